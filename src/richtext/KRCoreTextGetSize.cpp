@@ -12,6 +12,7 @@
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -28,9 +29,32 @@ float nonNegative(double value)
     return value > 0 ? static_cast<float>(value) : 0.f;
 }
 
+// The line feed a voice tag is written with, when it ends the whole text: it closes the clip's line and
+// starts none of its own.
+bool isClosingLineFeed(const KRCoreTextArray& array, size_t index)
+{
+    const auto& element = array[index];
+    return index + 1 == array.size() && index > 0 && element->kind == KRCoreTextRegularMatch::Text
+        && (element->string == "\n" || element->string == "\r\n") && array[index - 1]
+        && array[index - 1]->kind == KRCoreTextRegularMatch::Voice;
+}
+
+// Whether the service gave the picture of `coreText` a whole size: both sides, above zero.
+bool hasStoredSize(const KRCoreText& coreText, const std::optional<KRCoreTextGetSize::ImageWHs>& imageWHs)
+{
+    if (coreText.kind != KRCoreTextRegularMatch::Picture || !imageWHs)
+        return false;
+    const std::string& tag = coreText.string;
+    auto found = imageWHs->find(tag.size() > 6 ? tag.substr(5, tag.size() - 6) : std::string());
+    return found != imageWHs->end() && found->second.width > 0 && found->second.height > 0
+        && std::isfinite(found->second.width) && std::isfinite(found->second.height);
+}
+
+} // namespace
+
 // A picture the column wide, as high as its stored size scaled to its width in the column (a picture
 // narrower than the column keeps its own height) and at most three times that width.
-float pictureHeight(gfx::Size stored, float width)
+float KRCoreTextGetSize::pictureHeight(gfx::Size stored, float width)
 {
     float w = nonNegative(stored.width);
     float h = nonNegative(stored.height);
@@ -40,8 +64,6 @@ float pictureHeight(gfx::Size stored, float width)
     float shown = std::max(0.f, whole(w > width ? width : w));
     return std::min(whole(ratio * shown), 3 * shown);
 }
-
-} // namespace
 
 const KRCoreTextArray& KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
     const KRCoreTextArray& array, const std::optional<ImageWHs>& imageWHs)
@@ -59,9 +81,15 @@ const KRCoreTextArray& KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularM
     const KRCoreTextArray& array, const std::optional<ImageWHs>& imageWHs, const gfx::Font& font,
     float lineSpace, float width)
 {
-    for (const auto& coreText : array) {
-        if (coreText)
-            coreText->rect = {{0, 0}, coreTextSizeFromCoreText(*coreText, imageWHs, font, lineSpace, width)};
+    for (size_t i = 0; i < array.size(); ++i) {
+        const auto& coreText = array[i];
+        if (!coreText)
+            continue;
+        coreText->rect = {{0, 0}, coreTextSizeFromCoreText(*coreText, imageWHs, font, lineSpace, width)};
+        if (isClosingLineFeed(array, i))
+            coreText->rect.size.height = 0;
+        coreText->sizeFromPicture
+            = coreText->kind == KRCoreTextRegularMatch::Picture && !hasStoredSize(*coreText, imageWHs);
     }
     return array;
 }

@@ -9,6 +9,7 @@
 #include "richtext/public/KRCoreTextGetSize.h"
 
 #include "base/JsonValue.h"
+#include "base/RunLoop.h"
 #include "base/Truncate.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
@@ -79,14 +80,25 @@ std::pair<int32_t, int32_t> KRCoreTextGetView::voiceFromCoreText(const KRCoreTex
 
 std::shared_ptr<ui::View> KRCoreTextGetView::createImageViewFromCoreText(const KRCoreText& coreText)
 {
+    return createImageViewFromCoreText(std::make_shared<KRCoreText>(coreText));
+}
+
+std::shared_ptr<ui::View> KRCoreTextGetView::createImageViewFromCoreText(
+    const std::shared_ptr<KRCoreText>& element)
+{
+    const KRCoreText& coreText = *element;
     auto container = std::make_shared<ui::View>(coreText.rect);
     const long long imageID = pictureIDFromCoreText(coreText);
     const gfx::Size size = coreText.rect.size;
+    // Without a stored size the stamp's height says nothing: ask for as tall a picture as a row may
+    // show (three times its width).
+    const double asked = coreText.sizeFromPicture ? 3 * size.width : size.height;
     const std::string url = ApiUrl::getImageUrlStrFromID(imageID,
         base::truncateToInt<int32_t>(static_cast<double>(size.width) * 1.2),
-        base::truncateToInt<int32_t>(static_cast<double>(size.height) * 1.2), 1);
+        base::truncateToInt<int32_t>(asked * 1.2), 1);
 
     auto imageView = std::make_shared<ui::ImageView>(ui::Rect{0, 4, size.width, size.height - 8});
+    imageView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     imageView->setContentMode(ui::ContentMode::ScaleAspectFit);
     imageView->setClipsToBounds(true);
     imageView->setUserInteractionEnabled(true);
@@ -100,7 +112,32 @@ std::shared_ptr<ui::View> KRCoreTextGetView::createImageViewFromCoreText(const K
                 self->imageViewClicked(*tapped, imageID);
         }));
     container->addSubview(imageView);
-    kits::setImage(*imageView, url, gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()));
+    kits::ImageCompletion arrived;
+    if (coreText.sizeFromPicture) {
+        std::weak_ptr<KRCoreText> weakElement = element;
+        arrived = [weak, weakElement](
+                      const std::optional<gfx::Image>& image, const std::optional<kits::ImageError>&, bool) {
+            if (!image || image->isNull())
+                return;
+            const gfx::Size pixels{
+                static_cast<double>(image->pixelWidth()), static_cast<double>(image->pixelHeight())};
+            // A picture from memory arrives while its row is being laid out: the row changes after.
+            base::RunLoop::main().post([weak, weakElement, pixels] {
+                auto shown = weakElement.lock();
+                if (!shown || !shown->sizeFromPicture)
+                    return;
+                // As a picture whose size came with the post is sized.
+                shown->rect.size.height
+                    = KRCoreTextGetSize::pictureHeight(pixels, static_cast<float>(shown->rect.size.width));
+                shown->sizeFromPicture = false;
+                if (auto self = weak.lock())
+                    if (auto owner = self->delegate.lock())
+                        owner->coreTextGetViewShouldRefresh(*self);
+            });
+        };
+    }
+    kits::setImage(
+        *imageView, url, gfx::Image::named(kPlaceholderImage).value_or(gfx::Image()), std::move(arrived));
     return container;
 }
 

@@ -80,7 +80,7 @@ std::shared_ptr<ui::View> KRCoreTextView::childForElement(const std::shared_ptr<
         return text;
     }
     case KRCoreTextRegularMatch::Picture:
-        return builder.createImageViewFromCoreText(*element);
+        return builder.createImageViewFromCoreText(element);
     case KRCoreTextRegularMatch::Voice:
         return builder.createVoiceViewFromCoreText(*element);
     case KRCoreTextRegularMatch::ShortLink:

@@ -501,8 +501,9 @@ TEST_F(RecommendTabTest, HostileRepliesKeepTheRowsAndTheCache)
     EXPECT_EQ(hotIds(*tab), (std::vector<std::string>{"9"}));
 }
 
-// Rows whose "post_id" names no post are dropped; a page with no row left keeps the cached page, and
-// the cache changes with the first page that has rows to show.
+// Rows whose "post_id" names no post are dropped; a page with no row left fails as any failed page
+// does (the rows shown and the cached page stay, its control turns for the failure's ten seconds),
+// and the cache changes with the first page that has rows to show.
 TEST_F(RecommendTabTest, RowsWithoutAUsablePostIdAreDroppedAndKeepTheCache)
 {
     auto tab = show(standin::Reply::json(page(1, 15)));
@@ -521,11 +522,21 @@ TEST_F(RecommendTabTest, RowsWithoutAUsablePostIdAreDroppedAndKeepTheCache)
     missing.erase("post_id");
     bad.push_back(missing);
 
+    auto header = tab->loader()->header();
+    auto footer = tab->loader()->footer();
     load(*tab, &PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", bad}}));
-    EXPECT_TRUE(tab->dataList().empty());
+    EXPECT_EQ(hotIds(*tab), hotRange(1, 15));
+    EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0), 15);
     EXPECT_EQ(KRVUrlCacher().queryByUrlStr(HNPHotViewController::urlCacherStr()), cached);
+    advance(9.5);
+    EXPECT_TRUE(header->isRefreshing());
+    advance(1);
+    EXPECT_FALSE(header->isRefreshing());
     load(*tab, &PageLoader::loadMore, standin::Reply::json({{"ret", 1}, {"list", bad}}));
-    EXPECT_TRUE(tab->dataList().empty());
+    EXPECT_EQ(hotIds(*tab), hotRange(1, 15));
+    EXPECT_EQ(footer->state(), kits::RefreshState::NoMoreData);
+    advance(11);
+    EXPECT_EQ(footer->state(), kits::RefreshState::Idle);
 
     // The usable rows of a mixed page show, in order, and the page is what the next launch shows first.
     base::Json mixed = base::Json::array({bad[0], hotPost(31), bad[1], hotPost(32)});

@@ -4,6 +4,7 @@
 #include "composer/public/PostViewVcReplyBoxView.h"
 #include "models/posts/Post.h"
 #include "models/replies/KRReply.h"
+#include "models/replies/KRSubReply.h"
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/KRPostView.h"
 #include "postpage/public/PostpageScreens.h"
@@ -33,12 +34,14 @@
 #include "kits/RefreshControl.h"
 #include "net/Reachability.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -764,6 +767,37 @@ TEST_F(PostPageLoadTest, APostThatNeverLoadedReportsNoCounters)
     EXPECT_TRUE(opener->calls.empty());
 }
 
+// The window's wheel brings the list to its end, where no finger pulls the footer up: arriving there
+// loads the next page, and the next, as a pull would.
+TEST_F(PostPageLoadTest, TheWheelLoadsTheNextRepliesAtTheListsEnd)
+{
+    server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
+    auto page = pushPage("900002");
+    ASSERT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
+    waitUntilIdle();
+    ui.settle();
+    const auto replyCount = [&] {
+        return std::count_if(page->replyList().begin(), page->replyList().end(),
+            [](const auto& row) { return PostReplyList::isReplyRow(row); });
+    };
+    ASSERT_EQ(replyCount(), 10);
+    auto table = page->hostTable();
+    for (long wanted : {20, 30}) {
+        for (int turn = 0; turn < 400 && replyCount() < wanted; ++turn) {
+            ui.scroll(ui.centerOf(*table), 0, 120);
+            waitUntilIdle();
+            ui.settle();
+        }
+        EXPECT_EQ(replyCount(), wanted);
+    }
+    // Nothing is asked twice: every page followed the one before.
+    long begin = -1;
+    for (const auto& request : server().requests("lbbs/post_replys")) {
+        EXPECT_GT(std::stol(request.param("begin")), begin);
+        begin = std::stol(request.param("begin"));
+    }
+}
+
 // ---- The flat reply list ----
 
 class PostReplyListTest : public VelmoraTest { };
@@ -807,6 +841,43 @@ TEST_F(PostReplyListTest, RowsAreSizedForTheirText)
     EXPECT_GT(second.rect.width(), 3);
     EXPECT_GT(second.rect.height(), 3);
     EXPECT_EQ(second.rect.width(), std::trunc(second.rect.width()));
+}
+
+// A sub-reply's row is as tall as its line as shown: a reader's line has no author's mark, so one that
+// just fills a line takes one line; the post author's has the mark, which the row makes room for.
+TEST_F(PostReplyListTest, ASubReplyIsMeasuredAsItsRowShowsIt)
+{
+    const gfx::Font font = gfx::Font::systemFont(12);
+    const double width = ui::Screen::main().size().width - 72;
+    const auto height = [&](const std::string& text) {
+        return std::trunc(KRRichTextView::boundingRectWithSize({width, 999}, font, text, 4).height()) + 3;
+    };
+    // The longest text of a reader's line that stays on one line, which the mark would wrap.
+    base::Json record = sub(1);
+    auto shown = [&] { return KRSubReply::subReplyFromJson(record)->combinationContent; };
+    const double oneLine = height(shown());
+    std::string content = "附和";
+    for (int i = 0; i < 200; ++i) {
+        record["content"] = content + "字";
+        if (height(shown()) > oneLine)
+            break;
+        content += "字";
+    }
+    record["content"] = content;
+    ASSERT_EQ(height(shown()), oneLine);
+    ASSERT_GT(height(shown() + " [f107]"), oneLine) << "the fixture must be a line the mark would wrap";
+
+    base::Json byAuthor = record;
+    byAuthor["uid"] = 20007;
+    PostViewController::ReplyList list;
+    PostReplyList::appendReplyPage(list, base::Json::array({reply(0, {record, byAuthor})}), "20007");
+    ASSERT_EQ(list.size(), 3u);
+    const auto& reader = static_cast<const KRSubReply&>(*list[1]);
+    EXPECT_EQ(reader.rect.height(), oneLine);
+    const auto& author = static_cast<const KRSubReply&>(*list[2]);
+    EXPECT_NE(author.combinationContent.find("[f107]"), std::string::npos);
+    EXPECT_EQ(author.rect.height(), height(author.combinationContent));
+    EXPECT_GT(author.rect.height(), oneLine);
 }
 
 TEST_F(PostReplyListTest, RemovingAReplyTakesItsSubRepliesAndClosesTheGap)

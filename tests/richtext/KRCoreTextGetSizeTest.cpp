@@ -249,6 +249,8 @@ TEST_F(KRCoreTextGetSizeTest, SplitPostBodyIsSizedInOrder)
     KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
         voice, sizes, font, kLineSpace, kWidth);
     EXPECT_EQ(voice[0]->rect.size, measuredPlusOne("听听这段", font, kWidth));
+    // The line feed that closes a clip at the end of the text leaves no blank under it.
+    EXPECT_EQ(voice[2]->rect.height(), 0);
     EXPECT_EQ(array[3]->rect, gfx::Rect(0, 0, 345, 44));
     EXPECT_EQ(array[5]->rect, gfx::Rect(0, 0, 345, 44));
 }

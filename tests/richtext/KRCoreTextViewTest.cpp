@@ -12,6 +12,8 @@
 #include "support/UIDriver.h"
 
 #include "base/Bundle.h"
+#include "gfx/Image.h"
+#include "kits/ImageCache.h"
 #include "ui/Window.h"
 
 #include <map>
@@ -187,12 +189,60 @@ TEST_F(KRCoreTextViewTest, StacksOneChildPerElementByKind)
     EXPECT_EQ(voice->audioLen(), 12345);
     EXPECT_EQ(voice->frame().height(), 44);
 
-    // The picture is asked for at 1.2 times its frame, with the watermark.
+    // The picture is asked for at 1.2 times its frame, with the watermark; one of unknown size as tall
+    // as a picture may be shown (three times the column).
     ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_img").size() >= 2; }));
     std::map<std::string, std::string> sizes;
     for (const auto& request : server().requests("comm/comm_img"))
         sizes[request.param("id")] = request.param("w") + "x" + request.param("h");
-    EXPECT_EQ(sizes, (std::map<std::string, std::string>{{"513227", "414x206"}, {"99", "414x72"}}));
+    EXPECT_EQ(sizes, (std::map<std::string, std::string>{{"513227", "414x206"}, {"99", "414x1242"}}));
+}
+
+// A picture whose size the post did not give whole is a stamp until it arrives; then it takes its
+// own size, and the owner is asked to lay the page out again. One with a whole size keeps it.
+TEST_F(KRCoreTextViewTest, APictureWithoutAWholeSizeTakesItsOwnOnceItArrives)
+{
+    const auto pixels = [](const std::string& id) {
+        auto image = gfx::Image::fromFile(base::Bundle::main().folder() + "/sample/images/" + id + ".png");
+        return gfx::Size{static_cast<double>(image->pixelWidth()), static_cast<double>(image->pixelHeight())};
+    };
+    struct Case {
+        const char* name;
+        KRCoreTextGetSize::ImageWHs sizes;
+        double shown; // the height once the picture is there; 0: its own
+    };
+    const Case cases[] = {
+        {"no size", {}, 0},
+        {"a width alone", {{"9108", {300, 0}}}, 0},
+        {"a height alone", {{"9108", {0, 400}}}, 0},
+        {"a whole size", {{"9108", {300, 600}}}, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner->events.clear();
+        kits::ImageCache::shared().clearMemory();
+        auto array = KRCoreTextRegularMatch::arrayFromString("秋天[img:9108]");
+        KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
+            array, c.sizes, gfx::Font::systemFont(15), 4, 345);
+        const auto picture = array[1];
+        show(array);
+        const double own = KRCoreTextGetSize::pictureHeight(pixels("9108"), 345);
+        ASSERT_NE(own, 60);
+        if (c.shown > 0) {
+            ASSERT_TRUE(pumpUntil([&] { return !child<ui::View>(1)->subviews().empty(); }));
+            waitUntilIdle();
+            EXPECT_EQ(picture->rect.height(), c.shown);
+            EXPECT_TRUE(owner->events.empty());
+            continue;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return !owner->events.empty(); }));
+        EXPECT_EQ(owner->events, std::vector<std::string>{"refresh"});
+        EXPECT_EQ(picture->rect.height(), own);
+        // The page lays the stack out again: the picture's view follows.
+        show(view->regularMatchArray());
+        EXPECT_EQ(child(1)->frame().height(), own);
+        EXPECT_EQ(child(1)->subviews()[0]->frame(), ui::Rect(0, 4, 345, own - 8));
+    }
 }
 
 TEST_F(KRCoreTextViewTest, TagsGiveTheirNumbersOrZero)

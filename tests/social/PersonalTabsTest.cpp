@@ -128,6 +128,34 @@ TEST_F(TabsTest, TheListCycleKeepsItsCacheBeginAndNoMoreRules)
     EXPECT_EQ(second->dataList().size(), 1u);
 }
 
+// A tab shorter than a page has shown all it holds, and says so right under its rows; an empty one says
+// there is nothing, where it can be seen.
+TEST_F(TabsTest, AShortTabEndsAndAnEmptyOneSaysItIsEmpty)
+{
+    struct Case {
+        int rows;
+        const char* says;
+    };
+    for (const Case& c : {Case{5, "已经全部加载完毕"}, Case{0, "空空如也～"}}) {
+        SCOPED_TRACE(c.rows);
+        std::vector<base::Json> items;
+        for (int i = 0; i < c.rows; ++i)
+            items.push_back(dynamic(i));
+        server().enqueue(kFeeds, standin::Reply::json(listOf(items)));
+        auto screen = tab<PersonageDynamicTableVC>("20002");
+        ASSERT_TRUE(pumpUntil([&] { return !screen->loader()->isLoading(); }));
+        waitUntilIdle();
+        ASSERT_EQ(screen->dataList().size(), static_cast<size_t>(c.rows));
+        auto footer = screen->loader()->footer();
+        EXPECT_EQ(footer->state(), kits::RefreshState::NoMoreData);
+        EXPECT_EQ(footer->stateLabel()->text(), c.says);
+        auto table = screen->tableView();
+        table->layoutIfNeeded();
+        EXPECT_EQ(footer->frame().y(), table->contentSize().height);
+        EXPECT_LT(footer->frame().y() - table->contentOffset().y, table->bounds().height());
+    }
+}
+
 TEST_F(TabsTest, DynamicRowsFillTheFeedRowAndATapOpensOnlyALinkedPost)
 {
     standInPostPage();

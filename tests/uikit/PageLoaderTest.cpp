@@ -150,6 +150,34 @@ TEST_F(PageLoaderTest, AnEmptyFirstPageEmptiesTheRowsAndKeepsTheStoredOne)
     EXPECT_EQ(placeholder->superview(), nullptr);
 }
 
+// An empty list says why: its placeholder that it is empty, not that the network failed (which it says
+// after a failure), and its footer, under any rows of the screen's own, that there is nothing here.
+TEST_F(PageLoaderTest, AnEmptyListSaysItIsEmptyAndAFailedOneThatItFailed)
+{
+    load(&PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    ASSERT_TRUE(loader->placeholder());
+    EXPECT_EQ(loader->placeholder()->message(), "空空如也～");
+    load(&PageLoader::refresh, standin::Reply::text("down", "text/plain", 500));
+    EXPECT_EQ(loader->placeholder()->message(), "网络有误,请重试");
+
+    for (const bool saysNoMore : {true, false}) {
+        SCOPED_TRACE(saysNoMore);
+        loader->options().showsNoMoreData = saysNoMore;
+        load(&PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+        const auto footer = loader->footer();
+        EXPECT_EQ(footer->state(), saysNoMore ? kits::RefreshState::NoMoreData : kits::RefreshState::Idle);
+        EXPECT_EQ(footer->stateLabel()->text(), "空空如也～");
+        // Rows again: the footer is back to its own words.
+        load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
+        EXPECT_EQ(footer->state(), kits::RefreshState::Idle);
+        EXPECT_EQ(footer->stateLabel()->text(), "点击或上拉加载更多");
+        load(&PageLoader::loadMore, standin::Reply::json(page(16, 3)));
+        loader->footer()->endRefreshingWithNoMoreData();
+        EXPECT_EQ(footer->stateLabel()->text(), "已经全部加载完毕");
+        footer->resetNoMoreData();
+    }
+}
+
 TEST_F(PageLoaderTest, NotHaveEndsTheFooterReadyForAnotherPullUnlessAskedToSayNoMore)
 {
     load(&PageLoader::refresh, standin::Reply::json(page(1, 15)));
@@ -234,9 +262,9 @@ TEST_F(PageLoaderTest, ThePageLengthIsTheOneTheRequestNamed)
         {{{"size", "10"}}, 9, true},
         {{{"len", "10"}}, 10, false},
         // No length named, or none usable: no page is short.
-        {base::Json::object(), 0, false},
-        {{{"plen", "many"}}, 0, false},
-        {{{"plen", -5}}, 0, false},
+        {base::Json::object(), 3, false},
+        {{{"plen", "many"}}, 3, false},
+        {{{"plen", -5}}, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameters.dump());

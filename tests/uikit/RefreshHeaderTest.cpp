@@ -285,6 +285,36 @@ TEST_F(RefreshTest, FooterShowsNoMoreDataAndResetsOnANewPull)
     EXPECT_EQ(footer->stateLabel()->text(), "点击或上拉加载更多");
 }
 
+// The wheel cannot pull the footer into view: arriving at the end by it loads, once per arrival; the
+// list set to its end by code loads nothing.
+TEST_F(RefreshTest, BackFooterRefreshesWhenTheWheelReachesTheEnd)
+{
+    int loads = 0;
+    auto footer = kits::RefreshBackFooter::footerWithRefreshingBlock([&] { ++loads; });
+    kits::setRefreshFooter(*table, footer);
+    table->setContentOffset(table->maximumContentOffset());
+    EXPECT_EQ(loads, 0);
+    table->setContentOffset({0, 0});
+
+    // The window's wheel over the list.
+    const auto wheel = [&](double dy) { ui.scroll({100, 300}, 0, dy); };
+    wheel(table->maximumContentOffset().y - 100);
+    EXPECT_EQ(loads, 0);
+    wheel(300);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->state(), RefreshState::Refreshing);
+    footer->endRefreshing();
+    wheel(300);
+    EXPECT_EQ(loads, 1) << "turning on at the end is no new arrival";
+    wheel(-200);
+    wheel(300);
+    EXPECT_EQ(loads, 2);
+    footer->endRefreshingWithNoMoreData();
+    wheel(-200);
+    wheel(300);
+    EXPECT_EQ(loads, 2) << "an ended list loads nothing";
+}
+
 TEST_F(RefreshTest, BackFooterRefreshesWhenPulledUpPastIt)
 {
     int loads = 0;

@@ -3,6 +3,7 @@
 #include "audio/files/AudioFileDuration.h"
 #include "audio/music/LocalAudioFilesCell.h"
 #include "core/app/KRAPPObject.h"
+#include "uikit/feedback/XNPlaceHolder.h"
 
 #include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
@@ -57,8 +58,10 @@ void LocalAudioFilesController::loadData()
             if (!screen)
                 return;
             screen->DataArray_ = std::move(rows);
-            if (screen->tableView_)
+            if (screen->tableView_) {
                 screen->tableView_->reloadData();
+                XNPlaceHolder::showWhenEmpty(*screen->tableView_, screen->DataArray_.empty());
+            }
             kits::ProgressHUD::hideHUDForView(screen->view(), true);
         });
 }

@@ -23,6 +23,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 
+#include <string>
 #include <utility>
 
 PindaoFanRecord PindaoFanRecord::modelWithDict(const base::Json& dict)
@@ -131,6 +132,11 @@ void PindaoFansViewController::takeReply(const base::Json& reply, bool succeeded
             if (auto table = tableView())
                 table->reloadData();
         }
+        // A page shorter than asked has shown every fan: the footer says so under the rows (or that
+        // there are none), where a pull would find nothing more.
+        const base::Json* list = PageLoader::usableList(reply);
+        if (auto footer = pager().footer(); footer && list && list->size() < std::stoul(kPageLength))
+            footer->endRefreshingWithNoMoreData();
         return;
     }
     // A refused page says all is loaded, unless it says "not_have"; a lost connection leaves the footer

@@ -7,6 +7,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/feedback/XNPlaceHolder.h"
 #include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
@@ -209,6 +210,7 @@ void DownloadController::loadData()
             record->BtHindden = browse;
         list->dataArray_ = std::move(records);
         list->tableView()->reloadData();
+        XNPlaceHolder::showWhenEmpty(*list->tableView(), list->dataArray_.empty());
         kits::ProgressHUD::hideHUDForView(list->view(), true);
     };
     if (readToUploadFile_) {
@@ -375,4 +377,5 @@ void DownloadController::deleteSelected()
         return std::find(removed.begin(), removed.end(), record) != removed.end();
     });
     tableView()->reloadData();
+    XNPlaceHolder::showWhenEmpty(*tableView(), dataArray_.empty());
 }

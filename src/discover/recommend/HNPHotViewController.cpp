@@ -81,13 +81,9 @@ HNPHotViewController::Paging HNPHotViewController::paging()
     options.noMoreKeys = {"not_have", "no_have"};
     options.emptyListMessage = kEmptyListMessage;
     options.failureEndDelay = kFailureEndDelay;
-    // A page with no row that names a post keeps the cached one.
-    options.writesCache = [](const base::Json& reply) {
-        const base::Json* list = base::find(reply, "list");
-        return list && list->is_array()
-            && std::any_of(list->begin(), list->end(),
-                [](const base::Json& item) { return item.is_object() && Post::hasUsablePostId(item); });
-    };
+    // A page with no row that names a post fails: the rows shown and the cached page stay.
+    options.usableItem
+        = [](const base::Json& item) { return item.is_object() && Post::hasUsablePostId(item); };
     return {.action = ApiUrl::getNewHotUrlStr(),
         .parameters =
             [](long begin) {

@@ -2,6 +2,7 @@
 
 #include "me/public/PVHistory.h"
 #include "posts/public/PVHistoryViewCell.h"
+#include "uikit/feedback/XNPlaceHolder.h"
 
 #include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -43,6 +44,7 @@ void PVHistoryViewController::viewWillAppear(bool animated)
     // A page opened from here moves its entry to the top; show that on return.
     pvList_ = PVHistory::getPVHistors();
     tableView()->reloadData();
+    XNPlaceHolder::showWhenEmpty(*tableView(), numberOfRowsInSection(*tableView(), 0) == 0);
 }
 
 void PVHistoryViewController::setNav()
@@ -109,4 +111,5 @@ void PVHistoryViewController::clickedButtonAtIndex(ui::AlertView& alert, long bu
     PVHistory::deleteAllPVHistories();
     pvList_ = base::Json::array();
     tableView()->reloadData();
+    XNPlaceHolder::showWhenEmpty(*tableView(), true);
 }

@@ -5,10 +5,12 @@
 #include "base/UserDefaults.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Path.h"
+#include "ui/WheelScrolling.h"
 #include "ui/Window.h"
 
 #include <algorithm>
 #include <numbers>
+#include <utility>
 
 namespace kits {
 
@@ -593,7 +595,10 @@ void RefreshBackFooter::placeSubviews()
     if (auto list = scrollView()) {
         const ui::EdgeInsets& inset = scrollViewOriginalInset();
         ui::Rect f = frame();
-        f.origin.y = std::max(list->contentSize().height, list->bounds().height() - inset.top - inset.bottom);
+        // A list that has ended has nothing to pull: its footer says so right under a short list.
+        f.origin.y = state() == RefreshState::NoMoreData
+            ? list->contentSize().height
+            : std::max(list->contentSize().height, list->bounds().height() - inset.top - inset.bottom);
         setFrame(f);
     }
 }
@@ -606,13 +611,24 @@ void RefreshBackFooter::scrollViewContentSizeDidChange()
 void RefreshBackFooter::scrollViewContentOffsetDidChange()
 {
     auto list = scrollView();
-    if (!list || state() == RefreshState::Refreshing || state() == RefreshState::NoMoreData)
+    if (!list)
+        return;
+    const double offsetY = list->contentOffset().y;
+    const double previousY = std::exchange(lastOffsetY_, offsetY);
+    if (state() == RefreshState::Refreshing || state() == RefreshState::NoMoreData)
         return;
     setOriginalInset(list->contentInset());
-    double offsetY = list->contentOffset().y;
     double happen = happenOffsetY();
     // Released past the threshold: the list has already bounced back by the time we hear of it.
     if (!list->isDragging() && state() == RefreshState::Pulling) {
+        beginRefreshing();
+        return;
+    }
+    // Brought to its end by the wheel: nothing can pull the footer into view, so arriving there asks
+    // for more. Only an arrival from above counts, so a wheel turning on at the end asks nothing more.
+    const bool scrolledAway = offsetY + scrollViewOriginalInset().top > kEndSlack;
+    if (ui::WheelScrolling::isActive() && state() == RefreshState::Idle && scrolledAway
+        && previousY < happen - kEndSlack && offsetY >= happen - kEndSlack) {
         beginRefreshing();
         return;
     }
@@ -638,6 +654,8 @@ void RefreshBackFooter::setState(RefreshState state)
         return;
     // Stored first: moving the list below is heard as an offset change, which must see the new state.
     RefreshFooter::setState(state);
+    if (state == RefreshState::NoMoreData || old == RefreshState::NoMoreData)
+        placeSubviews();
     auto list = scrollView();
     if (state == RefreshState::Refreshing && list) {
         ui::EdgeInsets inset = list->contentInset();

@@ -169,7 +169,9 @@ protected:
     void willMoveToSuperview(ui::View* newSuperview) override;
 };
 
-// Hidden under the content until the list is pulled up past it; released there it refreshes.
+// Hidden under the content until the list is pulled up past it; released there it refreshes. A list
+// the wheel brings to its end refreshes on arrival. Once the list has ended it says so right under a
+// short list.
 class RefreshBackFooter : public RefreshFooter {
 public:
     static std::shared_ptr<RefreshBackFooter> footerWithRefreshingBlock(RefreshingBlock block);
@@ -182,7 +184,10 @@ protected:
 
 private:
     double happenOffsetY() const;
+    // Half a point: the offset the wheel stops at and the footer's threshold may differ by rounding.
+    static constexpr double kEndSlack = 0.5;
     double lastBottomDelta_ = 0;
+    double lastOffsetY_ = 0;
 };
 
 // Installing on a list: a header goes in as the lowest subview, a footer on top; a new one replaces

@@ -3,6 +3,7 @@
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "ui/Control.h"
+#include "ui/WheelScrolling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,6 +267,7 @@ bool ScrollView::scrollByWheel(double dx, double dy)
     Point target = clamped({contentOffset().x + dx, contentOffset().y + dy});
     if (target == contentOffset())
         return false;
+    WheelScrolling wheel;
     setContentOffset(target);
     return true;
 }
@@ -352,6 +354,30 @@ void ScrollView::executeReloadDataHook()
 
 void ScrollView::drawRect(gfx::Painter&, const Rect&)
 {
+}
+
+} // namespace ui
+
+namespace ui {
+
+namespace {
+bool wheelScrollingNow = false;
+} // namespace
+
+WheelScrolling::WheelScrolling()
+    : outer_(wheelScrollingNow)
+{
+    wheelScrollingNow = true;
+}
+
+WheelScrolling::~WheelScrolling()
+{
+    wheelScrollingNow = outer_;
+}
+
+bool WheelScrolling::isActive()
+{
+    return wheelScrollingNow;
 }
 
 } // namespace ui

@@ -311,10 +311,10 @@ std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
     info.buyGiftPostChannel = buyGiftPostChannel;
     info.buyMoneyPostChannel = buyMoneyPostChannel;
 
-    if (const base::Json* list = base::find(copy, "list"))
-        PostReplyList::appendReplyPage(info.replies, *list);
-
     info.post = Post::getPostByJson(copy);
+    if (const base::Json* list = base::find(copy, "list"))
+        PostReplyList::appendReplyPage(info.replies, *list, info.post->uid);
+
     info.flagArray = QuilTools::getFlagArrayWithFlag(info.post->flag);
     info.slidePicture = base::boolValue(copy, "slide_post");
     info.pm = permission::valueIn(copy);

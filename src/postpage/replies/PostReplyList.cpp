@@ -75,7 +75,7 @@ PageLoader& PostReplyList::loader()
             // One object at a time: the rows' floors follow on from the rows held.
             base::Json record = item;
             PostViewController::rewriteVoiceTag(record);
-            appendReplyPage(rows_, base::Json::array({std::move(record)}));
+            appendReplyPage(rows_, base::Json::array({std::move(record)}), postAuthor());
         },
         [this] { return std::stol(nextBegin(rows_)); }};
     PageLoaderOptions options{.showsPlaceholder = false,
@@ -180,7 +180,13 @@ void PostReplyList::removeReplyAt(long index)
 
 void PostReplyList::insertSubReplyAt(const base::Json& record, long index)
 {
-    insertSubReply(rows_, record, index);
+    insertSubReply(rows_, record, index, postAuthor());
+}
+
+std::string PostReplyList::postAuthor() const
+{
+    const std::shared_ptr<Post>& post = host_.hostPost();
+    return post ? post->uid : std::string();
 }
 
 void PostReplyList::gotoRow(long row, long section)
@@ -192,7 +198,7 @@ void PostReplyList::gotoRow(long row, long section)
     tableView->selectRow(ui::IndexPath::forRow(row, section), true, ui::TableViewScrollPosition::None);
 }
 
-void PostReplyList::appendReplyPage(ReplyList& list, const base::Json& items)
+void PostReplyList::appendReplyPage(ReplyList& list, const base::Json& items, const std::string& author)
 {
     if (!items.is_array())
         return;
@@ -209,18 +215,33 @@ void PostReplyList::appendReplyPage(ReplyList& list, const base::Json& items)
             KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(reply->imageWHs), font, 6, width);
         reply->rect = {0, 0, 0, KRCoreTextView::heightFromRegularMatchArray(reply->regularMatchArray)};
         if (reply->subReplys)
-            for (const auto& sub : *reply->subReplys)
+            for (const auto& sub : *reply->subReplys) {
+                markAuthor(*sub, author);
                 measureSubReply(*sub);
+            }
         page.push_back(std::move(reply));
     }
     KRReply::appendToFlatList(list, page);
 }
 
+bool PostReplyList::markAuthor(KRSubReply& subReply, const std::string& author)
+{
+    if (author.empty() || std::to_string(subReply.uid) != author
+        || subReply.userName.value_or("").find(kAuthorMark) != std::string::npos)
+        return false;
+    subReply.userName = subReply.userName.value_or("") + kAuthorMark;
+    subReply.combinationContent
+        = *subReply.userName + " : " + subReply.content.value_or("") + "  " + subReply.combinationCreateTime;
+    return true;
+}
+
 void PostReplyList::measureSubReply(KRSubReply& subReply)
 {
     static const gfx::Font font = gfx::Font::systemFont(12);
+    // The line as shown: the author's mark is already in it where it belongs, and a mark measured
+    // behind every line would give some a line they never draw.
     const gfx::Rect bounds = KRRichTextView::boundingRectWithSize(
-        {screenWidth() - 72, 999}, font, subReply.combinationContent + " [f107]", 4);
+        {screenWidth() - 72, 999}, font, subReply.combinationContent, 4);
     subReply.rect = gfx::Rect(0, 0, std::trunc(bounds.width()) + 3, std::trunc(bounds.height()) + 3);
 }
 
@@ -245,7 +266,8 @@ void PostReplyList::removeReply(ReplyList& list, long index)
     list = std::move(kept);
 }
 
-void PostReplyList::insertSubReply(ReplyList& list, const base::Json& record, long index)
+void PostReplyList::insertSubReply(
+    ReplyList& list, const base::Json& record, long index, const std::string& author)
 {
     if (index < 0 || static_cast<size_t>(index) >= list.size() || !record.is_object())
         return;
@@ -259,6 +281,7 @@ void PostReplyList::insertSubReply(ReplyList& list, const base::Json& record, lo
     size_t j = 0;
     for (const auto& sub : *fresh->subReplys) {
         sub->range = {ordinal, ++j};
+        markAuthor(*sub, author);
         measureSubReply(*sub);
     }
     const auto newest = fresh->subReplys->back();
@@ -346,12 +369,9 @@ std::shared_ptr<ui::TableViewCell> PostReplyList::cell(
     auto sub = std::static_pointer_cast<KRSubReply>(model);
     auto cell = dequeue<KRPostSubReplyCell>(
         tableView, KRPostSubReplyCell::kReuseIdentifier, [&] { return KRPostSubReplyCell::make(); });
-    if (std::to_string(sub->uid) == author
-        && sub->userName.value_or("").find(kAuthorMark) == std::string::npos) {
-        sub->userName = sub->userName.value_or("") + kAuthorMark;
-        sub->combinationContent
-            = *sub->userName + " : " + sub->content.value_or("") + "  " + sub->combinationCreateTime;
-    }
+    // Rows put in before the post was known were measured without the mark.
+    if (markAuthor(*sub, author))
+        measureSubReply(*sub);
     cell->setDelegate(std::static_pointer_cast<KRPostSubReplyCellDelegate>(shared()));
     cell->configure({sub, last});
     return cell;

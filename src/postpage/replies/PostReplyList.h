@@ -140,18 +140,25 @@ public:
     // A reply's own row (exactly a reply), not one of its sub-replies.
     static bool isReplyRow(const std::shared_ptr<KRPost>& row);
     // The list operations alone, for the page and for whoever holds such a list.
-    static void appendReplyPage(ReplyList& list, const base::Json& items);
+    // `author`: the post's author id, whose sub-replies carry the author's mark.
+    static void appendReplyPage(ReplyList& list, const base::Json& items, const std::string& author = {});
     static void removeReply(ReplyList& list, long index);
-    static void insertSubReply(ReplyList& list, const base::Json& record, long index);
+    static void insertSubReply(
+        ReplyList& list, const base::Json& record, long index, const std::string& author = {});
     // "begin" of the next page.
     static std::string nextBegin(const ReplyList& list);
-    // A sub-reply's display line and size.
+    // Puts the author's mark behind the name of a sub-reply by the post's author; true when it was
+    // added now.
+    static bool markAuthor(KRSubReply& subReply, const std::string& author);
+    // A sub-reply's size: its line as its row shows it.
     static void measureSubReply(KRSubReply& subReply);
     // The height of section 1's footer for these rows.
     static double replyFooterHeight(const ReplyList& list);
 
 private:
     PageLoader& loader();
+    // The post's author id, "" before the post is known.
+    std::string postAuthor() const;
     // A page was heard: the jump and toast an order switch asked for, or the toast of a failure.
     void pageHeard(bool succeeded);
 

@@ -31,6 +31,9 @@ public:
     std::string fileSize;
     // The element's frame in its view.
     gfx::Rect rect;
+    // A picture whose stored size was missing or partial: sized as a stamp until its picture arrives,
+    // then by the picture's own size.
+    bool sizeFromPicture = false;
 };
 
 using KRCoreTextArray = std::vector<std::shared_ptr<KRCoreText>>;

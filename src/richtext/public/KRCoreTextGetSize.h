@@ -26,7 +26,8 @@ public:
     static constexpr float kPostLineSpace = 5.2f;
 
     // Sizes every element with the post font (14, 15 on screens wider than 400 points), line spacing
-    // 5.2 and the post column's width. Writes each element's rect (origin 0, 0) and answers the array.
+    // 5.2 and the post column's width. Writes each element's rect (origin 0, 0) and answers the array;
+    // a picture without a whole stored size is marked to take its size from the picture once shown.
     static const KRCoreTextArray& regularMatchArrayHadHeightFromRegularMatchArray(
         const KRCoreTextArray& array, const std::optional<ImageWHs>& imageWHs);
     static const KRCoreTextArray& regularMatchArrayHadHeightFromRegularMatchArray(
@@ -38,6 +39,8 @@ public:
     // size, never more than three times its width), voice clips and files 44, links 60 high.
     static gfx::Size coreTextSizeFromCoreText(const KRCoreText& coreText,
         const std::optional<ImageWHs>& imageWHs, const gfx::Font& font, float lineSpace, float width);
+    // The height of a picture of `pixels` in a column of `width`, by the rule above.
+    static float pictureHeight(gfx::Size pixels, float width);
 
     // Lays out the long text elements of an array a slice per turn of the main loop, so that sizing
     // it right after (with the same font, spacing and width) finds their layouts ready while the

@@ -60,6 +60,9 @@ public:
     // A container with the picture from the image host, 4 points in from top and bottom; a tap on
     // it is reported with the picture id.
     std::shared_ptr<ui::View> createImageViewFromCoreText(const KRCoreText& coreText);
+    // As above; a picture sized without a stored size takes its own once it arrives, and the delegate
+    // is asked to refresh.
+    std::shared_ptr<ui::View> createImageViewFromCoreText(const std::shared_ptr<KRCoreText>& coreText);
     std::shared_ptr<ui::View> createVoiceViewFromCoreText(const KRCoreText& coreText);
     std::shared_ptr<KRSuperPVView> createSuperPVViewFromCoreText(const std::shared_ptr<KRCoreText>& coreText);
     // Icon, name, size and a "下载" button ("查看" when a file with the element's MD5 is already

@@ -2,6 +2,7 @@
 
 #include "models/followed/PindaoCacher.h"
 #include "social/personal/FollowedChannelCell.h"
+#include "uikit/feedback/XNPlaceHolder.h"
 #include "uikit/refresh/RefreshControls.h"
 #include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -51,7 +52,13 @@ PersonageFocusTableVC::Paging PersonageFocusTableVC::paging()
         .read = [](const base::Json& item) -> std::optional<std::shared_ptr<Pindao>> {
             return Pindao::getPindaoByJson(item);
         },
-        .options = {.showsPlaceholder = false, .failureCaptionState = std::nullopt}};
+        .options = {.showsPlaceholder = false,
+            .failureCaptionState = std::nullopt,
+            // No footer to say it: a member who follows no channel gets the empty picture.
+            .onReply = [this](const base::Json&, bool succeeded) {
+                if (succeeded)
+                    XNPlaceHolder::showWhenEmpty(*tableView(), rows().empty());
+            }}};
 }
 
 void PersonageFocusTableVC::setUpTopRefresh()

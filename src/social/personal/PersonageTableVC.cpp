@@ -24,5 +24,7 @@ PageLoaderOptions PersonageTableVC::listCycleOptions()
         .failureEndsList = true,
         .showsPlaceholder = false,
         .backFooter = true,
-        .failureCaptionState = std::nullopt};
+        .failureCaptionState = std::nullopt,
+        // A tab shorter than a page has shown all it holds.
+        .shortPage = PageLoaderOptions::ShortPage::EndsList};
 }

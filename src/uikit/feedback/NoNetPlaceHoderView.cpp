@@ -28,6 +28,16 @@ std::shared_ptr<NoNetPlaceHoderView> NoNetPlaceHoderView::viewFromXib()
     return std::dynamic_pointer_cast<NoNetPlaceHoderView>(HNPExtension::viewFromXib(kIdentifier));
 }
 
+void NoNetPlaceHoderView::setMessage(const std::string& message)
+{
+    label_->setText(message);
+}
+
+std::string NoNetPlaceHoderView::message() const
+{
+    return label_->text();
+}
+
 void NoNetPlaceHoderView::touchesBegan(const ui::Touch& touch)
 {
     ui::View::touchesBegan(touch);

@@ -5,9 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
-// The full-screen "no network" placeholder of list screens; a touch anywhere on it runs the block
-// (the screens retry their first request there).
+// The full-screen placeholder of list screens, "no network" unless told otherwise; a touch anywhere on
+// it runs the block (the screens retry their first request there).
 class NoNetPlaceHoderView : public ui::View {
 public:
     using NoNetPlaceHolderViewBlock = std::function<void()>;
@@ -23,6 +24,10 @@ public:
 
     const NoNetPlaceHolderViewBlock& noNetPlaceHolderViewBlock() const { return block_; }
     void setNoNetPlaceHolderViewBlock(NoNetPlaceHolderViewBlock block) { block_ = std::move(block); }
+
+    // The line it shows ("网络有误,请重试" until set).
+    void setMessage(const std::string& message);
+    std::string message() const;
 
     void touchesBegan(const ui::Touch& touch) override;
     void layoutSubviews() override;

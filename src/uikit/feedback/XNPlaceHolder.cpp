@@ -32,4 +32,12 @@ void setupPlaceHolder(ui::TableView& table)
     table.setBackgroundView(view);
 }
 
+void showWhenEmpty(ui::TableView& table, bool empty)
+{
+    if (empty)
+        setupPlaceHolder(table);
+    else
+        table.setBackgroundView(nullptr);
+}
+
 } // namespace XNPlaceHolder

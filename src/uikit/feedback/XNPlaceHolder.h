@@ -7,5 +7,7 @@ namespace XNPlaceHolder {
 
 // Replaces the table's background view.
 void setupPlaceHolder(ui::TableView& table);
+// The placeholder behind a table that has no rows, none behind one that has.
+void showWhenEmpty(ui::TableView& table, bool empty);
 
 } // namespace XNPlaceHolder

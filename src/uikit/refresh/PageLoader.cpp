@@ -308,6 +308,9 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
     }
     const base::Json* list
         = accepts(reply, options_.takesAnyRet) ? usableList(reply, options_.listKey) : nullptr;
+    if (list && options_.usableItem && !list->empty()
+        && std::none_of(list->begin(), list->end(), options_.usableItem))
+        list = nullptr;
     if (list) {
         end(trigger);
         const bool firstPage = pullDown_;
@@ -325,18 +328,25 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         page_ = firstPage ? 1 : page_ + 1;
         const bool shortPage = asked > 0 && static_cast<long>(list->size()) < asked;
         const Options::ShortPage said = shortPage ? options_.shortPage : Options::ShortPage::Ignored;
-        if (footer_ && options_.captionsFooter)
-            footer_->setTitle(said == Options::ShortPage::SaysEnd
+        takeList(*list);
+        // A first page that leaves the list empty is its end: the footer says why nothing shows.
+        const bool empty = firstPage && rows_.count() == 0;
+        if (footer_ && options_.captionsFooter) {
+            footer_->setTitle(empty ? QLLocalizable::localizedString(kEmptyCaption)
+                    : said == Options::ShortPage::SaysEnd
                     ? QLLocalizable::localizedString("已经全部加载完毕")
                     : QLLocalizable::localizedString("点击或上拉加载更多"),
                 kits::RefreshState::Idle);
-        takeList(*list);
+            footer_->setTitle(QLLocalizable::localizedString(empty ? kEmptyCaption : "已经全部加载完毕"),
+                kits::RefreshState::NoMoreData);
+        }
         if (rows_.pageTaken)
             rows_.pageTaken(firstPage);
         if (list_)
             list_->reloadData();
         end(trigger);
-        const bool emptyEnds = trigger == Trigger::Footer && list->empty() && options_.emptyPageEndsList;
+        const bool emptyEnds
+            = (trigger == Trigger::Footer && list->empty() && options_.emptyPageEndsList) || empty;
         if ((said == Options::ShortPage::EndsList || emptyEnds) && options_.showsNoMoreData && footer_)
             footer_->endRefreshingWithNoMoreData();
     } else if (endsList(reply)
@@ -364,12 +374,12 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         if (unshown && options_.onUnshownFailure)
             options_.onUnshownFailure(reply);
     }
-    updatePlaceholder();
+    updatePlaceholder(list != nullptr);
     if (options_.onReply)
         options_.onReply(reply, list != nullptr);
 }
 
-void PageLoader::updatePlaceholder()
+void PageLoader::updatePlaceholder(bool answered)
 {
     auto scrollView = list_ ? list_->scrollView() : nullptr;
     if (!scrollView)
@@ -386,6 +396,8 @@ void PageLoader::updatePlaceholder()
             start();
         }));
     }
+    // An empty answer is no network fault: the placeholder says the list is empty.
+    placeholder_->setMessage(QLLocalizable::localizedString(answered ? kEmptyCaption : kNoNetCaption));
     placeholder_->setFrame(scrollView->bounds());
     if (!placeholder_->superview())
         scrollView->addSubview(placeholder_);

@@ -98,6 +98,9 @@ struct PageLoaderOptions {
     // Non-zero: a failed page that does not end the list keeps its control turning this many seconds
     // (a footer saying all is loaded meanwhile), then ends it, unless a newer request came first.
     double failureEndDelay = 0;
+    // Set: a page whose list holds objects but none this accepts is a failed page (a page of nothing
+    // the list can show): the rows on screen and the cache stay, and it fails as any other does.
+    std::function<bool(const base::Json& item)> usableItem;
     // Whether a successful first page goes into the cache; unset, any non-empty page does.
     std::function<bool(const base::Json& reply)> writesCache;
     // Set: the first pages go to a store of the screen's own instead of the reply cache (the cache key
@@ -125,6 +128,9 @@ class PageLoader {
 public:
     static constexpr long kPageLength = 15;
     static constexpr const char* kFailureCaption = "加载失败,请检查网络";
+    // What an empty list says: in its placeholder after an empty answer, or in its footer.
+    static constexpr const char* kEmptyCaption = "空空如也～";
+    static constexpr const char* kNoNetCaption = "网络有误,请重试";
 
     struct Rows {
         // How many rows the owner holds (the next page's begin).
@@ -205,7 +211,8 @@ public:
 
     const std::shared_ptr<kits::RefreshHeader>& header() const { return header_; }
     const std::shared_ptr<kits::RefreshFooter>& footer() const { return footer_; }
-    // Shown over the list while it has no rows after a load; a touch refreshes.
+    // Shown over the list while it has no rows after a load, saying whether the list is empty or could
+    // not be loaded; a touch refreshes.
     std::shared_ptr<NoNetPlaceHoderView> placeholder() const { return placeholder_; }
     const std::string& cacheKey() const { return cacheKey_; }
 
@@ -222,7 +229,8 @@ private:
     // Ends, before its time, a control still turning after a failed page.
     void finishDelayedEnd(Trigger keep);
     void takeList(const base::Json& list);
-    void updatePlaceholder();
+    // `answered`: the last page succeeded, so an empty list is empty rather than unreachable.
+    void updatePlaceholder(bool answered);
 
     std::string action_;
     std::function<base::Json(long begin)> parameters_;
