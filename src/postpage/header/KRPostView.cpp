@@ -461,7 +461,7 @@ void KRPostView::setMusicTrack(std::shared_ptr<MusicInfo> track)
         return;
     if (!fmView_) {
         fmView_ = std::make_shared<TopicMusicPlayerView>();
-        fmView_->setDelegate(std::static_pointer_cast<KRPostView>(sharedView()));
+        fmView_->setDelegate(sharedAs<KRPostView>());
         fmView_->setHidden(true);
         // In the body's place among the header's views: the reward area stays over it.
         insertSubviewAbove(fmView_, richTextWebView_);
