@@ -164,7 +164,8 @@ TEST_F(CircleContentCellTest, ALongTitleShowsWholeClearOfTheTime)
     QLLocalizable::setUserlanguage("zh-Hans");
 }
 
-TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirst)
+// The flag decides the badges in every language; the badges read the language's words.
+TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirstInEveryLanguage)
 {
     struct Case {
         int flag;
@@ -174,12 +175,20 @@ TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirst)
     };
     const Case cases[]
         = {{0, false, false, 10}, {1, true, false, 36}, {2, false, true, 40}, {3, true, false, 36}};
-    for (const Case& c : cases) {
-        auto cell = row(circlePost(R"({"subject": "标题", "post_flag": )" + std::to_string(c.flag) + "}"));
-        EXPECT_EQ(!cell->setTopBtn()->isHidden(), c.top) << c.flag;
-        EXPECT_EQ(!cell->eliteBtn()->isHidden(), c.elite) << c.flag;
-        EXPECT_EQ(cell->praiseBtn()->frame().minX(), c.countsAt) << c.flag;
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " flag " + std::to_string(c.flag));
+            auto cell
+                = row(circlePost(R"({"subject": "标题", "post_flag": )" + std::to_string(c.flag) + "}"));
+            EXPECT_EQ(!cell->setTopBtn()->isHidden(), c.top);
+            EXPECT_EQ(!cell->eliteBtn()->isHidden(), c.elite);
+            EXPECT_EQ(cell->praiseBtn()->frame().minX(), c.countsAt);
+            EXPECT_EQ(cell->setTopBtn()->currentTitle(), QLLocalizable::localizedString("置顶"));
+            EXPECT_EQ(cell->eliteBtn()->currentTitle(), QLLocalizable::localizedString("精华"));
+        }
     }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(CircleContentCellTest, PaidChannelsShowPriceCountAndTimeByKind)

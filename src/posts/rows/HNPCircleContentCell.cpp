@@ -181,10 +181,11 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
         timeLabel_->setHidden(false);
     }
 
-    // The flag text names one flag only, top before elite.
+    // The flag names one badge only, top before elite; the service's word decides, the badge shows
+    // the member's language.
     const std::string flagText = Post::NSStringByPostFlag(post->flag);
-    setTopBtn_->setHidden(flagText.empty() || flagText != QLLocalizable::localizedString("置顶"));
-    eliteBtn_->setHidden(flagText.empty() || flagText != QLLocalizable::localizedString("精华"));
+    setTopBtn_->setHidden(flagText != "置顶");
+    eliteBtn_->setHidden(flagText != "精华");
 
     timeLabel_->setText(post->createTime);
     kits::setImage(*headBtn_, ApiUrl::getImageUrlStrFromID(post->userImageId, 44), ui::StateNormal,
