@@ -139,6 +139,21 @@ TEST_F(CircleContentCellTest, PlainRowPlacesTitleTimeAndCounts)
     EXPECT_EQ(cell->praiseBtn()->frame().minY(), cell->bounds().height() - 24);
 }
 
+// The preview shows a post's faces as faces, in the preview's own font.
+TEST_F(CircleContentCellTest, ThePreviewDrawsFaces)
+{
+    auto cell
+        = row(circlePost(R"({"subject": "标题", "content": "走了一趟西山[f001][f014]，不算累[img:6001]"})"));
+    const auto& shown = cell->postContentLabel()->attributedText();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->string().find("[f"), std::string::npos) << shown->string();
+    size_t faces = 0;
+    for (const auto& run : shown->runs())
+        faces += run.attributes->attachment ? run.range.length : 0;
+    EXPECT_EQ(faces, 2u);
+    EXPECT_EQ(shown->attributesAt(0).font, cell->postContentLabel()->font());
+}
+
 // A long title wraps onto every line it was measured with, and the time above it stays clear of
 // it in every language.
 TEST_F(CircleContentCellTest, ALongTitleShowsWholeClearOfTheTime)

@@ -2,6 +2,7 @@
 
 #include "posts/public/PostCellMetrics.h"
 #include "posts/rows/PostRowParts.h"
+#include "richtext/core/Extention.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
@@ -192,7 +193,9 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
         PostRowParts::image("nm.png"));
     nameLab_->setText(post->userName.value_or(""));
     postTitleLab_->setText(PostCellMetrics::trimmedTitle(*post));
-    postContentLabel_->setText(circlePreview(money || points ? post->content_simple : post->content));
+    postContentLabel_->setAttributedText(
+        Extention::stringWithText(circlePreview(money || points ? post->content_simple : post->content),
+            postContentLabel_->font(), postContentLabel_->textColor()));
 
     praiseBtn_->setTitle(
         KRNumberUtil::shortStringByInteger(post->zan) + QLLocalizable::localizedString("赞"));
