@@ -1,6 +1,6 @@
 // A system message's content of any bytes, rewritten as its row shows it: every link is a non-empty
-// text found in the rewritten text, a message without a post tag links no post and none a member
-// without one, and the row lays the text out with its links.
+// text found in the rewritten text, a message links no post and no member it does not name, a text
+// without tags stands as it is, and the row lays the text out with its links.
 #include "messaging/notices/KRVSysMsgController.h"
 #include "messaging/notices/SysMsgText.h"
 
@@ -18,14 +18,17 @@ VELMORA_FUZZ_ENTRY
     fuzz::quietLogs();
     const std::string content(reinterpret_cast<const char*>(data), size);
     const SysMsgText out = rewriteSysMsg(content, "金币");
-    const bool post = content.find("《[") != std::string::npos;
+    const bool post = content.find("p:") != std::string::npos;
+    const bool user = content.find("user:") != std::string::npos;
     for (const SysMsgLink& link : out.links) {
         if (link.text.empty() || out.text.find(link.text) == std::string::npos)
             __builtin_trap();
-        if (link.kind != SysMsgLink::Kind::Amount && !post)
+        if ((link.kind == SysMsgLink::Kind::Post && !post) || (link.kind == SysMsgLink::Kind::User && !user))
             __builtin_trap();
     }
-    if (out.links.empty() && out.text != content && !post && content.find("[currency") == std::string::npos)
+    // Without a closed bracket there is no tag: the text stands as it is.
+    const size_t open = content.find('[');
+    if ((open == std::string::npos || content.find(']', open) == std::string::npos) && out.text != content)
         __builtin_trap();
     UnReadMsg_3 message;
     message.content = content;

@@ -147,10 +147,16 @@ protected:
 
 TEST_F(CertificationPageTest, TitleComesFromTheChannelName)
 {
-    for (const auto& [name, title] : std::vector<std::pair<std::string, std::string>>{
-             {"领队认证", "领队认证"}, {"摄影师", "认证摄影师"}, {"", "认证频道"}}) {
-        EXPECT_EQ(certification::titleFor(name), title);
+    // The name is the service's: a name holding its word is the title in every language.
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const auto& [name, title] :
+            std::vector<std::pair<std::string, std::string>>{{"领队认证", "领队认证"}, {"认证官", "认证官"},
+                {"摄影师", localized("认证") + "摄影师"}, {"", localized("认证频道")}}) {
+            EXPECT_EQ(certification::titleFor(name), title) << language << " " << name;
+        }
     }
+    QLLocalizable::setUserlanguage("zh-Hans");
     auto page = open(member(), notices(0), applications({}), "摄影师");
     EXPECT_EQ(page->title(), "认证摄影师");
     const auto sent = server().requests(kNotices).front();

@@ -144,6 +144,25 @@ TEST_F(FormattingTest, ColoursFromHexText)
     }
 }
 
+TEST_F(FormattingTest, MarkupReadsAsItsText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(报名在<a href="http://h/site/Hills5102">活动页</a>，截止周五。<br>想聊聊？)",
+            "报名在活动页，截止周五。\n想聊聊？"},
+        {"<p>一段</p><p>两段</p>", "一段\n两段\n"},
+        {"A &amp; B &lt;c&gt; &quot;d&quot; &#39;e&#39; &#x4E2D;&#25991;&nbsp;!",
+            "A & B <c> \"d\" 'e' 中文\u00A0!"},
+        {"<style>p{color:red}</style><script>if (a<b) x();</script>正文", "正文"},
+        {"<!-- 注释 -->可见", "可见"},
+        // Not markup: stays as written.
+        {"1 < 2 && 3 > 2; &unknown; &#xD800; &#;", "1 < 2 && 3 > 2; &unknown; &#xD800; &#;"},
+        {"半截<a href=", "半截"},
+        {"", ""},
+    };
+    for (const auto& [markup, text] : cases)
+        EXPECT_EQ(html::textOfMarkup(markup), text) << markup;
+}
+
 TEST_F(FormattingTest, ColoursToHexAndVariants)
 {
     EXPECT_EQ(html::changeUIColorToRGB({1, 0, 0, 1}), "#FF0000");

@@ -370,7 +370,8 @@ TEST_F(ActivityListTest, VoiceTagsBecomeClipPictures)
         std::string text; // the message with each picture as U+FFFC
     };
     const std::string clip = "\xEF\xBF\xBC";
-    const std::vector<Case> cases = {{"[f001]好[yy:3001:3999]听", 1, "[f001]好" + clip + "听"},
+    // Faces beside the clips are pictures too.
+    const std::vector<Case> cases = {{"[f001]好[yy:3001:3999]听", 2, clip + "好" + clip + "听"},
         {"[yy:1:1000]和[yy:2:2000]", 2, clip + "和" + clip}, {"a]b[yy:12", 0, "a]b[yy:12"},
         {"[yy:3999]", 1, clip}, {"[yy:1:5", 0, "[yy:1:5"}};
     for (const auto& c : cases) {

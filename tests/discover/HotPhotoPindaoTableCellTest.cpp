@@ -129,6 +129,8 @@ TEST_F(HotPhotoPindaoTableCellTest, TheStripShowsATitleAndTheShortenedCounts)
     const Case cases[] = {
         {"title", {{"praise_num", 12}, {"reply_num", 0}}, "标题", "赞12  评论0"},
         {"content when no title", {{"subject", ""}, {"content", "正文"}}, "正文", "赞0  评论0"},
+        // U+FFFC: the face's picture.
+        {"content's faces drawn", {{"subject", ""}, {"content", "好看[f001]"}}, "好看\xEF\xBF\xBC", "赞0  评论0"},
         {"stock word when neither", {{"subject", ""}, {"content", ""}}, "天空", "赞0  评论0"},
         {"null title and text", {{"subject", nullptr}, {"content", nullptr}}, "天空", "赞0  评论0"},
         {"ten thousand and more", {{"praise_num", 12345}, {"reply_num", 9999}}, "标题", "赞1.2万  评论9999"},

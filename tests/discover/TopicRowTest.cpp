@@ -107,6 +107,20 @@ TEST_F(TopicRowTest, TheTextShownStopsAtTheFirstPicture)
     EXPECT_EQ(row->topicContentLabel()->attributedText()->string(), "第一行");
 }
 
+// A post shown on the web carries markup: its row shows the text the page reads.
+TEST_F(TopicRowTest, AWebPostShowsItsTextWithoutMarkup)
+{
+    const std::string markup
+        = R"(摄影展征稿啦，报名方式都在<a href="http://h/site/Hills5102">活动页</a>&amp;群里。)";
+    auto row = rowOf({{"subject", "摄影展"}, {"content", markup}, {"topicUrl", "http://h/site/event.html"}});
+    ASSERT_TRUE(row->topicContentLabel()->attributedText());
+    EXPECT_EQ(
+        row->topicContentLabel()->attributedText()->string(), "摄影展征稿啦，报名方式都在活动页&群里。");
+    // A post that opens in the app keeps its text as written.
+    auto plain = rowOf({{"subject", "摄影展"}, {"content", "a<b &amp; c"}});
+    EXPECT_EQ(plain->topicContentLabel()->attributedText()->string(), "a<b &amp; c");
+}
+
 TEST_F(TopicRowTest, HostileRecordsGiveEmptyFields)
 {
     for (const base::Json& record : {base::Json(nullptr), base::Json::array({1, 2}),

@@ -42,10 +42,17 @@ TEST(SysMsgText, EachFormRewritesItsTagsIntoLinks)
             {"甲《标题》被小明收藏", {{K::Post, "标题"}, {K::User, "小明"}}}},
         {"《[p:88:标题]》[user:5:小明]", {"《标题》小明", {{K::Post, "标题"}, {K::User, "小明"}}}},
         {"《[p:9:只有帖子]》已加精", {"《只有帖子》已加精", {{K::Post, "只有帖子"}}}},
-        // Fits no form, or a tag lacks parts: the text as it stands, nothing links.
+        // Fits no form, or a tag lacks parts: still no tag shows; what it names links.
         {"欢迎加入社区", {"欢迎加入社区", {}}},
-        {"你的帖子《[p:9105]》已通过审核", {"你的帖子《[p:9105]》已通过审核", {}}},
-        {"你获得[currency:12积分]", {"你获得[currency:12积分]", {}}},
+        {"你的帖子《[p:9105]》已通过审核", {"你的帖子《9105》已通过审核", {{K::Post, "9105"}}}},
+        {"管理员[user:20002:山风]给你留言了", {"管理员山风给你留言了", {{K::User, "山风"}}}},
+        {"[user:7:]关注了你", {"7关注了你", {{K::User, "7"}}}},
+        {"你获得[currency:12积分]", {"你获得12金币", {{K::Amount, "12金币"}}}},
+        {"《[p:88:标题]》由[user:5:小明]转给[user:6:阿青]",
+            {"《标题》由小明转给阿青", {{K::Post, "标题"}, {K::User, "小明"}, {K::User, "阿青"}}}},
+        // An unknown tag shows its readable part; faces and a lone bracket stay.
+        {"请看[活动:3001:春季徒步]详情[f002]", {"请看春季徒步详情[f002]", {}}},
+        {"[图片][topic:55]", {"图片", {}}},
         {"积分]在前[currency:a:b:3", {"积分]在前[currency:a:b:3", {}}},
         {"]》反了《[p:1:x", {"]》反了《[p:1:x", {}}},
         {"《[p:1:]》空标题", {"《》空标题", {}}},
@@ -62,6 +69,8 @@ TEST(SysMsgText, EachFormRewritesItsTagsIntoLinks)
     const SysMsgText a1 = rewriteSysMsg(cases[0].first, "金币");
     EXPECT_EQ(a1.links[0].id, "88");
     EXPECT_EQ(a1.links[1].id, "5");
+    EXPECT_EQ(rewriteSysMsg("你的帖子《[p:9105]》已通过审核", "金币").links.at(0).id, "9105");
+    EXPECT_EQ(rewriteSysMsg("管理员[user:20002:山风]给你留言了", "金币").links.at(0).id, "20002");
 }
 
 base::Json message(long id, const std::string& content = "你获得[currency:a:b:1积分]")

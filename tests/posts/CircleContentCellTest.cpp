@@ -139,6 +139,21 @@ TEST_F(CircleContentCellTest, PlainRowPlacesTitleTimeAndCounts)
     EXPECT_EQ(cell->praiseBtn()->frame().minY(), cell->bounds().height() - 24);
 }
 
+// The preview shows a post's faces as faces, in the preview's own font.
+TEST_F(CircleContentCellTest, ThePreviewDrawsFaces)
+{
+    auto cell
+        = row(circlePost(R"({"subject": "标题", "content": "走了一趟西山[f001][f014]，不算累[img:6001]"})"));
+    const auto& shown = cell->postContentLabel()->attributedText();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->string().find("[f"), std::string::npos) << shown->string();
+    size_t faces = 0;
+    for (const auto& run : shown->runs())
+        faces += run.attributes->attachment ? run.range.length : 0;
+    EXPECT_EQ(faces, 2u);
+    EXPECT_EQ(shown->attributesAt(0).font, cell->postContentLabel()->font());
+}
+
 // A long title wraps onto every line it was measured with, and the time above it stays clear of
 // it in every language.
 TEST_F(CircleContentCellTest, ALongTitleShowsWholeClearOfTheTime)
@@ -164,7 +179,8 @@ TEST_F(CircleContentCellTest, ALongTitleShowsWholeClearOfTheTime)
     QLLocalizable::setUserlanguage("zh-Hans");
 }
 
-TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirst)
+// The flag decides the badges in every language; the badges read the language's words.
+TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirstInEveryLanguage)
 {
     struct Case {
         int flag;
@@ -174,12 +190,20 @@ TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirst)
     };
     const Case cases[]
         = {{0, false, false, 10}, {1, true, false, 36}, {2, false, true, 40}, {3, true, false, 36}};
-    for (const Case& c : cases) {
-        auto cell = row(circlePost(R"({"subject": "标题", "post_flag": )" + std::to_string(c.flag) + "}"));
-        EXPECT_EQ(!cell->setTopBtn()->isHidden(), c.top) << c.flag;
-        EXPECT_EQ(!cell->eliteBtn()->isHidden(), c.elite) << c.flag;
-        EXPECT_EQ(cell->praiseBtn()->frame().minX(), c.countsAt) << c.flag;
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " flag " + std::to_string(c.flag));
+            auto cell
+                = row(circlePost(R"({"subject": "标题", "post_flag": )" + std::to_string(c.flag) + "}"));
+            EXPECT_EQ(!cell->setTopBtn()->isHidden(), c.top);
+            EXPECT_EQ(!cell->eliteBtn()->isHidden(), c.elite);
+            EXPECT_EQ(cell->praiseBtn()->frame().minX(), c.countsAt);
+            EXPECT_EQ(cell->setTopBtn()->currentTitle(), QLLocalizable::localizedString("置顶"));
+            EXPECT_EQ(cell->eliteBtn()->currentTitle(), QLLocalizable::localizedString("精华"));
+        }
     }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(CircleContentCellTest, PaidChannelsShowPriceCountAndTimeByKind)

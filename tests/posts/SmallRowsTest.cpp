@@ -86,10 +86,11 @@ TEST_F(SmallRowsTest, CommentRowFillsItsTextsAndDrawsVoiceOrFaces)
         {"好[yy:123:4500]听", {"text:好", badge(4, width), "text:听"}},
         {"[yy:1:2000]开头", {badge(2, width), "text:开头"}},
         {"[yy:1:1000][yy:2:3999]", {badge(1, width), badge(3, width)}},
-        // With a voice tag, faces stay as their codes; a face's "]" does not end the tag.
-        {"[f001]嗯[yy:7:9000]", {"text:[f001]嗯", badge(9, width)}},
-        // No "]" after "[yy:": plain text, faces not drawn either.
-        {"[f001]没有结尾[yy:9:1000", {"text:[f001]没有结尾[yy:9:1000"}},
+        // Faces show as faces beside a voice clip too; a face's "]" does not end the tag.
+        {"[f001]嗯[yy:7:9000]", {smile, "text:嗯", badge(9, width)}},
+        {"[f002]先笑一个[yy:5:3000]再说", {face("f002"), "text:先笑一个", badge(3, width), "text:再说"}},
+        // No "]" after "[yy:": plain text, its faces drawn.
+        {"[f001]没有结尾[yy:9:1000", {smile, "text:没有结尾[yy:9:1000"}},
         {"笑[f001]", {"text:笑", smile}},
         {"", {}},
     };

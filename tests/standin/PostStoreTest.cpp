@@ -7,6 +7,8 @@
 #include "standin/PostStore.h"
 #include "standin/SampleCommunity.h"
 
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -107,6 +109,45 @@ TEST_F(PostStoreTest, RepliesPageInBothOrdersAndTheFirstPageComesWithThePost)
         1);
     EXPECT_EQ(base::intValue(postInfo("123"), "ret"), 0);
     EXPECT_EQ(base::intValue(call("lbbs/post_replys", {{"post_id", "-1"}, {"begin", "0"}}), "ret"), 0);
+}
+
+// A member has one level in every answer: lists, post pages, made replies, a reply written now, the
+// profile, the me tab and the visitors.
+TEST_F(PostStoreTest, EachMemberAnswersOneLevelEverywhere)
+{
+    std::map<std::string, std::set<int>> levels;
+    std::function<void(const base::Json&)> collect = [&](const base::Json& tree) {
+        if (tree.is_object()) {
+            if (base::has(tree, "uid") && base::has(tree, "user_level"))
+                levels[base::stringValue(tree, "uid")].insert(base::intValue(tree, "user_level"));
+            for (const auto& value : tree)
+                collect(value);
+        } else if (tree.is_array()) {
+            for (const auto& value : tree)
+                collect(value);
+        }
+    };
+    const std::string member = sessionOf("20001");
+    ASSERT_EQ(base::intValue(
+                  call("lbbs/new_reply_plus", {{"post_id", kLong}, {"content", "我也去过"}}, member), "ret"),
+        1);
+    collect(call("lbbs/new_posts_action2", {{"begin", "0"}, {"plen", "50"}}));
+    for (const char* channel : {"101", "103", "211"})
+        collect(call("lbbs/new_bbs_posts2", {{"id", channel}, {"begin", "0"}, {"plen", "50"}}));
+    for (const char* post : {kRich, kLong}) {
+        collect(postInfo(post));
+        for (const auto& reply : allReplies(post, false))
+            collect(reply);
+        collect(call("lbbs/post_visitors", {{"post_id", post}, {"begin", "0"}, {"plen", "50"}}));
+    }
+    for (const char* uid : {"20001", "20002", "20004"})
+        collect(call("sns/get_user_info_wy", {{"to_uid", uid}}, member));
+    collect(call("c/get_user_info", {{"phone_uid", "20001"}, {"all_info", "1"}}, member));
+
+    for (const auto& [uid, seen] : levels)
+        EXPECT_EQ(seen.size(), 1u) << "member " << uid << " has " << seen.size() << " levels";
+    EXPECT_EQ(levels["20001"], (std::set<int>{8}));
+    EXPECT_EQ(levels["20002"], (std::set<int>{5}));
 }
 
 TEST_F(PostStoreTest, PostInfoAnswersThePageFieldsOfEachSamplePost)

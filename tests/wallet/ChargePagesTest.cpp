@@ -417,6 +417,48 @@ TEST_F(ChargePagesTest, TheBalanceShortPagesLeadToTheChargePages)
     EXPECT_FALSE(presented());
 }
 
+// The opener's balance shows first; back from the charge pages the page shows the account's balance
+// as it is now, and an answer that tells none leaves it.
+TEST_F(ChargePagesTest, BackFromChargingTheBalanceIsCurrent)
+{
+    const char* const accountInfo = "/wallet/user/account_info";
+    QMAccountInfo account;
+    account.currency_id = "3";
+    account.currency_name = "积分";
+    account.currency_type = "1";
+    account.sum = Money::parse("1280").value_or(Money());
+    auto page = std::make_shared<MyNoEnoughTableViewController>(
+        ShortBalancePage::Balance{"2000", "3", account}, "溪畔手冲咖啡豆");
+    present(page);
+    EXPECT_TRUE(ui.findText("1280积分"));
+    EXPECT_TRUE(requests(accountInfo).empty());
+
+    const auto chargeAndComeBack = [&](const standin::Reply& balance) {
+        server().enqueue(kCurrencyRoute,
+            standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_name", "积分"},
+                {"currency_type", "1"}, {"rate", "10"}}));
+        ASSERT_TRUE(ui.tap(page->chargeButton()));
+        answer();
+        ASSERT_TRUE(std::dynamic_pointer_cast<MyChargeTableViewController>(navigation->topViewController()));
+        server().enqueue(accountInfo, balance);
+        navigation->popViewController(false);
+        answer();
+    };
+    chargeAndComeBack(standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_type", "1"},
+        {"currency_name", "积分"}, {"sum", "1380"}}));
+    EXPECT_TRUE(ui.findText("1380积分"));
+    EXPECT_FALSE(ui.findText("1280积分"));
+    ASSERT_EQ(requests(accountInfo).size(), 1u);
+    EXPECT_EQ(sent(requests(accountInfo).front(), {"currency_id", "currency_type"}),
+        (base::Json{{"currency_id", "3"}, {"currency_type", "1"}}));
+
+    for (const standin::Reply& reply : {standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}),
+             standin::Reply::json({{"ret", 1}}), standin::Reply::dropped()}) {
+        chargeAndComeBack(reply);
+        EXPECT_TRUE(ui.findText("1380积分")) << reply.body;
+    }
+}
+
 TEST_F(ChargePagesTest, WithPaymentsOffOnlyTheGiveUpButtonShows)
 {
     ASSERT_TRUE(VersionedArchive::write("AppSetting", settingsDocument({{"isOpenPay", 0}})));

@@ -247,8 +247,9 @@ void PostStore::load()
         const std::string uid = base::stringValue(post.record, "uid");
         if (!seen.insert(uid).second)
             continue;
-        authors_.push_back({uid, base::stringValue(post.record, "user_name"),
-            base::longLongValue(post.record, "tx_id"), base::intValue(post.record, "user_level")});
+        authors_.push_back(
+            {uid, base::stringValue(post.record, "user_name"), base::longLongValue(post.record, "tx_id"),
+                levels_->of(uid, base::intValue(post.record, "user_level"))});
     }
     std::sort(
         authors_.begin(), authors_.end(), [](const Author& a, const Author& b) { return a.uid < b.uid; });
@@ -304,7 +305,7 @@ void PostStore::addPost(base::Json record, const base::Json& data, bool wholeTex
             reply.uid = base::stringOr(item, "uid", "");
             reply.name = base::stringOr(item, "user_name", "");
             reply.txId = base::longLongValue(item, "tx_id");
-            reply.level = base::intValue(item, "user_level");
+            reply.level = levels_->of(reply.uid, base::intValue(item, "user_level"));
             reply.pm = pmOf(reply.uid);
             reply.content = base::stringOr(item, "content", "");
             reply.time = base::longLongValue(item, "reply_time");
@@ -323,6 +324,10 @@ void PostStore::addPost(base::Json record, const base::Json& data, bool wholeTex
         }
         post.repliesMade = true;
     }
+    // A member has one level, whichever of their posts the sample gave one.
+    if (base::has(record, "user_level"))
+        if (auto level = levels_->of(base::stringValue(record, "uid")))
+            record["user_level"] = *level;
     post.record = std::move(record);
     posts_.push_back(std::move(post));
 }
@@ -607,7 +612,7 @@ std::string PostStore::publish(base::Json record, base::Json page)
         const std::string uid = base::stringValue(record, "uid");
         auto author = std::find_if(
             authors_.begin(), authors_.end(), [&](const Author& known) { return known.uid == uid; });
-        record["user_level"] = author == authors_.end() ? 1 : author->level;
+        record["user_level"] = levels_->of(uid, author == authors_.end() ? 1 : author->level);
     }
 
     StoredPost post;
@@ -921,6 +926,7 @@ base::Json PostStore::addReply(const Request& request, const Viewer& viewer)
     reply.uid = viewer.uid;
     reply.name = viewer.name;
     reply.txId = viewer.txId;
+    reply.level = levels_->of(viewer.uid, 1);
     reply.pm = viewer.pm;
     reply.content = request.param("content");
     reply.time = now();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/Json.h"
+#include "standin/MemberLevels.h"
 #include "standin/StandinServer.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -95,6 +97,9 @@ public:
     // "file_info", and "upload/get_signa" gives their address. Set before the server answers.
     using UploadedFiles = std::function<std::optional<UploadedFile>(const std::string& id)>;
     void setUploadedFiles(UploadedFiles files) { uploadedFiles_ = std::move(files); }
+    // The members' levels: every post and reply of a member carries the one level. Set before the
+    // server answers.
+    void setLevels(std::shared_ptr<const MemberLevels> levels) { levels_ = std::move(levels); }
 
 private:
     struct SubReply {
@@ -190,6 +195,7 @@ private:
     BoughtQuery bought_;
     UploadedFiles uploadedFiles_;
     std::mutex mutex_;
+    std::shared_ptr<const MemberLevels> levels_ = std::make_shared<MemberLevels>();
     bool loaded_ = false;
     std::vector<StoredPost> posts_; // newest first
     std::vector<Author> authors_; // who writes the made replies

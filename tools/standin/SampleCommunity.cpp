@@ -207,12 +207,17 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     : folder_(std::move(folder))
     , hostPort_(std::move(hostPort))
 {
+    levels_ = std::make_shared<const MemberLevels>(MemberLevels::read(folder_));
     auto text = readFile(fs::path(folder_) / "members.json");
     auto members = text ? base::parseJson(*text) : std::nullopt;
     if (members) {
         loadMembers(*members);
         wallet_.load(*members);
     }
+    // A member's own pages say the level every other answer gives them.
+    for (auto& member : members_)
+        if (auto level = levels_->of(base::stringValue(member.record, "phone_uid")))
+            member.me["user_level"] = *level;
     wallet_.setPasswordCheck([this](const std::string& uid, const std::string& pwd) {
         std::lock_guard<std::mutex> lock(mutex_);
         const Member* member = memberByAccount(uid);
@@ -237,9 +242,12 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     if (auto withdrawals = readFile(fs::path(folder_) / "withdrawals.json"))
         if (auto sample = base::parseJson(*withdrawals))
             wallet_.loadWithdrawals(*sample);
+    visitors_.setLevels(levels_);
     if (auto visitors = readFile(fs::path(folder_) / "visitors.json"))
-        if (auto sample = base::parseJson(*visitors))
+        if (auto sample = base::parseJson(*visitors)) {
+            levels_->apply(*sample);
             visitors_.load(*sample);
+        }
     if (auto people = readFile(fs::path(folder_) / "people.json"))
         if (auto sample = base::parseJson(*people))
             people_.load(members.value_or(base::Json::object()), *sample);
@@ -251,8 +259,17 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
                 member.record["img_id"] = imgId;
     });
     if (auto messages = readFile(fs::path(folder_) / "messages.json"))
-        if (auto sample = base::parseJson(*messages))
+        if (auto sample = base::parseJson(*messages)) {
+            levels_->apply(*sample);
+            // The people there are keyed by their ids.
+            if (sample->is_object() && sample->contains("people") && (*sample)["people"].is_object()) {
+                base::Json& people = (*sample)["people"];
+                for (auto about = people.begin(); about != people.end(); ++about)
+                    if (auto level = levels_->of(about.key()); level && about->is_object())
+                        (*about)["user_level"] = *level;
+            }
             messages_.load(*sample);
+        }
     if (auto notices = readFixture("", "notices.json"))
         if (auto sample = base::parseJson(*notices))
             notices_.load(*sample);
@@ -271,8 +288,10 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
             {"count", count}};
     });
     if (auto staff = readFile(fs::path(folder_) / "staff.json"))
-        if (auto sample = base::parseJson(*staff))
+        if (auto sample = base::parseJson(*staff)) {
+            levels_->apply(*sample);
             loadStaff(*sample);
+        }
     if (auto channels = readFile(fs::path(folder_) / "channels.json"))
         if (auto sample = base::parseJson(*channels))
             channels_.load(*sample);
@@ -285,6 +304,7 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
         folder_, [this](std::string& text) { fillHost(text); }, std::move(pmByMember),
         [this](const std::string& uid, const std::string& postId) { return wallet_.hasBought(uid, postId); });
     posts_->setUploadedFiles([this](const std::string& id) { return attachments_.file(id); });
+    posts_->setLevels(levels_);
 }
 
 std::optional<Reply> SampleCommunity::answer(const Request& request)
@@ -519,6 +539,7 @@ std::optional<base::Json> SampleCommunity::fixture(
         base::log(base::LogLevel::Warning, "standin: sample ", subfolder, "/", *name, ".json is not JSON");
         return std::nullopt;
     }
+    levels_->apply(*json);
     return json;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/MemberLevels.h"
 #include "standin/PostStore.h"
 #include "standin/SampleAttachmentUploads.h"
 #include "standin/SampleAudioStore.h"
@@ -167,6 +168,8 @@ private:
     std::map<std::string, std::string> userBySession_;
     long long nextUser_ = 100001;
     std::unique_ptr<PostStore> posts_;
+    // One level per member in every answer; read with the sample, then only read.
+    std::shared_ptr<const MemberLevels> levels_;
     // Voice clips members upload.
     std::unique_ptr<SampleAudioStore> audio_;
     // The pictures members upload, served back with the sample's own.

@@ -58,8 +58,9 @@ std::optional<Reply> SampleVisitors::answer(const Request& request, const Sample
     if (buyers)
         for (const auto& purchase : wallet.purchasesOf(postId))
             all.push_back({{"uid", purchase.uid}, {"name", purchase.name},
-                {"tx_id", base::longLongValue(base::Json(purchase.imgId))}, {"user_level", 1},
-                {"title", "购买了该帖"}, {"save_time", purchase.time}});
+                {"tx_id", base::longLongValue(base::Json(purchase.imgId))},
+                {"user_level", levels_->of(purchase.uid, 1)}, {"title", "购买了该帖"},
+                {"save_time", purchase.time}});
     const base::Json& source = buyers ? buyers_ : channel ? channels_ : visitors_;
     if (const base::Json* sample = base::find(source, channel ? request.param("id") : postId);
         sample && sample->is_array())

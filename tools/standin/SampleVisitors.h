@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/MemberLevels.h"
 #include "standin/SampleWallet.h"
 #include "standin/StandinServer.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +30,8 @@ public:
     using Manages = std::function<bool(const std::string& channel)>;
 
     void load(const base::Json& sample);
+    // The members' levels the records carry, buyers' included.
+    void setLevels(std::shared_ptr<const MemberLevels> levels) { levels_ = std::move(levels); }
     std::optional<Reply> answer(const Request& request, const SampleWallet& wallet) const;
     std::optional<Reply> muteAnswer(
         const Request& request, const std::string& sessionUser, const Manages& manages);
@@ -40,6 +44,7 @@ private:
     base::Json buyers_ = base::Json::object();
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, long long> mutes_;
+    std::shared_ptr<const MemberLevels> levels_ = std::make_shared<MemberLevels>();
 };
 
 } // namespace standin

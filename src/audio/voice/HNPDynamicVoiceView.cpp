@@ -70,7 +70,8 @@ gfx::AttributedString HNPDynamicVoiceView::textAndVoiceImage(
     gfx::AttributedString text;
     for (const std::string& piece : pieces) {
         if (!Extention::isVoicePiece(piece)) {
-            text.append(piece);
+            // The text between the clips shows its faces as faces.
+            text.append(Extention::stringWithText(piece));
             continue;
         }
         auto badge = std::make_shared<HNPDynamicVoiceView>(ui::Rect{0, 0, width, kHeight});

@@ -64,7 +64,8 @@ std::string titleFor(const std::string& channelName)
 {
     if (channelName.empty())
         return localized("认证频道");
-    if (channelName.find(localized("认证")) != std::string::npos)
+    // The name is the service's own text: it is searched for the service's word, never a translation.
+    if (channelName.find("认证") != std::string::npos)
         return channelName;
     return localized("认证") + channelName;
 }

@@ -149,7 +149,7 @@ void KRVOpproveController::didSelectRowAtIndexPath(ui::TableView& tableView, con
     auto page = std::make_shared<KRVOpprovePindaoTableVc>(
         KRVOpprovePindaoTableVc::Params{std::to_string(channel.kind_id), channel.bbs_kind, channel.k_status},
         ui::TableViewStyle::Grouped);
-    page->setTitle(localized("认证") + channel.bbs_kind);
+    page->setTitle(certification::titleFor(channel.bbs_kind));
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace html {
 namespace {
@@ -149,6 +151,100 @@ gfx::Color lighterColor(const gfx::Color& color)
 gfx::Color darkerColor(const gfx::Color& color)
 {
     return scaled(color, 0.75);
+}
+
+namespace {
+
+bool asciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The tag's name in lower case: the letters after "<" or "</".
+std::string tagName(std::string_view tag)
+{
+    size_t at = 1;
+    if (at < tag.size() && tag[at] == '/')
+        ++at;
+    std::string name;
+    while (at < tag.size() && (asciiLetter(tag[at]) || (tag[at] >= '0' && tag[at] <= '9')))
+        name += static_cast<char>(tag[at++] | 0x20);
+    return name;
+}
+
+// The character of a reference "&…;" starting at `text` (which begins with "&"), with its length;
+// nothing when it is no reference this reads.
+std::optional<std::pair<char32_t, size_t>> reference(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, char32_t> kNamed[] = {{"amp", U'&'}, {"lt", U'<'},
+        {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'}, {"middot", U'\u00B7'},
+        {"hellip", U'\u2026'}, {"mdash", U'\u2014'}, {"ndash", U'\u2013'}, {"ldquo", U'\u201C'},
+        {"rdquo", U'\u201D'}, {"lsquo", U'\u2018'}, {"rsquo", U'\u2019'}, {"copy", U'\u00A9'}};
+    const size_t semicolon = text.find(';', 1);
+    if (semicolon == std::string_view::npos || semicolon > 12)
+        return std::nullopt;
+    const std::string_view body = text.substr(1, semicolon - 1);
+    if (body.size() > 1 && body[0] == '#') {
+        const bool hex = body[1] == 'x' || body[1] == 'X';
+        const std::string_view digits = body.substr(hex ? 2 : 1);
+        if (digits.empty())
+            return std::nullopt;
+        char32_t value = 0;
+        for (const char c : digits) {
+            const int digit = hex ? base::hexDigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+            if (digit < 0)
+                return std::nullopt;
+            value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+            if (value > 0x10FFFF)
+                return std::nullopt;
+        }
+        if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+            return std::nullopt;
+        return std::pair{value, semicolon + 1};
+    }
+    for (const auto& [name, character] : kNamed)
+        if (body == name)
+            return std::pair{character, semicolon + 1};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string textOfMarkup(std::string_view markup)
+{
+    std::string out;
+    out.reserve(markup.size());
+    size_t at = 0;
+    while (at < markup.size()) {
+        const char c = markup[at];
+        if (c == '<' && at + 1 < markup.size()
+            && (asciiLetter(markup[at + 1]) || markup[at + 1] == '/' || markup[at + 1] == '!')) {
+            const size_t close = markup.find('>', at);
+            if (close == std::string_view::npos)
+                break; // a tag cut short shows nothing of itself
+            const std::string_view tag = markup.substr(at, close - at + 1);
+            const std::string name = tagName(tag);
+            at = close + 1;
+            if (tag[1] != '/' && (name == "script" || name == "style")) {
+                const size_t end = markup.find("</", at);
+                at = end == std::string_view::npos ? markup.size() : end;
+                continue;
+            }
+            if (name == "br" || (tag[1] == '/' && (name == "p" || name == "div" || name == "li")))
+                out += '\n';
+            continue;
+        }
+        if (c == '&') {
+            if (auto found = reference(markup.substr(at))) {
+                base::utf8::append(out, found->first);
+                at += found->second;
+                continue;
+            }
+        }
+        out += c;
+        ++at;
+    }
+    return out;
 }
 
 } // namespace html

@@ -25,4 +25,9 @@ bool isLighterColor(const gfx::Color& color);
 gfx::Color lighterColor(const gfx::Color& color);
 gfx::Color darkerColor(const gfx::Color& color);
 
+// The text a page's markup shows: tags dropped (a line break or paragraph end becomes a line break),
+// the contents of scripts and styles dropped, character references decoded. A "<" that opens no tag
+// and an "&" that starts no known reference stay as they are.
+std::string textOfMarkup(std::string_view markup);
+
 } // namespace html

@@ -42,6 +42,9 @@ public:
 
     // The part of the text a row shows: what stands before the first picture tag, trimmed.
     std::string shownContent() const;
+    // The text the row measures: the content, or for a post shown on the web (an address to open)
+    // what its markup reads.
+    std::string measuredContent() const;
     // The subject trimmed of white space and line breaks.
     std::string trimmedSubject() const;
 

@@ -3,6 +3,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "richtext/core/Extention.h"
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"
@@ -87,7 +88,9 @@ void HotPhotoPindaoTableCell::layoutSubviews()
         showPostImageByPost(Post());
         return;
     }
-    postTitleLabel_->setText(titleText(*dataSource_));
+    // A post without a title is named by its text, faces drawn.
+    postTitleLabel_->setAttributedText(Extention::stringWithText(
+        titleText(*dataSource_), postTitleLabel_->font(), postTitleLabel_->textColor()));
     postInfo_->setText(infoText(*dataSource_));
     showPostImageByPost(*dataSource_);
 }

@@ -139,7 +139,7 @@ void TRMSearchTopicCell::layoutSubviews()
     const bool hasText = topic_ && !topic_->shownContent().empty();
     topicContentLabel_->setHidden(!hasText);
     if (hasText) {
-        const double h = getHeightOfPartOfTopic(topic_->content, gfx::Font::systemFont(12));
+        const double h = getHeightOfPartOfTopic(topic_->measuredContent(), gfx::Font::systemFont(12));
         topicContentLabel_->setFrame({kMargin, bottom + kGap, width - 2 * kMargin, h});
         bottom = topicContentLabel_->frame().maxY();
     }

@@ -1,6 +1,7 @@
 #include "discover/public/TRMSearchTopicModel.h"
 
 #include "core/util/QLLocalizable.h"
+#include "core/util/html.h"
 #include "uikit/text/XNFontSize.h"
 
 #include "base/JsonValue.h"
@@ -44,9 +45,15 @@ std::shared_ptr<TRMSearchTopicModel> TRMSearchTopicModel::modelWithDic(const bas
     return model;
 }
 
+std::string TRMSearchTopicModel::measuredContent() const
+{
+    return topicUrl.starts_with("http") ? html::textOfMarkup(content) : content;
+}
+
 std::string TRMSearchTopicModel::shownContent() const
 {
-    const std::string_view whole = content;
+    const std::string text = measuredContent();
+    const std::string_view whole = text;
     const size_t tag = whole.find("[img:");
     return base::trim(tag == std::string_view::npos ? whole : whole.substr(0, tag));
 }
@@ -83,7 +90,7 @@ double TRMSearchTopicModel::topicCellHeight()
     if (subject && !subject->empty())
         height += getHeightOfPartOfTopic(*subject, gfx::Font::systemFont(15)) + 5;
     if (!shownContent().empty())
-        height += getHeightOfPartOfTopic(content, gfx::Font::systemFont(12)) + 5;
+        height += getHeightOfPartOfTopic(measuredContent(), gfx::Font::systemFont(12)) + 5;
     topicCellHeight_ = height;
     return height;
 }

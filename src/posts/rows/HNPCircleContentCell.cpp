@@ -2,6 +2,7 @@
 
 #include "posts/public/PostCellMetrics.h"
 #include "posts/rows/PostRowParts.h"
+#include "richtext/core/Extention.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
@@ -181,17 +182,20 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
         timeLabel_->setHidden(false);
     }
 
-    // The flag text names one flag only, top before elite.
+    // The flag names one badge only, top before elite; the service's word decides, the badge shows
+    // the member's language.
     const std::string flagText = Post::NSStringByPostFlag(post->flag);
-    setTopBtn_->setHidden(flagText.empty() || flagText != QLLocalizable::localizedString("置顶"));
-    eliteBtn_->setHidden(flagText.empty() || flagText != QLLocalizable::localizedString("精华"));
+    setTopBtn_->setHidden(flagText != "置顶");
+    eliteBtn_->setHidden(flagText != "精华");
 
     timeLabel_->setText(post->createTime);
     kits::setImage(*headBtn_, ApiUrl::getImageUrlStrFromID(post->userImageId, 44), ui::StateNormal,
         PostRowParts::image("nm.png"));
     nameLab_->setText(post->userName.value_or(""));
     postTitleLab_->setText(PostCellMetrics::trimmedTitle(*post));
-    postContentLabel_->setText(circlePreview(money || points ? post->content_simple : post->content));
+    postContentLabel_->setAttributedText(
+        Extention::stringWithText(circlePreview(money || points ? post->content_simple : post->content),
+            postContentLabel_->font(), postContentLabel_->textColor()));
 
     praiseBtn_->setTitle(
         KRNumberUtil::shortStringByInteger(post->zan) + QLLocalizable::localizedString("赞"));

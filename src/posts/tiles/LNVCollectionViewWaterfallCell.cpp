@@ -2,6 +2,7 @@
 
 #include "posts/public/KRWaterfallMangerView.h"
 #include "posts/rows/PostRowParts.h"
+#include "richtext/core/Extention.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/HNPExtension.h"
@@ -124,7 +125,8 @@ void LNVCollectionViewWaterfallCell::layoutSubviews()
     if (description.empty())
         description = QLLocalizable::localizedString("效率");
     descLabel_->setFrame({5, picture.maxY() + 7, width - 10, 20});
-    descLabel_->setText(description);
+    descLabel_->setAttributedText(
+        Extention::stringWithText(description, descLabel_->font(), descLabel_->textColor()));
     descLabel_->sizeToFit();
     const ui::Rect desc = descLabel_->frame();
 

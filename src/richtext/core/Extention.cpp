@@ -39,6 +39,15 @@ gfx::AttributedString stringWithText(std::string_view text)
     return textAndImage(pieces);
 }
 
+gfx::AttributedString stringWithText(std::string_view text, const gfx::Font& font, const gfx::Color& colour)
+{
+    gfx::AttributedString shown = stringWithText(text);
+    const gfx::Range all{0, shown.length()};
+    shown.addFont(font, all);
+    shown.addForegroundColor(colour, all);
+    return shown;
+}
+
 void getFaceRange(std::string_view text, std::vector<std::string>& msgArray)
 {
     cutTags(text, "[f", msgArray);

@@ -17,6 +17,8 @@ inline const gfx::Rect kFaceBounds{0, -1, 15, 15};
 
 // The text with each face piece as an inline picture. Main thread only, as the bundle's pictures are.
 gfx::AttributedString stringWithText(std::string_view text);
+// The same in a label's font and colour throughout, for a label that shows it as its own text.
+gfx::AttributedString stringWithText(std::string_view text, const gfx::Font& font, const gfx::Color& colour);
 // Appends the text's pieces in order: plain text, and code pieces from "[f" to the first "]" after it.
 void getFaceRange(std::string_view text, std::vector<std::string>& msgArray);
 // Plain pieces as text without attributes; each face piece as a picture attachment in kFaceBounds, with

@@ -1,5 +1,6 @@
 #include "wallet/forms/ChargePages.h"
 
+#include "wallet/accounts/AccountActions.h"
 #include "wallet/forms/PasswordPages.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/WalletPayments.h"
@@ -524,6 +525,31 @@ void ShortBalancePage::viewDidLoad()
     ui::TableViewController::viewDidLoad();
     registerFormRows(*tableView());
     setFormTitle(*this, pageTitle());
+}
+
+void ShortBalancePage::viewWillAppear(bool animated)
+{
+    ui::TableViewController::viewWillAppear(animated);
+    // The opener's balance holds until the member charges: back from the charge pages, the page
+    // shows the account's balance as it is now.
+    if (appeared_)
+        refreshBalance();
+    appeared_ = true;
+}
+
+void ShortBalancePage::refreshBalance()
+{
+    const accountactions::FetchAccountInfo fetch{
+        balance_.currencyId.empty() ? balance_.accountInfo.currency_id : balance_.currencyId,
+        balance_.accountInfo.currency_type};
+    walletforms::sendForm(requestScope(), fetch.call(), walletforms::FormRule::Positive,
+        [this](const walletforms::FormReply& reply) {
+            // A failed or refused answer leaves the balance shown.
+            if (reply.kind != walletforms::FormReply::Done || !base::find(reply.reply, "sum"))
+                return;
+            balance_.accountInfo.sum = QMAccountInfo::modelWithDic(reply.reply).sum;
+            tableView()->reloadData();
+        });
 }
 
 void ShortBalancePage::addBalance(ui::View& header, double y) const

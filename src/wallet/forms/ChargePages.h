@@ -168,6 +168,7 @@ public:
     const Balance& balance() const { return balance_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void charge();
     void back();
     void currencyAnswered(const walletforms::FormReply& reply);
@@ -192,9 +193,13 @@ protected:
     std::string name() const { return balance_.accountInfo.currency_name; }
 
 private:
+    // Asks the service for the account's balance and shows it.
+    void refreshBalance();
+
     Balance balance_;
     std::shared_ptr<ui::Button> charge_;
     std::shared_ptr<ui::Button> giveUp_;
+    bool appeared_ = false;
 };
 
 class MyNoEnoughTableViewController : public ShortBalancePage {
