@@ -39,7 +39,8 @@ protected:
 
     void logInAs(const std::string& uid, const std::string& phone)
     {
-        ASSERT_TRUE(SQLDataBase().save({{"phone_uid", uid}, {"phone", phone}}));
+        ASSERT_TRUE(
+            SQLDataBase().save({{"phone_uid", uid}, {"phone", phone}, {"safe_md5", "sample-safe-" + uid}}));
         std::optional<bool> renewed;
         NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
         ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));

@@ -277,7 +277,8 @@ TEST_F(VoicePostTest, APublishSendsTheSeventeenKeysAndOpensThePost)
 TEST_F(VoicePostTest, TheSampleCommunityKeepsTheVoicePost)
 {
     server().loadSample(base::Bundle::main().folder() + "/sample");
-    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}}));
+    ASSERT_TRUE(SQLDataBase().save(
+        {{"phone_uid", "20001"}, {"phone", "13800000000"}, {"safe_md5", "sample-safe-20001"}}));
     std::optional<bool> renewed;
     NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
     ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));

@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(SampleCommunityTest, RegistrationIssuesSessionsAndRenewalNeedsAKnownPhoneUid)
+TEST_F(SampleCommunityTest, RegistrationIssuesSessionsAndRenewalNeedsTheIdWithItsSecret)
 {
     server().loadSample(base::Bundle::main().folder() + "/sample");
 
@@ -32,18 +32,23 @@ TEST_F(SampleCommunityTest, RegistrationIssuesSessionsAndRenewalNeedsAKnownPhone
     ASSERT_EQ(1, first.value("ret", 0));
     const std::string user = first.value("phone_uid", "");
     const std::string session = first.value("session_id", "");
+    const std::string safe = first.value("safe_md5", "");
     EXPECT_FALSE(user.empty());
     EXPECT_EQ(32u, session.size());
+    EXPECT_EQ(32u, safe.size()) << "a secret nobody works out from the id";
 
     // The same device keeps its phone_uid and gets a fresh session; another device is another user.
     base::Json again = call("comm/get_udid_info", "udid=device-A");
     EXPECT_EQ(user, again.value("phone_uid", ""));
     EXPECT_NE(session, again.value("session_id", ""));
+    EXPECT_EQ(safe, again.value("safe_md5", ""));
     base::Json other = call("comm/get_udid_info", "udid=device-B");
     EXPECT_NE(user, other.value("phone_uid", ""));
     EXPECT_NE(session, other.value("session_id", ""));
+    EXPECT_NE(safe, other.value("safe_md5", ""));
 
-    base::Json renewed = call("comm/get_udid_session", "phone_uid=" + user);
+    // As the client renews: its id and the secret its registration gave.
+    base::Json renewed = call("comm/get_udid_session", "udid=" + user + "&safe_md5=" + safe);
     ASSERT_EQ(1, renewed.value("ret", 0));
     EXPECT_EQ(user, renewed.value("phone_uid", ""));
     const std::string fresh = renewed.value("session_id", "");
@@ -51,17 +56,34 @@ TEST_F(SampleCommunityTest, RegistrationIssuesSessionsAndRenewalNeedsAKnownPhone
     EXPECT_NE(session, fresh);
     EXPECT_NE(again.value("session_id", ""), fresh);
 
-    for (const char* form : {"phone_uid=999999999", "phone_uid=", "uid=" /* no phone_uid at all */}) {
+    const std::string otherSafe = other.value("safe_md5", "");
+    const std::string refusedForms[] = {
+        "udid=" + user,
+        "udid=" + user + "&safe_md5=",
+        "udid=" + user + "&safe_md5=null",
+        "udid=" + user + "&safe_md5=sample-safe-" + user,
+        "udid=" + user + "&safe_md5=" + otherSafe,
+        "udid=20001",
+        "udid=20001&safe_md5=" + safe,
+        "udid=20001&safe_md5=sample-safe-20002",
+        "udid=999999999&safe_md5=" + safe,
+        "phone_uid=" + user,
+        "phone_uid=",
+        "uid=",
+    };
+    for (const std::string& form : refusedForms) {
         base::Json refused = call("comm/get_udid_session", form);
         EXPECT_EQ(0, refused.value("ret", -1)) << form;
         EXPECT_FALSE(refused.contains("session_id")) << form;
     }
 
-    // The sample's members renew their sessions as registered devices do.
+    // The sample's members renew their sessions with the secret their login stores.
     base::Json member = call("comm/get_udid_session", "udid=20001&safe_md5=sample-safe-20001");
     ASSERT_EQ(1, member.value("ret", 0));
     EXPECT_EQ("20001", member.value("phone_uid", ""));
     EXPECT_EQ(32u, member.value("session_id", "").size());
+    base::Json login = call("c/login_community", "user=20001&pwd=velmora1");
+    EXPECT_EQ("sample-safe-20001", login.value("safe_md5", ""));
 }
 
 TEST_F(SampleCommunityTest, AppSettingsComeFromTheFixtureAndScriptsTakePrecedence)

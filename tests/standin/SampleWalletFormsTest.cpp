@@ -19,6 +19,8 @@ protected:
             {"phone_uid": "20001", "wallet": {"points": 500, "money": "36.50"}},
             {"phone_uid": "20002", "wallet": {"points": 10}}]})")
                         .value());
+        // The member checked the password just before each spending, as the form pages do.
+        wallet.setPasswordChecked([](const std::string&) { return true; });
     }
     base::Json ask(const std::string& path, std::vector<std::pair<std::string, std::string>> form,
         const std::string& uid = "20001")
@@ -80,13 +82,17 @@ TEST_F(SampleWalletFormsTest, AnOrderIsDeductedOncePerTokenFromItsCurrency)
 
 TEST_F(SampleWalletFormsTest, ARewardMovesPointsToTheAuthor)
 {
-    const base::Json reply = ask("reward/integral_reward", {{"to_uid", "20002"}, {"integral", "20"}, {"post_id", "9"}});
+    const base::Json reply = ask("reward/integral_reward",
+        {{"uid", "20001"}, {"to_uid", "20002"}, {"integral", "20"}, {"post_id", "9"}});
     EXPECT_EQ(reply, (base::Json{{"ret", 1}, {"msg", "打赏成功"}, {"point", "1"}, {"exp", "2"}}));
     EXPECT_EQ(balance("20001", "1"), "480");
     EXPECT_EQ(balance("20002", "1"), "30");
     for (const auto& [to, integral, msg] : {std::tuple{"20001", "5", "不能打赏自己"}, {"20002", "481", "积分不足"},
              {"20002", "-1", "打赏信息有误"}, {"", "5", "打赏信息有误"}})
-        EXPECT_EQ(base::stringValue(ask("reward/integral_reward", {{"to_uid", to}, {"integral", integral}}), "msg"), msg)
+        EXPECT_EQ(base::stringValue(ask("reward/integral_reward",
+                                        {{"uid", "20001"}, {"to_uid", to}, {"integral", integral}}),
+                      "msg"),
+            msg)
             << to << " " << integral;
     EXPECT_EQ(balance("20001", "1"), "480");
 }

@@ -74,6 +74,18 @@ protected:
                            {"source", "0"}, {"action", action}}),
             uid);
     }
+    // Money is paid with the member's password, as the password page pays it.
+    base::Json payMoney(const base::Json& created)
+    {
+        wallet.setPasswordCheck([](const std::string& uid, const std::string& pwd) {
+            return uid == "20001" && pwd == "velmora1";
+        });
+        return ask(enciphered("transaction/payment",
+                       {{"order_sn", base::stringValue(created, "order_sn")},
+                           {"money", base::stringValue(created, "pay_money")}, {"source", "0"},
+                           {"pwd", "velmora1"}, {"action", "post_pay"}}),
+            "20001");
+    }
 
     standin::SampleWallet wallet;
 };
@@ -101,7 +113,8 @@ TEST_F(SampleWalletTest, ABuyMovesTheBalanceAndMarksThePostBought)
     // Money is counted in fen.
     const base::Json money = create(order("post_pay", "2", "12.25", "20002", "502"));
     ASSERT_EQ(base::intValue(money, "ret"), 1);
-    EXPECT_EQ(base::intValue(pay(money), "ret"), 1);
+    EXPECT_EQ(base::intValue(pay(money), "ret"), 0) << "money needs the password";
+    EXPECT_EQ(base::intValue(payMoney(money), "ret"), 1);
     EXPECT_EQ(balance("20001", "2"), "24.25");
 }
 
@@ -212,7 +225,7 @@ TEST_F(SampleWalletTest, AccountPagesListAccountsEntriesAndOrders)
 
     // A payment's entry comes first; pages are twenty of one currency, newest first.
     const base::Json created = create(order("post_pay", "2", "9.90", "20002", "900010"));
-    ASSERT_EQ(base::intValue(pay(created), "ret"), 1);
+    ASSERT_EQ(base::intValue(payMoney(created), "ret"), 1);
     auto page = [&](const std::string& index, const std::string& type) {
         Request request = walletRequest("user/currency_detailed_list",
             {{"index", index}, {"size", "20"}, {"currency_type", type}, {"currency_id", "4"}});
@@ -453,6 +466,112 @@ TEST_F(SampleWalletServiceTest, TheMemberIsTheOneOfTheSession)
     const base::Json account = ask("currency_type=1&s_id=" + session);
     EXPECT_EQ(base::intValue(account, "ret"), 1);
     EXPECT_EQ(base::stringValue(account, "sum"), "0") << "a new device has no balance";
+}
+
+// The spending paths over HTTP, as the client sends them: the member is the session's, and money
+// leaves only after the member's own password. The exchange, the balance payment and the reward
+// carry none themselves: the client checks it just before each.
+TEST_F(SampleWalletServiceTest, SpendingNeedsTheSessionsMemberAndItsPassword)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    auto post = [&](const std::string& target, httplib::Params form) {
+        auto reply = client().Post(target, form);
+        return reply ? base::parseJson(reply->body).value_or(base::Json()) : base::Json();
+    };
+    auto sessionOf = [&](const std::string& member) {
+        return base::stringValue(post("/10001?action=comm/get_udid_session",
+                                     {{"udid", member}, {"safe_md5", "sample-safe-" + member}}),
+            "session_id");
+    };
+    const std::string mine = sessionOf("20001");
+    const std::string theirs = sessionOf("20002");
+    ASSERT_FALSE(mine.empty());
+    ASSERT_FALSE(theirs.empty());
+    auto checkPassword = [&](const std::string& session, const std::string& user, const std::string& pwd) {
+        return base::intValue(post("/10001?action=c/verification_pwd&secret_key=sample",
+                                  {{"s_id", session}, {"user", user}, {"pwd", pwd}}),
+            "ret");
+    };
+    auto balance = [&](const std::string& session, const std::string& type) {
+        return base::stringValue(
+            post("/wallet/user/account_info", {{"s_id", session}, {"currency_type", type}}), "sum");
+    };
+    const std::string appKind = base::Bundle::main().infoString("app_kind");
+    int token = 0;
+    auto deduct = [&](const std::string& session, const std::string& member) {
+        return post("/wallet/plugIn/dedution",
+            {{"s_id", session}, {"app_kind", appKind}, {"c_uid", member}, {"uid", member},
+                {"vlToken", "vl-" + std::to_string(++token)}, {"currency_type", "1"}, {"integral", "10"}});
+    };
+    auto reward = [&](const std::string& session, const std::string& member) {
+        return post("/wallet/reward/integral_reward",
+            {{"s_id", session}, {"uid", member}, {"to_uid", "20003"}, {"integral", "10"}, {"post_id", "9"},
+                {"currency_type", "1"}});
+    };
+
+    struct Case {
+        const char* name;
+        std::function<base::Json(const std::string&, const std::string&)> spend;
+    };
+    const Case spendings[] = {{"exchange", deduct}, {"reward", reward}};
+    for (const Case& c : spendings) {
+        SCOPED_TRACE(c.name);
+        const std::string before = balance(mine, "1");
+        // No password checked; a wrong one; one checked by another member's session; the right one
+        // spent by another member's id; the right one checked by the member twice for one spending.
+        EXPECT_EQ(base::intValue(c.spend(mine, "20001"), "ret"), 0) << "no password";
+        EXPECT_EQ(checkPassword(mine, "20001", "wrong1"), 0);
+        EXPECT_EQ(base::intValue(c.spend(mine, "20001"), "ret"), 0) << "a wrong password";
+        EXPECT_EQ(checkPassword(theirs, "20001", "velmora1"), 1);
+        EXPECT_EQ(base::intValue(c.spend(mine, "20001"), "ret"), 0) << "checked for another session";
+        EXPECT_EQ(checkPassword(mine, "20001", "velmora1"), 1);
+        EXPECT_EQ(checkPassword(mine, "20001", "wrong1"), 0);
+        EXPECT_EQ(base::intValue(c.spend(mine, "20001"), "ret"), 0) << "a wrong try after a right one";
+        EXPECT_EQ(checkPassword(mine, "20001", "velmora1"), 1);
+        EXPECT_EQ(base::intValue(c.spend(mine, "20002"), "ret"), 0) << "another member's id";
+        EXPECT_EQ(balance(mine, "1"), before);
+        EXPECT_EQ(checkPassword(mine, "20001", "velmora1"), 1);
+        EXPECT_EQ(base::intValue(c.spend(mine, "20001"), "ret"), 1) << "the member, after the password";
+        EXPECT_EQ(base::intValue(c.spend(mine, "20001"), "ret"), 0) << "one check, one spending";
+        EXPECT_EQ(std::stoll(balance(mine, "1")), std::stoll(before) - 10);
+    }
+
+    // A money post: the payment carries the password.
+    auto enciphered = [](const base::Json& record) {
+        auto fields = DesJsonField::parameters(record);
+        return fields ? base::stringValue(*fields, "data") : std::string();
+    };
+    const base::Json created = post("/wallet/transaction/create_order",
+        {{"s_id", mine}, {"data", enciphered(order("post_pay", "2", "9.90", "20002", "900010"))}});
+    ASSERT_EQ(base::intValue(created, "ret"), 1);
+    auto pay = [&](const std::string& session, std::optional<std::string> pwd) {
+        base::Json record
+            = {{"order_sn", base::stringValue(created, "order_sn")}, {"money", "9.90"}, {"source", "0"}};
+        if (pwd)
+            record["pwd"] = *pwd;
+        record["action"] = "post_pay";
+        return post("/wallet/transaction/payment", {{"s_id", session}, {"data", enciphered(record)}});
+    };
+    struct Payment {
+        const char* name;
+        std::string session;
+        std::optional<std::string> pwd;
+    };
+    const Payment refused[] = {
+        {"no password", mine, std::nullopt},
+        {"an empty password", mine, ""},
+        {"a wrong password", mine, "wrong1"},
+        {"another member's session", theirs, "velmora1"},
+        {"another member's password", theirs, "traveller2"},
+    };
+    for (const Payment& c : refused)
+        EXPECT_EQ(base::intValue(pay(c.session, c.pwd), "ret"), 0) << c.name;
+    EXPECT_EQ(balance(mine, "2"), "36.50");
+    EXPECT_EQ(base::intValue(pay(mine, "velmora1"), "ret"), 1);
+    EXPECT_EQ(balance(mine, "2"), "26.60");
+    // A retry of the paid order, after a lost reply, hears so only with the password.
+    EXPECT_EQ(base::stringValue(pay(mine, std::nullopt), "msg"), "支付密码错误");
+    EXPECT_EQ(base::stringValue(pay(mine, "velmora1"), "msg"), "订单已支付");
 }
 
 } // namespace

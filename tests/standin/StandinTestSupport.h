@@ -70,7 +70,9 @@ protected:
     // A fresh session of a sample member ("20001" manages the channels, "20002" does not).
     std::string sessionOf(const std::string& member)
     {
-        return base::stringValue(call("comm/get_udid_session", {{"udid", member}}), "session_id");
+        return base::stringValue(
+            call("comm/get_udid_session", {{"udid", member}, {"safe_md5", "sample-safe-" + member}}),
+            "session_id");
     }
     // The session of a registered device: nobody logged in.
     std::string deviceSession()

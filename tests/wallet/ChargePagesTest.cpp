@@ -116,8 +116,14 @@ TEST_F(ChargePagesTest, TheChargeOrderPaysItsAmountRoundedOrNothing)
     const Case cases[] = {
         {8.505, "8.51元", "8.51"},
         {"12.345", "12.35元", "12.35"},
+        {"0.005", "0.01元", "0.01"},
         {"8.5元", "", nullptr},
         {nullptr, "", nullptr},
+        // No order for nothing: nothing is signed for 0.00 yuan or less.
+        {"0.004", "0.00元", nullptr},
+        {"0", "0.00元", nullptr},
+        {-5, "-5.00元", nullptr},
+        {"-0.01", "-0.01元", nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.payMoney.dump());
@@ -205,6 +211,7 @@ TEST_F(ChargePagesTest, TheMoneyPaymentPageChoosesTheBalanceOrAlipay)
     EXPECT_EQ(alipayPair(order, "out_trade_no"), "SQ2");
     EXPECT_EQ(alipayPair(order, "body"), "溪畔小铺：充值12.00元");
     EXPECT_EQ(alipayPair(order, "total_fee"), "12.00");
+    run(5);
 
     // A refusal shows the wallet's message.
     server().enqueue(kRechargeRoute, standin::Reply::json({{"ret", 0}, {"msg", "订单已关闭"}}));
@@ -212,6 +219,88 @@ TEST_F(ChargePagesTest, TheMoneyPaymentPageChoosesTheBalanceOrAlipay)
     answer();
     EXPECT_THAT(alertsOnScreen(), ElementsAre(":订单已关闭"));
     EXPECT_EQ(alipayCalls(), 1u);
+}
+
+// Two quick taps on a button that sends money make one order or one payment: the second tap, while
+// the first one's request is unanswered, does nothing; once it is answered the button works again.
+TEST_F(ChargePagesTest, AMoneyButtonTakesNoSecondTapUntilItsRequestIsAnswered)
+{
+    const base::Json order = {{"ret", 1}, {"order_sn", "SQ9"}, {"order_name", "积分充值"},
+        {"order_detail", "积分充值：充值10.00元"}, {"pay_money", "10.00"}, {"integral", "100"}};
+
+    // The charge: one "order/recharge", one order page.
+    server().enqueue(kCurrencyRoute,
+        standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_name", "积分"},
+            {"currency_type", "1"}, {"rate", "10"}}));
+    auto charge = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped,
+        MyChargeTableViewController::Params{.currencyId = "3", .currencyName = "积分", .rate = "10"});
+    present(charge);
+    answer();
+    ui.type("100");
+    ui.settle();
+    ASSERT_TRUE(charge->chargeButton()->isEnabled());
+    auto answered = server().hold(kRechargeRoute, standin::Reply::json(order));
+    ASSERT_TRUE(ui.tap(charge->chargeButton()));
+    ASSERT_TRUE(pumpUntil([&] { return requests(kRechargeRoute).size() == 1; }));
+    ui.tap(charge->chargeButton());
+    ui.settle();
+    answered->release();
+    ASSERT_TRUE(pumpUntil([&] { return navigation->viewControllers().size() == 2; }));
+    answer();
+    EXPECT_EQ(requests(kRechargeRoute).size(), 1u);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u) << "one order page";
+    // Answered: back on the page the button orders again.
+    navigation->popViewController(false);
+    ui.settle();
+    server().enqueue(kRechargeRoute, standin::Reply::json({{"msg", "下单失败"}}));
+    ASSERT_TRUE(ui.tap(charge->chargeButton()));
+    answer();
+    EXPECT_EQ(requests(kRechargeRoute).size(), 2u);
+    closeAlert();
+    server().enqueue(kRechargeRoute, standin::Reply::json(order));
+    ASSERT_TRUE(ui.tap(charge->chargeButton()));
+    answer();
+    EXPECT_EQ(requests(kRechargeRoute).size(), 3u) << "a refusal answers too";
+    root->dismissViewController(false);
+    ui.settle();
+
+    // The charge order page: one payment to Alipay until Alipay answers.
+    auto pay = std::make_shared<MyChargeOrderTableViewController>(ui::TableViewStyle::Grouped,
+        MyChargeOrderTableViewController::Params{QMOrder::modelWithDic(order), {}});
+    present(pay);
+    kits::Alipay::shared().scriptResult({{"resultStatus", "6001"}, {"memo", "用户中途取消"}, {"result", ""}});
+    const size_t before = alipayCalls();
+    ASSERT_TRUE(ui.tap(pay->payButton()));
+    ui.tap(pay->payButton());
+    ui.settle();
+    EXPECT_EQ(alipayCalls(), before + 1);
+    run(5);
+    kits::Alipay::shared().scriptResult({{"resultStatus", "6001"}, {"memo", "用户中途取消"}, {"result", ""}});
+    ASSERT_TRUE(ui.tap(pay->payButton()));
+    ui.settle();
+    EXPECT_EQ(alipayCalls(), before + 2) << "Alipay answered: the member may pay again";
+    run(5);
+    root->dismissViewController(false);
+    ui.settle();
+
+    // The money payment page: one Alipay order, then one payment.
+    server().enqueue(kRechargeRoute, standin::Reply::json(order));
+    auto money = moneyPage("10.00", "0");
+    present(money);
+    answer();
+    ASSERT_EQ(requests(kRechargeRoute).size(), 4u);
+    answered = server().hold(kRechargeRoute, standin::Reply::json(order));
+    ASSERT_TRUE(ui.tap("马上支付"));
+    ASSERT_TRUE(pumpUntil([&] { return requests(kRechargeRoute).size() == 5; }));
+    ui.tap("马上支付");
+    ui.settle();
+    answered->release();
+    ASSERT_TRUE(pumpUntil([&] { return alipayCalls() == before + 3; }));
+    ui.tap("马上支付");
+    ui.settle();
+    answer();
+    EXPECT_EQ(requests(kRechargeRoute).size(), 5u);
+    EXPECT_EQ(alipayCalls(), before + 3);
 }
 
 TEST_F(ChargePagesTest, TheMoneyWayIsGreyWhenTheBalanceIsShortAndEachPageKeepsItsRows)

@@ -218,6 +218,39 @@ TEST_F(GZPurchaseToolTest, APaidRewardReloadsTheRewardersASecondLater)
     EXPECT_EQ(page->refreshed, 0);
 }
 
+// A second buy or reward tap while the first one's order or payment is on its way makes no second
+// order; once it is answered the next tap trades again.
+TEST_F(GZPurchaseToolTest, AnotherTapWhileARequestIsOnItsWayOrdersNothing)
+{
+    auto created = server().hold(
+        kCreate, standin::Reply::json({{"ret", 1}, {"msg", "ok"}, {"order_sn", "S1"}, {"pay_money", "9"}}));
+    tool->createOrderWithParamters(buyOrder(true, 9, "105"));
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kCreate).size() == 1; }));
+    tool->createOrderWithParamters(buyOrder(true, 9, "105"));
+    tool->createOrderWithParamters(rewardOrder("20.00"));
+    ui.settle();
+    created->release();
+    ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
+    waitUntilIdle();
+    EXPECT_EQ(server().requests(kCreate).size(), 1u);
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:支付 9金币 购买帖子?"});
+
+    // The payment on its way holds the tool too.
+    auto paid = server().hold(kPayment, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
+    answerAlert("确定");
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kPayment).size() == 1; }));
+    tool->createOrderWithParamters(buyOrder(true, 9, "105"));
+    ui.settle();
+    paid->release();
+    ASSERT_TRUE(pumpUntil([&] { return page->refreshed == 1; }));
+    waitUntilIdle();
+    EXPECT_EQ(server().requests(kCreate).size(), 1u);
+
+    // Answered: the next tap orders.
+    createdOrder(rewardOrder("20.00"), "20");
+    EXPECT_EQ(server().requests(kCreate).size(), 2u);
+}
+
 TEST_F(GZPurchaseToolTest, CancellingTheConfirmationPaysNothing)
 {
     for (const bool buying : {true, false}) {

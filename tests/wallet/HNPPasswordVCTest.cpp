@@ -204,6 +204,36 @@ TEST_F(HNPPasswordVCTest, RefusalsAndFailuresLeaveThePageForAnotherTry)
     EXPECT_EQ(paidRecord(server().requests(kPasswordPayment).at(0))["order_sn"], "SW5");
 }
 
+// The payment's reply is lost; the member tries again and the service answers that the order is paid
+// already: the member paid, so the page ends on the success page, which unlocks the post as it goes.
+TEST_F(HNPPasswordVCTest, AnOrderPaidAlreadyOnARetryEndsOnTheSuccessPage)
+{
+    auto page = openPassword();
+    ASSERT_TRUE(page);
+    typePassword(*page, "secret6");
+    server().enqueue(kCheck, standin::Reply::json({{"ret", 1}}));
+    server().enqueue(kPasswordPayment, standin::Reply::dropped());
+    confirm();
+    ASSERT_TRUE(pumpUntil([&] { return server().requests(kPasswordPayment).size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return page->certainBtn()->isEnabled(); }));
+    waitUntilIdle();
+    ui.settle();
+    ASSERT_EQ(sheet->navigationController()->topViewController(), page) << "nothing said on a lost reply";
+
+    typePassword(*page, "secret6");
+    server().enqueue(kCheck, standin::Reply::json({{"ret", 1}}));
+    server().enqueue(kPasswordPayment, standin::Reply::json({{"ret", 0}, {"msg", "订单已支付"}}));
+    confirm();
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::dynamic_pointer_cast<HNPPaySuccessVC>(sheet->navigationController()->topViewController())
+            != nullptr;
+    }));
+    const auto payments = server().requests(kPasswordPayment);
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_EQ(paidRecord(payments[1])["order_sn"], paidRecord(payments[0])["order_sn"]) << "the same order";
+    EXPECT_FALSE(shows("订单已支付"));
+}
+
 TEST_F(HNPPasswordVCTest, ReturnClosesTheKeyboardAndBackGoesToTheSheet)
 {
     auto page = openPassword();

@@ -47,7 +47,8 @@ void LinkRouterTest::TearDown()
 
 void LinkRouterTest::logIn()
 {
-    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}}));
+    ASSERT_TRUE(SQLDataBase().save(
+        {{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}, {"safe_md5", "sample-safe-20001"}}));
 }
 
 std::string LinkRouterTest::site()

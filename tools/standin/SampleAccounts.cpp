@@ -48,6 +48,8 @@ void SampleCommunity::loadMembers(const base::Json& sample)
                 for (const auto& kind : *kinds)
                     member.kindIds.push_back(base::stringValue(kind));
             member.passwordMd5 = MyMD5::md5(base::stringValue(entry, "password"));
+            if (const std::string safe = base::stringValue(entry, "safe_md5"); !safe.empty())
+                safeByUser_[base::stringValue(entry, "phone_uid")] = safe;
             member.pm = base::has(entry, "pm") ? base::longLongValue(entry, "pm") : -1;
             users_.insert(base::stringValue(entry, "phone_uid"));
             members_.push_back(std::move(member));
@@ -79,7 +81,7 @@ Reply SampleCommunity::loginReply(Member& member)
     body["ret"] = 1;
     body["msg"] = "登录成功";
     body["session_id"] = issueSession(user);
-    body["safe_md5"] = "sample-safe-" + user;
+    body["safe_md5"] = safeOf(user);
     return Reply::json(body);
 }
 
@@ -219,8 +221,17 @@ std::optional<Reply> SampleCommunity::accountAnswer(const Request& request)
     }
     if (route == "c/verification_pwd") {
         Member* member = memberByAccount(request.param("user"));
-        if (!member || member->passwordMd5 != MyMD5::md5(request.param("pwd")))
+        if (!member || member->passwordMd5 != MyMD5::md5(request.param("pwd"))) {
+            // A wrong try withdraws a right one before it.
+            if (auto session = userBySession_.find(request.param("s_id")); session != userBySession_.end())
+                passwordChecked_.erase(session->second);
             return Reply::json(refusal("密码错误"));
+        }
+        // The check clears the member's next spending only when the member's own session asked it.
+        const std::string uid = base::stringValue(member->record, "phone_uid");
+        if (auto session = userBySession_.find(request.param("s_id"));
+            session != userBySession_.end() && session->second == uid)
+            passwordChecked_.insert(uid);
         return Reply::json(done("ok"));
     }
     if (route == "c/user_phone_verified") {

@@ -223,6 +223,10 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
         const Member* member = memberByAccount(uid);
         return member && member->passwordMd5 == MyMD5::md5(pwd);
     });
+    wallet_.setPasswordChecked([this](const std::string& uid) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return passwordChecked_.erase(uid) > 0;
+    });
     // Charging: the wallet asks the App Store about receipts; the Alipay service has its public key.
     wallet_.setReceiptCheck([this](const std::string& receipt) -> std::optional<std::vector<std::string>> {
         auto held = appStore_.purchases(receipt);
@@ -488,7 +492,10 @@ Reply SampleCommunity::registerDevice(const Request& request)
     // The client stores the reply whole and takes its identity from "udid"; it renews with
     // "udid" and "safe_md5".
     body["udid"] = user;
-    body["safe_md5"] = "sample-safe-" + user;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        body["safe_md5"] = safeOf(user);
+    }
     body["session_id"] = session;
     return Reply::json(body);
 }
@@ -499,7 +506,10 @@ Reply SampleCommunity::renewSession(const Request& request)
     std::string session;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (user.empty() || users_.count(user) == 0)
+        // The id alone is anybody's to send: the secret it was given proves the device.
+        auto safe = safeByUser_.find(user);
+        if (user.empty() || users_.count(user) == 0 || safe == safeByUser_.end()
+            || safe->second != request.param("safe_md5"))
             return Reply::json(failure("unknown phone_uid"));
         session = issueSession(user);
     }
@@ -513,6 +523,14 @@ Reply SampleCommunity::renewSession(const Request& request)
     body["phone_uid"] = user;
     body["session_id"] = session;
     return Reply::json(body);
+}
+
+const std::string& SampleCommunity::safeOf(const std::string& phoneUid)
+{
+    std::string& safe = safeByUser_[phoneUid];
+    if (safe.empty())
+        safe = randomSession();
+    return safe;
 }
 
 std::string SampleCommunity::issueSession(const std::string& phoneUid)

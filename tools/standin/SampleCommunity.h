@@ -41,7 +41,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 //                                            the "kind_ids" of the channels it manages;
 //                                            "web_accounts": [{"user", "password", "phone_uid"}]
 //                                            for the web-site login. Their ids renew sessions
-//                                            like devices'.
+//                                            like devices', with their "safe_md5".
 // A reply the service sends as text/html (JSON text all the same) is a ".html" file in place of ".json".
 // The site's grade pages and the picture viewer's samples are made, not read (SampleSite.h).
 // Posts, their replies and the acts on them come from the post store (PostStore.h): the newest-post
@@ -166,6 +166,13 @@ private:
     std::set<std::string> users_;
     std::map<std::string, std::string> sessionByUser_;
     std::map<std::string, std::string> userBySession_;
+    // The secret each member or device renews its session with ("safe_md5"): the sample members' own,
+    // a random one for anybody else. Caller holds mutex_.
+    std::map<std::string, std::string> safeByUser_;
+    const std::string& safeOf(const std::string& phoneUid);
+    // Members whose password the accounts checked, for their own session, since they last spent:
+    // the wallet's spending without a password of its own takes one such check each.
+    std::set<std::string> passwordChecked_;
     long long nextUser_ = 100001;
     std::unique_ptr<PostStore> posts_;
     // One level per member in every answer; read with the sample, then only read.

@@ -116,13 +116,16 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
             if (!pwd.empty())
                 passwordOk = checkPassword_ && checkPassword_(uid, pwd);
         }
+    bool passwordChecked = false;
+    if ((path == "plugIn/dedution" || path == "reward/integral_reward") && !uid.empty())
+        passwordChecked = takePasswordCheck_ && takePasswordCheck_(uid);
     // The App Store answers before the wallet's lock is taken.
     if ((path == "transaction/ios_handle" || path == "transaction/ios_handle_pay_order") && !uid.empty())
         return inAppHandle(request, uid, path == "transaction/ios_handle_pay_order");
     std::lock_guard<std::mutex> lock(mutex_);
     if (auto reply = withdrawAnswer(path, request, uid))
         return reply;
-    if (auto reply = formAnswer(path, request, uid))
+    if (auto reply = formAnswer(path, request, uid, passwordChecked))
         return reply;
     if (path == "reward/reward_list")
         return rewardList(request);
@@ -274,10 +277,11 @@ Reply SampleWallet::payment(const base::Json& record, const std::string& uid, st
     if (found == orders_.end() || found->second.payer != uid)
         return Reply::json(refusal("订单不存在"));
     Order& order = found->second;
+    // Money leaves only with the member's password; points as the client pays them, without one.
+    if (passwordOk == false || (!order.points && passwordOk != true))
+        return Reply::json(refusal("支付密码错误"));
     if (order.paid)
         return Reply::json(refusal("订单已支付"));
-    if (passwordOk == false)
-        return Reply::json(refusal("支付密码错误"));
     const std::string money = base::stringValue(record, "money");
     const bool amountMatches = order.points ? Points::parse(money) == order.pointsAmount
                                             : Money::parse(money) == order.moneyAmount;

@@ -88,6 +88,11 @@ public:
     // Whether `pwd` is the member's login password; a payment with a password asks it.
     using PasswordCheck = std::function<bool(const std::string& uid, const std::string& pwd)>;
     void setPasswordCheck(PasswordCheck check) { checkPassword_ = std::move(check); }
+    // Takes the member's password check, when the accounts passed one for the member's own session
+    // since the last spending: the exchange, the balance payment and the reward carry no password of
+    // their own, the client checks it just before.
+    using PasswordChecked = std::function<bool(const std::string& uid)>;
+    void setPasswordChecked(PasswordChecked taken) { takePasswordCheck_ = std::move(taken); }
 
     // The transactions a receipt (Base64, as the device sends it) holds; nullopt when the App Store
     // does not know it.
@@ -140,7 +145,8 @@ private:
     Reply withdrawList(const Request& request, const std::string& uid) const;
     Reply withdrawDetail(const Request& request, const std::string& uid) const;
     // The form pages' paths (SampleWalletForms.cpp); nullopt for any other.
-    std::optional<Reply> formAnswer(const std::string& path, const Request& request, const std::string& uid);
+    std::optional<Reply> formAnswer(
+        const std::string& path, const Request& request, const std::string& uid, bool passwordChecked);
     std::map<std::string, base::Json> deductions_; // "vlToken" → the answer of its deduction
     // Takes the code sent to `phone` when it is valid: true once per code.
     bool takeCode(const std::string& phone, const std::string& code);
@@ -198,6 +204,7 @@ private:
     std::map<std::string, std::vector<std::pair<std::string, long long>>> purchases_;
     long long nextOrder_ = 1;
     PasswordCheck checkPassword_;
+    PasswordChecked takePasswordCheck_;
     std::map<std::string, base::Json> details_; // member → detail lines, oldest first
     std::map<std::string, base::Json> trades_; // order number → trade
     // The withdrawals' state.

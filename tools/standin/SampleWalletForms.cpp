@@ -3,7 +3,9 @@
 //                           and "app_kind" this app's; "integral" leaves the points ("currency_type" 1)
 //                           or the money (2) once per "vlToken": the same token again answers the
 //                           first answer
-//   "reward/integral_reward" "integral" points from the member to "to_uid"; answers "msg", "point", "exp"
+//   "reward/integral_reward" "integral" points from the member ("uid") to "to_uid"; answers "msg",
+//                           "point", "exp"
+// Both spend only after a password check of the member's own session, one check a spending.
 //   "manager/get_currency"  the points currency ("3", 10 a yuan) or the money currency ("4", 1 a yuan)
 //   "order/recharge"        a charge order of "pay_money" yuan for "integral" units of the currency;
 //                           the Alipay service pays it (alipayPaid) and the currency is credited once
@@ -21,6 +23,7 @@ namespace {
 constexpr const char* kFormPointsId = "3";
 constexpr const char* kFormMoneyId = "4";
 constexpr long kFormPointsRate = 10;
+constexpr const char* kPasswordUnchecked = "请先验证密码";
 
 base::Json formCurrency(const std::string& id)
 {
@@ -35,7 +38,8 @@ base::Json formCurrency(const std::string& id)
 
 } // namespace
 
-std::optional<Reply> SampleWallet::formAnswer(const std::string& path, const Request& request, const std::string& uid)
+std::optional<Reply> SampleWallet::formAnswer(
+    const std::string& path, const Request& request, const std::string& uid, bool passwordChecked)
 {
     if (path == "manager/get_currency")
         return Reply::json(formCurrency(request.param("currency_id")));
@@ -48,10 +52,12 @@ std::optional<Reply> SampleWallet::formAnswer(const std::string& path, const Req
         const std::string token = request.param("vlToken");
         if (token.empty())
             return Reply::json(refusal("参数错误"));
-        if (auto first = deductions_.find(token); first != deductions_.end())
-            return Reply::json(first->second);
         if (request.param("c_uid") != uid || request.param("app_kind") != base::Bundle::main().infoString("app_kind"))
             return Reply::json(refusal("应用标识或用户标识不对等"));
+        if (auto first = deductions_.find(token); first != deductions_.end())
+            return Reply::json(first->second);
+        if (!passwordChecked)
+            return Reply::json(refusal(kPasswordUnchecked));
         Purse& purse = purses_[uid];
         base::Json answer;
         if (request.param("currency_type") == "2") {
@@ -78,6 +84,10 @@ std::optional<Reply> SampleWallet::formAnswer(const std::string& path, const Req
     }
 
     if (path == "reward/integral_reward") {
+        if (request.param("uid") != uid)
+            return Reply::json(refusal("应用标识或用户标识不对等"));
+        if (!passwordChecked)
+            return Reply::json(refusal(kPasswordUnchecked));
         const std::string payee = request.param("to_uid");
         const std::optional<Points> amount = Points::parse(request.param("integral"));
         if (!amount || amount->isNegative() || amount->isZero() || payee.empty())

@@ -39,17 +39,33 @@ void setFormTitle(ui::ViewController& page, const std::string& title)
     page.navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0, 200));
 }
 
-// Pays through the Alipay client; the result is only logged, then the stack goes back a page.
-void payThroughAlipay(const std::shared_ptr<ui::ViewController>& page, web::AlipayOrderValues values)
+// Pays through the Alipay client, the page's control held until Alipay answers; the result is only
+// logged, then the stack goes back a page. An amount that is not above 0.00 yuan is no order: refused
+// with a message, nothing signed.
+void payThroughAlipay(
+    const std::shared_ptr<ui::ViewController>& page, OneTap& tap, web::AlipayOrderValues values)
 {
+    if (!wallet::WalletPayments::payable(values.amount)) {
+        BrintUtil::showMsg("", tr("订单异常"));
+        return;
+    }
+    if (!tap.take())
+        return;
     std::weak_ptr<ui::ViewController> weak = page;
-    wallet::WalletPayments().payWithAlipay(values, [weak](web::AlipayOutcome outcome) {
-        base::log(base::LogLevel::Info, "charge paid through Alipay: " + std::to_string(static_cast<int>(outcome)));
-        auto screen = weak.lock();
-        if (auto navigation = screen ? screen->navigationController() : nullptr)
-            if (navigation->viewControllers().size() > 1)
-                navigation->popViewController(true);
-    });
+    const bool paying
+        = wallet::WalletPayments().payWithAlipay(values, [weak, &tap](web::AlipayOutcome outcome) {
+              base::log(base::LogLevel::Info,
+                  "charge paid through Alipay: " + std::to_string(static_cast<int>(outcome)));
+              auto screen = weak.lock();
+              if (!screen)
+                  return;
+              tap.release();
+              if (auto navigation = screen->navigationController())
+                  if (navigation->viewControllers().size() > 1)
+                      navigation->popViewController(true);
+          });
+    if (!paying)
+        tap.release();
 }
 
 std::shared_ptr<ui::Label> formHeaderLabel(const ui::Rect& frame, const std::string& text, double size)
@@ -142,7 +158,7 @@ void MyChargeOrderTableViewController::clickCharge()
         BrintUtil::showMsg("", tr("订单异常"));
         return;
     }
-    payThroughAlipay(sharedController(),
+    payThroughAlipay(sharedController(), paying_,
         {params_.chargeOrder.order_sn, params_.chargeOrder.order_name, params_.chargeOrder.order_detail,
             params_.chargeOrder.pay_money->text()});
 }
@@ -315,6 +331,8 @@ void RmbChargeTableViewController::exchangeGift()
         BrintUtil::showMsg("", tr("订单异常"));
         return;
     }
+    if (!paying_.take())
+        return;
     const base::Json fields = {{"order_from", 1}, {"order_way", 6}, {"order_name", orderName_},
         {"pay_money", payMoney_}, {"currency_id", params_.currencyId},
         {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"rate", 1},
@@ -326,13 +344,15 @@ void RmbChargeTableViewController::exchangeGift()
 
 void RmbChargeTableViewController::alipayOrderAnswered(const walletforms::FormReply& reply)
 {
+    // Alipay holds the tap again until it answers.
+    paying_.release();
     if (reply.kind == walletforms::FormReply::Failed)
         return;
     if (reply.kind == walletforms::FormReply::Refused) {
         BrintUtil::showMsg(reply.msg, "");
         return;
     }
-    payThroughAlipay(sharedController(),
+    payThroughAlipay(sharedController(), paying_,
         {base::stringOr(reply.reply, "order_sn", ""), base::stringOr(reply.reply, "order_name", ""),
             base::stringOr(reply.reply, "order_detial", ""), base::stringOr(reply.reply, "pay_money", "")});
 }
@@ -343,7 +363,7 @@ void RmbChargeTableViewController::clickAliCharge()
         BrintUtil::showMsg("", tr("订单异常"));
         return;
     }
-    payThroughAlipay(sharedController(), {orderSn_, params_.goodsName, orderDetail_, payMoney_});
+    payThroughAlipay(sharedController(), paying_, {orderSn_, params_.goodsName, orderDetail_, payMoney_});
 }
 
 void RmbChargeTableViewController::back()
@@ -474,7 +494,7 @@ void MyChargeTableViewController::valueChange(const std::string& text)
 
 void MyChargeTableViewController::clickCharge2()
 {
-    if (!amount_ || !currency_)
+    if (!amount_ || !currency_ || !ordering_.take())
         return;
     const base::Json fields = {{"pay_money", amount_->payMoney.text()}, {"currency_id", currency_->currency_id},
         {"currency_type", currency_->currency_type}, {"integral", amount_->integral}, {"rate", currency_->rate}};
@@ -484,6 +504,7 @@ void MyChargeTableViewController::clickCharge2()
 
 void MyChargeTableViewController::orderAnswered(const walletforms::FormReply& reply)
 {
+    ordering_.release();
     if (reply.kind == walletforms::FormReply::Failed || !currency_)
         return;
     if (reply.kind == walletforms::FormReply::Refused) {

@@ -5,6 +5,7 @@
 #include "wallet/public/QMAccountInfo.h"
 #include "wallet/records/QMWalletRecords.h"
 
+#include "uikit/controls/OneTap.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
@@ -45,6 +46,7 @@ private:
     Params params_;
     std::shared_ptr<ui::Button> payButton_;
     std::shared_ptr<MyAlipayTableViewCell> alipayRow_;
+    OneTap paying_;
 };
 
 // An order of goods paid in money: from the balance (the balance charge page) or through Alipay.
@@ -101,6 +103,7 @@ private:
     Params params_;
     // The charge order made when the page first shows.
     std::string orderName_, payMoney_, orderSn_, orderDetail_;
+    OneTap paying_;
     int way_ = 0;
     bool orderAsked_ = false;
     std::shared_ptr<MyRmbTableViewCell> rmbRow_;
@@ -153,6 +156,7 @@ private:
     std::shared_ptr<ui::Button> chargeButton_;
     std::optional<walletforms::ChargePrice> amount_;
     std::string priceText_;
+    OneTap ordering_;
 };
 
 // A balance too short for an exchange or an order: what was wanted, what the member has, and the

@@ -97,6 +97,8 @@ void GZPurchaseTool::beginPullDownRefresh() const
 
 void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
 {
+    if (sending_.held())
+        return;
     scope_.cancelAll();
     ++serial_;
     trade_ = paramters.is_object() ? paramters : base::Json::object();
@@ -146,16 +148,21 @@ void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
     }
     kits::ProgressHUD::show();
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+    sending_.take();
     scope_.add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionCreatOrderStr(), *fields,
         [weak](const base::Json& reply) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                self->sending_.release();
                 self->createOrderReply(reply);
+            }
         },
         [weak](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                self->sending_.release();
                 self->toast(kCreateFailed);
+            }
         }));
 }
 
@@ -283,13 +290,19 @@ void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
     if (!fields)
         return;
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+    sending_.take();
     scope_.add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), *fields,
         [weak](const base::Json& reply) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                self->sending_.release();
                 self->paymentReply(reply);
+            }
         },
-        [](const net::HttpError&) {}));
+        [weak](const net::HttpError&) {
+            if (auto self = weak.lock())
+                self->sending_.release();
+        }));
 }
 
 void GZPurchaseTool::paymentReply(const base::Json& reply)
@@ -316,7 +329,9 @@ void GZPurchaseTool::paymentReply(const base::Json& reply)
 
 void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
 {
+    // A step of the trade, not a tap: what it drops will not answer.
     scope_.cancelAll();
+    sending_.release();
     ++serial_;
     if (paramters.is_object())
         trade_ = paramters;
@@ -357,16 +372,21 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
     }
     kits::ProgressHUD::show();
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
+    sending_.take();
     scope_.add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPayOrderStr(), {{DesJsonField::kData, *field}},
         [weak](const base::Json& reply) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                self->sending_.release();
                 self->payOrderReply(reply);
+            }
         },
         [weak](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                self->sending_.release();
                 self->toast(kCreateFailed);
+            }
         }));
 }
 

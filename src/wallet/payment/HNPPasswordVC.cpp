@@ -180,7 +180,7 @@ void HNPPasswordVC::myCardCallBack()
     setConfirmEnabled(false);
     ActionRequest::send(requestScope(), *pay, [this](const ActionResult<ActionNone>& result) {
         setConfirmEnabled(true);
-        if (result.isDone()) {
+        if (walletactions::PayOrder::paid(result)) {
             HNPPaySuccessVC::Params paid;
             paid.tradePrice = trade_.tradePrice;
             paid.moneyPay = true;

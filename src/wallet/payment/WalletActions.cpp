@@ -61,6 +61,12 @@ ActionCall PayOrder::call() const
     return {ApiUrl::getTransactionPaymentStr(), fields, ApiUrl::getQMBaseUrl()};
 }
 
+bool PayOrder::paid(const ActionResult<ActionNone>& result)
+{
+    return result.isDone()
+        || (result.outcome() == ActionOutcome::Refused && result.message() == "订单已支付");
+}
+
 std::optional<PayOrder> PayOrder::of(const base::Json& record)
 {
     std::optional<base::Json> fields = DesJsonField::parameters(record);

@@ -28,6 +28,9 @@ struct PayOrder {
     ActionCall call() const;
     // nullopt when the record cannot be enciphered (too long): nothing is sent then.
     static std::optional<PayOrder> of(const base::Json& record);
+    // Whether the order is paid: a done reply, or the refusal the service gives a payment of an order
+    // it has paid already, which is what a retry after a lost reply hears.
+    static bool paid(const ActionResult<ActionNone>& result);
 };
 
 // An order the wallet made for a charge: its number, its detail and the money to pay, as texts.

@@ -64,8 +64,16 @@ void WalletPayments::showTradeSheet(const web::TradeSheetSettings& settings)
     HNPTradeWindow::showWithVc(sheet);
 }
 
+bool WalletPayments::payable(const std::string& amount)
+{
+    const std::optional<Money> money = Money::roundedFromJson(base::Json(amount));
+    return money && !money->isNegative() && !money->isZero();
+}
+
 bool WalletPayments::payWithAlipay(const web::AlipayOrderValues& order, AlipayResult done)
 {
+    if (!payable(order.amount))
+        return false;
     const AlipayOrderString::Merchant merchant = AlipayOrderString::merchant();
     const AlipayOrderString orderString = AlipayOrderString::order(
         merchant, order.tradeNo, order.productName, order.productDescription, order.amount);

@@ -12,7 +12,10 @@ public:
     Money takeAccount(const base::Json& reply) override;
     void showChargeSheet(const web::ChargeSheetSettings& settings, const Screen& vc) override;
     void showTradeSheet(const web::TradeSheetSettings& settings) override;
+    // Nothing is signed for an amount that is not above 0.00 yuan once rounded to the fen.
     bool payWithAlipay(const web::AlipayOrderValues& order, AlipayResult done) override;
+    // Whether an order's amount, as the service sent it, is something to pay.
+    static bool payable(const std::string& amount);
 };
 
 } // namespace wallet

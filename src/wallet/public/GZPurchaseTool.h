@@ -3,6 +3,7 @@
 #include "wallet/public/QMTransactionRecords.h"
 
 #include "core/util/Amount.h"
+#include "uikit/controls/OneTap.h"
 
 #include "base/Json.h"
 #include "net/RequestScope.h"
@@ -18,7 +19,8 @@
 // member to confirm (points) or shows the trade sheet (money), pays it and tells the page. A short
 // points balance opens the charge sheet; a short money balance creates a payment order that is
 // charged on the charge page (under 10 yuan) or through Alipay. One instance for the process; a new
-// trade replaces the one before (its pending requests are dropped).
+// trade replaces the one before (its delayed steps are dropped), but not while a request of the one
+// before is on its way: a second tap then would make a second order.
 //
 // The trade dictionary: "postId", "to_uid", "userName", "buyPrice" (a number or a decimal text),
 // "title", "kindId", "PostChannelType", "currency_type" (1 points, 2 money), "action".
@@ -85,5 +87,7 @@ private:
     bool points_ = true;
     // Counts trades, so a delayed step of one replaced meanwhile does nothing.
     unsigned long long serial_ = 0;
+    // Held from a request to the wallet until its reply or failure.
+    OneTap sending_;
     net::RequestScope scope_;
 };

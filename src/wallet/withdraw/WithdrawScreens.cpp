@@ -357,16 +357,16 @@ void HNPExamineCodeSmsVc::setDotWithCount(size_t count)
 void HNPExamineCodeSmsVc::sendInputSmsCode(const std::string& typed)
 {
     // One withdrawal at a time: a code completed while one is on its way waits for the member.
-    if (sending_)
+    if (sending_.held())
         return;
     auto request = withdrawactions::Withdraw::of(withdrawactions::withdrawalRecord(
         typed, params_.phoneNum, params_.withdraw_money, params_.currency_id, params_.currency_type));
     if (!request)
         return;
-    sending_ = true;
+    sending_.take();
     kits::ProgressHUD::show();
     ActionRequest::send(requestScope(), *request, [this](const ActionResult<std::string>& result) {
-        sending_ = false;
+        sending_.release();
         kits::ProgressHUD::dismiss();
         if (!result.isDone()) {
             BrintUtil::showMsg("",

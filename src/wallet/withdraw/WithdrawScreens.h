@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/controls/OneTap.h"
 #include "uikit/screens/KRViewController.h"
 
 #include "base/RunLoop.h"
@@ -101,7 +102,7 @@ public:
     const std::shared_ptr<ui::View>& inputView() const { return inputView_; }
     const std::shared_ptr<ui::Button>& authCodeBtn() const { return authCodeBtn_; }
     bool isCounting() const { return authTimer_.isValid(); }
-    bool isSending() const { return sending_; }
+    bool isSending() const { return sending_.held(); }
 
 private:
     void changeAuthCodeTitle();
@@ -113,7 +114,7 @@ private:
     std::vector<std::string> labelStrArrayM_;
     std::shared_ptr<ui::Button> authCodeBtn_;
     base::Timer authTimer_;
-    bool sending_ = false;
+    OneTap sending_;
 };
 
 // The submitted page: amount, masked account and the service's date; its buttons return to the
