@@ -338,8 +338,17 @@ int main(int argc, char** argv)
         return player->failures().empty() && layoutFindings == 0 ? 0 : 1;
     }
 
+    // Once the first screen is drawn, the web engine's module loads beside the loop: the first page
+    // then opens without the window freezing while hundreds of libraries load.
+    bool enginePreloaded = false;
     DesktopWindow desktop(
-        [](gfx::Painter& painter, gfx::Size size) { ui::Application::shared().render(painter, size); },
+        [&enginePreloaded](gfx::Painter& painter, gfx::Size size) {
+            ui::Application::shared().render(painter, size);
+            if (!enginePreloaded && tabBarShown()) {
+                enginePreloaded = true;
+                base::RunLoop::main().post([] { ui::preloadGtkWebEngine(); });
+            }
+        },
         window);
     auto input = std::make_shared<UiInputSink>();
     desktop.setInputSink(input);

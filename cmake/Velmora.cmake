@@ -4,10 +4,12 @@
 # does. GCC 12 reports false -Wrestrict positives inside std::string at -O2 and above, and in optimised
 # builds, where the precompiled header lets it inline all of std::string, false -Wstringop-overflow,
 # -Wstringop-overread and -Warray-bounds ones on a literal + a temporary string or a literal pushed
-# into a vector.
+# into a vector. Its -Wmaybe-uninitialized at -O3 flags values that are plainly set (a struct of a
+# table of cases copied through inlined std::string), so there it stays a warning, not an error;
+# clang's and the debug build's checks still fail on a real one.
 set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Woverloaded-virtual
     -Wsuggest-override $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-stringop-overflow$<SEMICOLON>-Wno-stringop-overread$<SEMICOLON>-Wno-array-bounds>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-stringop-overflow$<SEMICOLON>-Wno-stringop-overread$<SEMICOLON>-Wno-array-bounds$<SEMICOLON>-Wno-error=maybe-uninitialized>)
 
 if(VELMORA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

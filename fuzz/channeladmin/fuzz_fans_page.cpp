@@ -19,13 +19,19 @@ namespace fuzz_fans_page {
 
 VELMORA_FUZZ_ENTRY
 {
-    fuzz::privateHome();
+    // One page for the whole run: making it and its table costs far more than an input, and its
+    // thousands of branches would drown what the input reaches.
+    static const std::shared_ptr<PindaoFansViewController> page = [] {
+        fuzz::privateHome();
+        auto made = std::make_shared<PindaoFansViewController>("101");
+        made->view();
+        return made;
+    }();
     fuzz::Reader reader(data, size);
-    auto page = std::make_shared<PindaoFansViewController>("101");
-    page->view();
     auto table = page->tableView();
-    // The page asked for its first page when it loaded: that answer may bring the managers.
-    bool answered = false;
+    // The page asked for its first page when it loaded: that answer, the first of the run, may bring
+    // the managers.
+    static bool answered = false;
     while (!reader.empty()) {
         const bool firstPage = reader.byte() % 3 == 0;
         const auto reply = base::parseJson(reader.chunk());

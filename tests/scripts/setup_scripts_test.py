@@ -2,12 +2,14 @@
 """Cases for ./run and scripts/install-deps, each run in a small tree of its own with stand-ins on the
 PATH for what they start: the package tools, the display server, the stand-in service and the client.
 The stand-ins write their process ids and what they were asked to do into STATE."""
+import fcntl
 import os
 import shutil
 import signal
 import socket
 import subprocess
 import tempfile
+import termios
 import time
 import unittest
 
@@ -42,30 +44,68 @@ SUDO = """#!/bin/bash
 exec "$@"
 """
 
-# The display server says its number once it takes clients; the stand-in service listens on its port;
-# the client runs until it is ended.
+# The display server says its number once it takes clients and, as Xvfb does, takes HUP as a reset,
+# not an end; the stand-in service listens on its port and its chat port (the bundle's 7397 unless
+# told) and outlives HUP too; the client runs until it is ended, and takes a moment to quit on TERM,
+# as the real one does. Each writes its process id and its arguments into STATE.
 XVFB = """#!/bin/bash
+trap '' HUP
 echo $$ >"$STATE/display.pid"
 echo 99 >&3
 exec sleep 600
 """
 STANDIN = """#!/bin/bash
+trap '' HUP
+echo "$@" >"$STATE/standin.args"
 echo $$ >"$STATE/standin.pid"
 exec python3 -c '
 import socket, sys, time
-s = socket.socket()
-s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("127.0.0.1", int(sys.argv[1])))
-s.listen()
+args = dict(zip(sys.argv[1::2], sys.argv[2::2]))
+sockets = []
+for port in (args["--port"], args.get("--chat-port", "7397")):
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(("127.0.0.1", int(port)))
+    s.listen()
+    sockets.append(s)
 time.sleep(600)
-' "$2"
+' "$@"
 """
 CLIENT = """#!/bin/bash
-echo $$ >"$STATE/client.pid"
-[[ -n "${CLIENT_STATUS:-}" ]] && exit "$CLIENT_STATUS"
-exec sleep 600
+echo "$@" >"$STATE/client.args"
+if [[ -n "${CLIENT_STATUS:-}" ]]; then
+    echo $$ >"$STATE/client.pid"
+    exit "$CLIENT_STATUS"
+fi
+exec python3 -c '
+import os, signal, sys, time
+def quit(*_):
+    time.sleep(0.5)
+    sys.exit(0)
+signal.signal(signal.SIGTERM, quit)
+with open(os.environ["STATE"] + "/client.pid", "w") as f:
+    f.write(str(os.getpid()))
+time.sleep(600)
+'
 """
-
+# A terminal's shell: when the terminal closes it sends HUP to its jobs and ends, and the terminal
+# then sends HUP to the jobs of the foreground again.
+TERMINAL_SHELL = """
+./run &
+trap 'kill -HUP $!; exit 129' HUP
+wait
+"""
+# The build tool: configuring makes the build folder; each build says what it was asked to build.
+CMAKE = """#!/bin/bash
+if [[ "$1" == --build ]]; then
+    echo "$@" >>"$STATE/builds"
+    exit 0
+fi
+while [[ $# -gt 0 ]]; do
+    [[ "$1" == -B ]] && mkdir -p "$2" && touch "$2/build.ninja"
+    shift
+done
+"""
 
 def write(path, text, mode=0o755):
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -100,7 +140,8 @@ class SetupScriptsTest(unittest.TestCase):
         self.state = os.path.join(self.root, "state")
         os.makedirs(self.state)
         bin_dir = os.path.join(self.root, "bin")
-        for name, text in [("dpkg-query", DPKG_QUERY), ("apt-get", APT_GET), ("sudo", SUDO), ("Xvfb", XVFB)]:
+        for name, text in [("dpkg-query", DPKG_QUERY), ("apt-get", APT_GET), ("sudo", SUDO), ("Xvfb", XVFB),
+                           ("cmake", CMAKE)]:
             write(os.path.join(bin_dir, name), text)
         self.env = dict(os.environ, STATE=self.state, PATH=bin_dir + os.pathsep + os.environ["PATH"],
                         VELMORA_INSTALL_LOCK=os.path.join(self.state, "install.lock"))
@@ -153,19 +194,34 @@ class SetupScriptsTest(unittest.TestCase):
         self.assertEqual((run.returncode, run.stdout), (0, ""), run.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.state, "installs")))
 
-    def start_run(self, extra_env=None):
-        """./run in a tree whose install and build do nothing, with stand-ins for what it starts."""
+    def run_tree(self):
+        """A tree for ./run whose install does nothing, with stand-ins for what it builds and starts."""
         write(os.path.join(self.root, "scripts", "install-deps"), "#!/bin/bash\n")
         shutil.copy(os.path.join(ROOT, "run"), os.path.join(self.root, "run"))
-        shutil.copy(os.path.join(ROOT, "scripts", "display"), os.path.join(self.root, "scripts", "display"))
-        write(os.path.join(self.root, "scripts", "build"), "#!/bin/bash\n")
+        for name in ("display", "build"):
+            shutil.copy(os.path.join(ROOT, "scripts", name), os.path.join(self.root, "scripts", name))
         write(os.path.join(self.root, "build", "debug", "tools", "standin", "velmora-standin"), STANDIN)
         write(os.path.join(self.root, "build", "debug", "app", "velmora"), CLIENT)
-        env = dict(self.env, VELMORA_PORT=str(free_port()), **(extra_env or {}))
-        run = subprocess.Popen([os.path.join(self.root, "run")], cwd=self.root, env=env,
+
+    def run_env(self, extra_env=None):
+        return dict(self.env, VELMORA_PORT=str(free_port()), **(extra_env or {}))
+
+    def start_run(self, extra_env=None):
+        self.run_tree()
+        run = subprocess.Popen([os.path.join(self.root, "run")], cwd=self.root, env=self.run_env(extra_env),
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.started.append(run.pid)
         return run
+
+    def forget_pids(self):
+        for name in ("client", "standin", "display"):
+            path = os.path.join(self.state, name + ".pid")
+            if os.path.exists(path):
+                os.remove(path)
+
+    def read_state(self, name):
+        with open(os.path.join(self.state, name), encoding="utf-8") as f:
+            return f.read()
 
     def assert_all_stopped(self, pids, output):
         end = time.monotonic() + 10
@@ -174,18 +230,74 @@ class SetupScriptsTest(unittest.TestCase):
         self.assertEqual([name for name, pid in pids.items() if alive(pid)], [], output)
 
     def test_a_signal_to_run_stops_the_client_the_standin_and_the_display(self):
-        for sig, status in [(signal.SIGTERM, 143), (signal.SIGINT, 130), (signal.SIGHUP, 129)]:
-            with self.subTest(signal=sig.name):
-                for name in ("client", "standin", "display"):
-                    path = os.path.join(self.state, name + ".pid")
-                    if os.path.exists(path):
-                        os.remove(path)
+        # A second signal soon after the first (a closing terminal's HUP after its shell's, Ctrl-C
+        # pressed twice) comes while the client is still quitting; the stop goes on all the same.
+        for signals, status in [([signal.SIGTERM], 143), ([signal.SIGINT], 130), ([signal.SIGHUP], 129),
+                                ([signal.SIGHUP, signal.SIGHUP], 129), ([signal.SIGINT, signal.SIGTERM], 130),
+                                ([signal.SIGINT, signal.SIGINT], 130)]:
+            with self.subTest(signals=[sig.name for sig in signals]):
+                self.forget_pids()
                 run = self.start_run()
                 pids = {name: self.pid_of(name) for name in ("display", "standin", "client")}
-                os.kill(run.pid, sig)
+                for i, sig in enumerate(signals):
+                    if i:
+                        time.sleep(0.05)
+                    os.kill(run.pid, sig)
                 output = run.communicate(timeout=60)[0]
                 self.assertEqual(run.returncode, status, output)
                 self.assert_all_stopped(pids, output)
+
+    def test_closing_the_terminal_stops_everything_run_started(self):
+        self.run_tree()
+        master, slave = os.openpty()
+
+        def in_terminal():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        shell = subprocess.Popen(["bash", "-c", TERMINAL_SHELL], cwd=self.root, env=self.run_env(), stdin=slave,
+                                 stdout=slave, stderr=slave, preexec_fn=in_terminal)
+        self.started.append(shell.pid)
+        os.close(slave)
+        try:
+            pids = {name: self.pid_of(name) for name in ("display", "standin", "client")}
+        finally:
+            os.close(master)
+        shell.wait(timeout=60)
+        self.assert_all_stopped(pids, "")
+
+    def test_two_runs_on_two_service_ports_each_have_a_chat_port_of_their_own(self):
+        runs = []
+        for i in range(2):
+            state = os.path.join(self.state, str(i))
+            os.makedirs(state)
+            self.state = state
+            runs.append((self.start_run({"STATE": state}), state))
+            self.pid_of("client")
+        chat_ports = []
+        for run, state in runs:
+            self.state = state
+            standin = self.pid_of("standin")
+            args = self.read_state("standin.args").split()
+            self.assertIn("--chat-port", args)
+            chat_port = args[args.index("--chat-port") + 1]
+            self.assertTrue(alive(standin), "the stand-in could not listen on its chat port " + chat_port)
+            client_args = self.read_state("client.args").split()
+            self.assertEqual(client_args[client_args.index("--chat-port") + 1], chat_port)
+            chat_ports.append(chat_port)
+            run.terminate()
+            run.communicate(timeout=60)
+        self.assertNotEqual(chat_ports[0], chat_ports[1])
+
+    def test_run_builds_only_the_client_and_the_standin(self):
+        run = self.start_run({"CLIENT_STATUS": "0"})
+        output = run.communicate(timeout=60)[0]
+        self.assertEqual(run.returncode, 0, output)
+        builds = self.read_state("builds").splitlines()
+        self.assertEqual(len(builds), 1, builds)
+        words = builds[0].split()
+        targets = {words[i + 1] for i, word in enumerate(words) if word == "--target"}
+        self.assertEqual(targets, {"velmora", "velmora-standin"}, builds)
 
     def test_the_client_ending_ends_run_with_its_status_and_stops_the_rest(self):
         run = self.start_run({"CLIENT_STATUS": "3"})

@@ -1,10 +1,16 @@
 #include "ui/ScrollView.h"
 #include "support/UIDriver.h"
+#include "ui/Button.h"
 #include "ui/Window.h"
+
+#include "base/Clock.h"
+#include "base/RunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -74,6 +80,30 @@ TEST_F(ScrollViewTest, PagingEndsOnAPageBoundary)
         ASSERT_GE(calls->calls.size(), 2u);
         EXPECT_EQ(calls->calls.front(), "willBeginDragging");
         EXPECT_EQ(calls->calls.back(), "didEndDecelerating") << "every drag here ends between pages";
+    }
+}
+
+// A driven swipe on the real clock whose finger moves come late (a busy machine fires timers late) is
+// still the quick swipe it was meant to be: started on a button, it pages the scroll view instead of
+// staying the button's.
+TEST_F(ScrollViewTest, ALateDrivenSwipeStillPages)
+{
+    base::RunLoop::resetMain(std::make_shared<base::RealClock>());
+    scroll->pagingEnabled = true;
+    scroll->setContentSize({900, 200});
+    auto button = Button::make(ButtonType::Custom, Rect(200, 50, 100, 100));
+    scroll->addSubview(button);
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late" : "on time");
+        scroll->setContentOffset({0, 0});
+        bool done = false;
+        ui.swipe({280, 200}, {40, 200}, 6, 0.2, [&done] { done = true; });
+        // The loop is held well past when the scroll view would give the finger to the button.
+        if (late)
+            loop().post([] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); });
+        ASSERT_TRUE(pumpUntil([&done] { return done; }));
+        ASSERT_TRUE(pumpUntil([this] { return std::fmod(scroll->contentOffset().x, 300) == 0; }));
+        EXPECT_EQ(scroll->contentOffset(), (Point{300, 0}));
     }
 }
 

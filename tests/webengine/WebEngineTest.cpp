@@ -2,6 +2,7 @@
 #include "support/Display.h"
 #include "support/VelmoraTest.h"
 
+#include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "gfx/BitmapCanvas.h"
 #include "ui/GtkWebEngine.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -319,6 +321,40 @@ TEST(WebEngineWithoutDisplay, LogsItAndKeepsShowingPagesAsText)
             std::exit(web->title() == "Text" && !gtkWebEngineStarted() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "no display");
+}
+
+// Run in a fresh process of its own: the module loads once per process. A preload leaves the main
+// loop free while the hundreds of libraries under the engine load, and the first view then starts GTK
+// on what it loaded.
+TEST(WebEngineStart, ThePreloadLoadsTheModuleBesideTheLoopAndTheFirstViewUsesIt)
+{
+    VELMORA_REQUIRE_DISPLAY();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setWebEngineFactory(gtkWebEngineFactory({}));
+            auto& loop = base::RunLoop::main();
+            preloadGtkWebEngine();
+            const bool loadedAtOnce = gtkWebEngineLoaded();
+            bool turned = false;
+            loop.post([&turned] { turned = true; });
+            // The loop's turns while the module loads.
+            int turnsWhileLoading = 0;
+            for (int i = 0; i < 60000 && !gtkWebEngineLoaded(); ++i) {
+                loop.runOnce(0.002);
+                turnsWhileLoading += turned ? 1 : 0;
+            }
+            auto web = std::make_shared<WebView>();
+            web->loadHTMLString("<title>Engine</title>");
+            loop.runUntil([&] { return web->title() == "Engine"; }, 120);
+            std::fprintf(stderr, "loaded at once %d, turns while loading %d, title %s, started %d\n",
+                loadedAtOnce, turnsWhileLoading, web->title().c_str(), gtkWebEngineStarted());
+            std::exit(
+                !loadedAtOnce && turnsWhileLoading > 0 && web->title() == "Engine" && gtkWebEngineStarted()
+                    ? 0
+                    : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

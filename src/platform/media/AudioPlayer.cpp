@@ -404,12 +404,10 @@ void AudioPlayer::ended()
     const auto state = buffer_->state();
     if (!state.ended)
         return;
-    pause();
-    // The next play starts from the beginning.
+    // The sound card is given back until the next play, which starts from the beginning.
+    stop();
     buffer_->seek(0, 0);
     restartDecoding();
-    if (output_)
-        feed();
     if (finished_) {
         auto finished = finished_;
         finished(!state.failed);

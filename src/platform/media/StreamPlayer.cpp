@@ -578,8 +578,8 @@ void StreamItem::ended()
 {
     if (!buffer_ || !buffer_->state().ended)
         return;
-    if (output_)
-        output_->pause();
+    // The sound card is given back; playing again opens it again.
+    output_.reset();
     if (endHandler_) {
         auto handler = endHandler_;
         handler();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,8 +183,9 @@ public:
 
     // Input, in screen points.
     void touchBegan(gfx::Point point) { touches_.began(point); }
-    void touchMoved(gfx::Point point) { touches_.moved(point); }
-    void touchEnded(gfx::Point point) { touches_.ended(point); }
+    // `at`: when the finger got there on the loop's clock, if not now (TouchDispatcher::moved).
+    void touchMoved(gfx::Point point, std::optional<double> at = {}) { touches_.moved(point, at); }
+    void touchEnded(gfx::Point point, std::optional<double> at = {}) { touches_.ended(point, at); }
     void touchCancelled() { touches_.cancelled(); }
     // The wheel: the innermost scroll view under the point that can move takes it.
     void scroll(gfx::Point point, double dx, double dy);

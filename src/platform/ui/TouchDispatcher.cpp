@@ -83,29 +83,29 @@ void TouchDispatcher::began(gfx::Point point)
     deliver(Touch::Phase::Began);
 }
 
-void TouchDispatcher::update(gfx::Point point, Touch::Phase phase)
+void TouchDispatcher::update(gfx::Point point, Touch::Phase phase, std::optional<double> at)
 {
     auto window = touch_->window.lock();
     touch_->previousLocation = touch_->location;
     touch_->previousTimestamp = touch_->timestamp;
     touch_->location = window ? point - window->frame().origin : point;
-    touch_->timestamp = base::RunLoop::main().now();
+    touch_->timestamp = std::max(touch_->previousTimestamp, at.value_or(base::RunLoop::main().now()));
     touch_->phase = phase;
     deliver(phase);
 }
 
-void TouchDispatcher::moved(gfx::Point point)
+void TouchDispatcher::moved(gfx::Point point, std::optional<double> at)
 {
     if (!touch_)
         return;
-    update(point, Touch::Phase::Moved);
+    update(point, Touch::Phase::Moved, at);
 }
 
-void TouchDispatcher::ended(gfx::Point point)
+void TouchDispatcher::ended(gfx::Point point, std::optional<double> at)
 {
     if (!touch_)
         return;
-    update(point, Touch::Phase::Ended);
+    update(point, Touch::Phase::Ended, at);
     touch_.reset();
     view_.reset();
     settle();

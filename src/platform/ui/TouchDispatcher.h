@@ -17,8 +17,10 @@ class View;
 class TouchDispatcher {
 public:
     void began(gfx::Point point);
-    void moved(gfx::Point point);
-    void ended(gfx::Point point);
+    // `at` is when the finger got there on the loop's clock, when the caller knows it better than the
+    // time it is delivered (a driven swipe on a busy machine); now when not given.
+    void moved(gfx::Point point, std::optional<double> at = {});
+    void ended(gfx::Point point, std::optional<double> at = {});
     void cancelled();
     bool isTracking() const { return touch_.has_value(); }
     // The view the current touch began on.
@@ -36,7 +38,7 @@ private:
     void deliver(Touch::Phase phase);
 
     // The touch moves to `point` (window coordinates) in `phase`, and its views and recognisers hear it.
-    void update(gfx::Point point, Touch::Phase phase);
+    void update(gfx::Point point, Touch::Phase phase, std::optional<double> at);
 
     std::optional<Touch> touch_;
     std::shared_ptr<View> view_;

@@ -48,20 +48,24 @@ void hold(double seconds, UIDriver::Done then)
 }
 
 // Moves the finger through step `step` of `steps` from `from` to `to`, then the next, then lifts it.
-void swipeStep(gfx::Point from, gfx::Point to, int step, int steps, double interval, UIDriver::Done done)
+// Each move is stamped with the time it is due (`start` + its share), not the time its timer fired:
+// on a busy machine timers fire late, and a swipe whose moves came late would be a slow drag to the
+// views (a scroll view leaves a slow start to the control under the finger).
+void swipeStep(
+    gfx::Point from, gfx::Point to, int step, int steps, double start, double interval, UIDriver::Done done)
 {
     auto& app = Application::shared();
     if (step > steps) {
-        app.touchEnded(to);
+        app.touchEnded(to, start + steps * interval);
         UIDriver().settle();
         if (done)
             done();
         return;
     }
     double t = static_cast<double>(step) / steps;
-    app.touchMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-    auto next = [from, to, step, steps, interval, done = std::move(done)]() mutable {
-        swipeStep(from, to, step + 1, steps, interval, std::move(done));
+    app.touchMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, start + step * interval);
+    auto next = [from, to, step, steps, start, interval, done = std::move(done)]() mutable {
+        swipeStep(from, to, step + 1, steps, start, interval, std::move(done));
     };
     if (step < steps)
         hold(interval, std::move(next));
@@ -295,9 +299,10 @@ void UIDriver::swipe(gfx::Point from, gfx::Point to, int steps, double seconds, 
     app.layoutIfNeeded();
     steps = std::max(1, steps);
     app.touchBegan(from);
+    const double start = base::RunLoop::main().now();
     double interval = std::max(0.0, seconds) / steps;
-    hold(interval, [from, to, steps, interval, done = std::move(done)]() mutable {
-        swipeStep(from, to, 1, steps, interval, std::move(done));
+    hold(interval, [from, to, steps, start, interval, done = std::move(done)]() mutable {
+        swipeStep(from, to, 1, steps, start, interval, std::move(done));
     });
 }
 

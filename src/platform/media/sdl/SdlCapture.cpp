@@ -11,11 +11,18 @@
 
 namespace {
 
-// SDL's audio starts once per process; when it cannot (no sound server), recordings fall back.
-bool sdlAudioReady()
+// SDL's audio runs only while a device is open: once started it watches for devices coming and going,
+// and with no sound card that means opening every device it knows, many times a second. Each device
+// holds one start of it (SDL counts them) and gives it back when closed. When it cannot start (no
+// sound server), recordings and players fall back.
+bool startSdlAudio()
 {
-    static const bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    return ready;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+void stopSdlAudio()
+{
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 class SdlCaptureDevice final : public media::CaptureDevice {
@@ -24,6 +31,7 @@ public:
     {
         if (id_)
             SDL_CloseAudioDevice(id_);
+        stopSdlAudio();
     }
 
     bool open(int sampleRate)
@@ -74,6 +82,7 @@ public:
     {
         if (id_)
             SDL_CloseAudioDevice(id_);
+        stopSdlAudio();
     }
 
     bool open(int sampleRate, int channels)
@@ -115,10 +124,11 @@ private:
 extern "C" __attribute__((visibility("default"))) media::PlaybackDevice* velmora_sdl_open_playback_device(
     int sampleRate, int channels, media::AudioOutputSource* source, std::string* error)
 {
-    if (!sdlAudioReady()) {
+    if (!startSdlAudio()) {
         *error = SDL_GetError();
         return nullptr;
     }
+    // From here the device gives SDL's audio back when it goes, opened or not.
     auto device = std::make_unique<SdlPlaybackDevice>(source);
     if (device->open(sampleRate, channels))
         return device.release();
@@ -129,7 +139,7 @@ extern "C" __attribute__((visibility("default"))) media::PlaybackDevice* velmora
 extern "C" __attribute__((visibility("default"))) media::CaptureDevice* velmora_sdl_open_capture_device(
     int sampleRate, std::string* error)
 {
-    if (!sdlAudioReady())
+    if (!startSdlAudio())
         return nullptr;
     auto device = std::make_unique<SdlCaptureDevice>();
     if (device->open(sampleRate))
