@@ -1,9 +1,11 @@
-// Reply values through every lenient reader, and the same bytes through the text helpers.
+// Reply values through every lenient reader and the strict whole-number one, and the same bytes
+// through the text helpers.
 #include "base/Json.h"
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Utf16.h"
+#include "base/WholeNumber.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,7 @@ void readAll(const base::Json& value)
         + static_cast<size_t>(base::floatValue(value) != 0);
     n += base::boolValue(value);
     n += base::stringValue(value).size();
+    n += static_cast<size_t>(base::wholeNumber(&value).value_or(0));
     sink = n;
 }
 
@@ -63,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = base::utf16Substring(text, size % 7, size % 5).size() + base::utf8OffsetForUtf16(text, size / 2)
         + base::utf16OffsetForUtf8(text, size / 3);
     sink = base::trim(text).size() + base::redact(text).size();
+    sink = static_cast<size_t>(base::wholeNumberText(text).value_or(0));
     if (auto decoded = base::percentDecode(text))
         sink = decoded->size();
     return 0;

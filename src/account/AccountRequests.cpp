@@ -1,6 +1,7 @@
 #include "account/AccountRequests.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -64,7 +65,7 @@ ActionCall PhoneRegistration::call() const
 
 std::optional<PhoneRegistration::Answer> PhoneRegistration::read(const base::Json& reply)
 {
-    const long long ret = base::longLongValue(reply, "ret");
+    const long long ret = retOf(reply);
     return Answer{ret == 1 ? State::Registered : ret == 0 ? State::Free : State::Neither,
         base::stringValue(reply, "msg")};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/ActionRequest.h"
+#include "core/net/ReplyMessage.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"
@@ -139,7 +140,7 @@ template <typename Action> ActionResult<typename Action::Data> read(const base::
     using Result = ActionResult<typename Action::Data>;
     Result result = ActionRequest::read<Action>(reply);
     if constexpr (requires { Action::kOnlyOne; }) {
-        if (result.isDone() && base::longLongValue(reply, "ret") != 1)
+        if (result.isDone() && retOf(reply) != 1)
             result = Result::failed(std::nullopt);
     }
     if (result.isDone())

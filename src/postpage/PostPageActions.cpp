@@ -2,6 +2,7 @@
 
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -119,8 +120,8 @@ ActionCall FetchReplyAt::call() const
 std::optional<OneReply> FetchReplyAt::read(const base::Json& reply)
 {
     OneReply one;
-    one.noneLeft = base::longLongValue(reply, "ret") == 0 && base::has(reply, "not_have")
-        && base::longLongValue(reply, "not_have") == 1;
+    one.noneLeft
+        = retOf(reply) == 0 && base::has(reply, "not_have") && base::longLongValue(reply, "not_have") == 1;
     if (const base::Json* list = base::find(reply, "list"); list && list->is_array() && !list->empty())
         one.record = list->front();
     return one;

@@ -8,6 +8,7 @@
 #include "core/app/LaunchOptions.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "messaging/public/MessagingScreens.h"
@@ -132,7 +133,7 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::st
     KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::baseIMUrlStr(), ApiUrl::getDeviceTokenUrlStr(), parameters,
         [](const base::Json& reply) {
-            base::log(base::LogLevel::Debug, "push token upload: ret ", base::intValue(reply, "ret"));
+            base::log(base::LogLevel::Debug, "push token upload: ret ", retOf(reply));
         },
         [](const net::HttpError&) { base::log(base::LogLevel::Debug, "push token upload failed"); });
 

@@ -2,6 +2,7 @@
 
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 
 namespace personage {
 
@@ -17,7 +18,7 @@ std::string textOf(const base::Json& reply, const char* key)
 
 bool succeeded(const base::Json& reply)
 {
-    return base::longLongValue(reply, "ret") != 0;
+    return retOf(reply) != 0;
 }
 
 Profile Profile::fromReply(const base::Json& reply)

@@ -4,6 +4,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 
 #include "base/JsonValue.h"
@@ -58,8 +59,8 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
         ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
         {{"currency_id", currencyId}, {"currency_type", currencyType}},
         [host, currencyId, currencyType](const base::Json& reply) {
-            if (base::intValue(reply, "ret") < 1) {
-                BrintUtil::showMsg("", base::stringValue(reply, "msg"));
+            if (retOf(reply) < 1) {
+                BrintUtil::showMsg("", replyMessage(reply));
                 return;
             }
             QMAccountInfo account = QMAccountInfo::modelWithDic(reply);

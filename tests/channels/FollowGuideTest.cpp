@@ -283,12 +283,14 @@ TEST_F(FollowGuideTest, HostileOffersKeepTheListsAlignedAndEntriesWhole)
         {"items of other types", {{"ret", "1"}, {"size", "5"}, {"list", {1, "x", nullptr, channel(6, true)}}},
             1, {"6"}},
         {"fields of other types",
-            {{"ret", true}, {"size", 9},
+            {{"ret", 1}, {"size", 9},
                 {"list",
                     {{{"kind_id", "12abc"}, {"bbs_kind", {1, 2}}, {"img_id", {{"x", 1}}}, {"tj_kind", "1"}},
                         {{"tj_kind", 1}}}}},
             2, {"12", "0"}},
         {"no size", {{"ret", 1}, {"list", {channel(1, true)}}}, 0, {"1"}},
+        // A flag is no "ret": the offer is not taken.
+        {"ret as a flag", {{"ret", true}, {"size", 1}, {"list", {channel(2, true)}}}, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

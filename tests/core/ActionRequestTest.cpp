@@ -1,5 +1,7 @@
 #include "core/net/ActionRequest.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/NetRequestCommon.h"
+#include "core/net/ReplyMessage.h"
 #include "core/store/SQLDataBase.h"
 
 #include "CoreTest.h"
@@ -150,6 +152,57 @@ TEST_F(ActionRequestTest, AcceptanceDecidesWhatRetMeansDone)
     auto result = sendFromScreen(PositiveAction{});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->outcome(), ActionOutcome::Refused);
+}
+
+// Every reader of "ret" takes a JSON integer or a text that is wholly one; anything else is no success
+// under any rule, however it starts.
+TEST(ReplyRetTest, OnlyAWholeNumberIsAVerdict)
+{
+    struct Case {
+        base::Json ret;
+        std::optional<long long> read;
+    };
+    const Case cases[] = {
+        {1, 1},
+        {-1, -1},
+        {0, 0},
+        {"1", 1},
+        {"-2", -2},
+        {"007", 7},
+        {9223372036854775807LL, 9223372036854775807LL},
+        {true, std::nullopt},
+        {false, std::nullopt},
+        {"1abc", std::nullopt},
+        {1.5, std::nullopt},
+        {1.0, std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"+1", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"\xef\xbc\x91", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {18446744073709551615ULL, std::nullopt},
+        {nullptr, std::nullopt},
+        {base::Json::array({1}), std::nullopt},
+        {base::Json::object({{"ret", 1}}), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ret.dump());
+        const base::Json reply = {{"ret", c.ret}, {"msg", "m"}};
+        EXPECT_EQ(replyRet(reply), c.read);
+        const bool positive = c.read && *c.read >= 1;
+        const bool nonZero = c.read && *c.read != 0;
+        EXPECT_EQ(NetRequestCommon::succeeded(reply), positive);
+        EXPECT_EQ(
+            ActionRequest::judge(reply, ActionAcceptance::Positive).outcome == ActionOutcome::Done, positive);
+        EXPECT_EQ(
+            ActionRequest::judge(reply, ActionAcceptance::NonZero).outcome == ActionOutcome::Done, nonZero);
+    }
+    EXPECT_EQ(replyRet({{"msg", "m"}}), std::nullopt);
+    EXPECT_EQ(retOf({{"msg", "m"}}), 0);
+    EXPECT_EQ(retOf(base::Json("1")), 0);
 }
 
 TEST_F(ActionRequestTest, PostActionsGoAsFormsToTheirBase)

@@ -503,7 +503,8 @@ TEST_F(HttpClientTest, ActivityRestartsTheTimeOut)
 
 // A POST is an action: curl must never send it a second time on its own. It does so when a connection
 // it reuses closes before any reply, which a server ending an idle connection at the wrong moment
-// causes; the loss has to reach the caller as a failure instead.
+// causes; the loss has to reach the caller as a failure instead. A redirect's hop would go on a pooled
+// connection whatever the first hop did, so a redirected POST goes no further and fails.
 TEST_F(HttpClientTest, APostIsSentOnceAndALostReplyFailsIt)
 {
     using Step = ScriptedServer::Step;
@@ -513,13 +514,20 @@ TEST_F(HttpClientTest, APostIsSentOnceAndALostReplyFailsIt)
         // A request before the POST, leaving a connection the POST could reuse: "GET", "POST" or none.
         const char* before;
         std::vector<std::string> expected;
+        HttpErrorCode code;
     };
+    const Step redirect{false, 307, "Location: /pay\r\n"};
     const std::vector<Case> cases = {
-        {"on a connection a GET left open", {Step{}, Step{true}}, "GET", {"GET /before", "POST /pay"}},
-        {"after another POST", {Step{}, Step{true}}, "POST", {"POST /before", "POST /pay"}},
-        {"redirected on the connection it came on",
-            {Step{false, 307, "Location: /pay/again\r\n"}, Step{true}}, nullptr,
-            {"POST /pay", "POST /pay/again"}},
+        {"on a connection a GET left open", {Step{}, Step{true}}, "GET", {"GET /before", "POST /pay"},
+            HttpErrorCode::NoConnection},
+        {"after another POST", {Step{}, Step{true}}, "POST", {"POST /before", "POST /pay"},
+            HttpErrorCode::NoConnection},
+        {"redirected elsewhere", {Step{false, 307, "Location: /pay/again\r\n"}, Step{true}}, nullptr,
+            {"POST /pay"}, HttpErrorCode::HttpStatus},
+        {"redirected to itself with a GET's connection pooled", {Step{}, redirect, Step{true}}, "GET",
+            {"GET /before", "POST /pay"}, HttpErrorCode::HttpStatus},
+        {"redirected to itself after another POST", {Step{}, redirect, Step{true}}, "POST",
+            {"POST /before", "POST /pay"}, HttpErrorCode::HttpStatus},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -536,10 +544,8 @@ TEST_F(HttpClientTest, APostIsSentOnceAndALostReplyFailsIt)
 
         EXPECT_EQ(server.requests(), c.expected);
         EXPECT_TRUE(response.error) << "the lost reply was reported as an answer";
-        if (response.error) {
-            EXPECT_EQ(response.error->code, HttpErrorCode::NoConnection)
-                << net::toString(response.error->code);
-        }
+        if (response.error)
+            EXPECT_EQ(response.error->code, c.code) << net::toString(response.error->code);
     }
     // JSON and multipart bodies are actions alike.
     for (HttpRequest post : {HttpRequest::postJson("", {{"order", 7}}),
@@ -551,6 +557,14 @@ TEST_F(HttpClientTest, APostIsSentOnceAndALostReplyFailsIt)
         EXPECT_EQ(server.requests(), (std::vector<std::string>{"GET /warm", "POST /pay"}));
         EXPECT_TRUE(response.error);
     }
+}
+
+TEST_F(HttpClientTest, AGetFollowsARedirect)
+{
+    ScriptedServer server({ScriptedServer::Step{false, 302, "Location: /there\r\n"}});
+    HttpResponse response = perform(HttpRequest::get(server.url("/here")));
+    EXPECT_TRUE(response.ok());
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"GET /here", "GET /there"}));
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFailsWithCannotConnect)

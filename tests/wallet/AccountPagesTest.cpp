@@ -346,6 +346,16 @@ TEST_F(AccountPagesTest, TheWithdrawEntryOpensFromTwoHundredYuan)
     page->handleInfoReply(accountactions::FetchAccountInfo::result({{"msg", "服务繁忙"}, {"sum", "1"}}));
     EXPECT_EQ(alertTitle(), "服务繁忙");
     dismissAlert();
+    // A reply that gives no reason shows the failure text, never "(null)" or "<null>".
+    for (const base::Json& reply :
+        {base::Json{{"msg", nullptr}}, base::Json{{"sum", "1"}}, base::Json{{"ret", 0}, {"msg", nullptr}},
+            base::Json{{"ret", 0}}, base::Json{{"ret", 0}, {"msg", ""}}}) {
+        page->handleInfoReply(accountactions::FetchAccountInfo::result(reply));
+        EXPECT_EQ(alertTitle(), "请检查网络连接") << reply.dump();
+        dismissAlert();
+    }
+    EXPECT_EQ(accountactions::unmarkedPageText({{"msg", nullptr}}), "请检查网络连接");
+    EXPECT_EQ(accountactions::unmarkedPageText({{"list", base::Json::array()}}), "请检查网络连接");
     EXPECT_EQ(page->integralLabel()->text(), "￥ 250.00");
     EXPECT_EQ(page->accountInfo()->sum, Money::fromUnits(25000));
     page->handleInfoReply(accountactions::FetchAccountInfo::result(

@@ -31,6 +31,11 @@ TEST(AccountTextsTest, CardsWriteTheBalanceOfTheirKindExactly)
         {account(1, "12.6"), accounttexts::kPointsCard, accounttexts::kPointsIcon, "13"},
         {account(1, 12.5), accounttexts::kPointsCard, accounttexts::kPointsIcon, "13"},
         {account(1, "12.49"), accounttexts::kPointsCard, accounttexts::kPointsIcon, "12"},
+        // Rounded once, to the point: not to the fen first and then again.
+        {account(1, "0.497"), accounttexts::kPointsCard, accounttexts::kPointsIcon, "0"},
+        {account(1, "1.4955"), accounttexts::kPointsCard, accounttexts::kPointsIcon, "1"},
+        {account(1, 1.4955), accounttexts::kPointsCard, accounttexts::kPointsIcon, "1"},
+        {account(1, "-2.5"), accounttexts::kPointsCard, accounttexts::kPointsIcon, "-3"},
         {account(2, 5, "余额"), accounttexts::kMoneyCard, accounttexts::kMoneyIcon, "¥ 5.00"},
         {account(2, "92233720368547758.07", "余额"), accounttexts::kMoneyCard, accounttexts::kMoneyIcon,
             "¥ 92233720368547758.07"},

@@ -480,6 +480,13 @@ TEST_F(ChargeTest, OnlyACreditedPurchaseIsReportedVerified)
         {"refused with a negative ret", {{"ret", -1}, {"msg", "稍后再试"}},
             {PaymentManager::kPurchasing, PaymentManager::kEnded}, false},
         {"credited", {{"ret", 1}}, {PaymentManager::kPurchasing, PaymentManager::kVerified}, true},
+        {"credited, ret as text", {{"ret", "1"}}, {PaymentManager::kPurchasing, PaymentManager::kVerified},
+            true},
+        // Not a whole number: nothing was credited, so the purchase stays to be told again.
+        {"ret that only starts like 1", {{"ret", "1abc"}},
+            {PaymentManager::kPurchasing, PaymentManager::kEnded}, false},
+        {"ret as a flag", {{"ret", true}}, {PaymentManager::kPurchasing, PaymentManager::kEnded}, false},
+        {"ret as a fraction", {{"ret", 1.5}}, {PaymentManager::kPurchasing, PaymentManager::kEnded}, false},
     };
     for (const char* paysOrder : {"yes", "no"}) {
         for (const Case& test : cases) {

@@ -240,6 +240,15 @@ TEST_F(FormRowsTest, ThePriceFollowsTheRateInExactDecimals)
         {"100", "1", -10, false, "0元", "", ""},
         {"100", "3", 10, false, "0元", "", ""},
         {"100", "", 10, false, "0元", "", ""},
+        // Typed amounts are digits with at most one point: nothing else reads by its start.
+        {"1e3", "2", 1, false, "0元", "", ""},
+        {"+5", "2", 1, false, "0元", "", ""},
+        {" 5", "2", 1, false, "0元", "", ""},
+        {"5 ", "2", 1, false, "0元", "", ""},
+        {"1.2.3", "2", 1, false, "0元", "", ""},
+        {"100abc", "1", 10, false, "0元", "", ""},
+        {".5", "2", 1, true, "0.50元", "0.50", "0.50"},
+        {"5.", "2", 1, true, "5.00元", "5.00", "5.00"},
     };
     for (const Case& c : cases) {
         const ChargePrice price = walletforms::chargePrice(c.typed, c.type, c.rate);
@@ -273,6 +282,12 @@ TEST_F(FormRowsTest, RepliesReadByTheirRequestsRule)
         {{{"ret", 0}}, FormRule::HasRet, FormReply::Done, ""},
         {{{"msg", "货币不存在"}}, FormRule::HasRet, FormReply::Refused, "货币不存在"},
         {{{"ret", "abc"}, {"msg", 5}}, FormRule::Positive, FormReply::Refused, "5"},
+        // Only a whole number is a verdict: what merely starts like one, a flag or a fraction is none.
+        {{{"ret", "1abc"}}, FormRule::Positive, FormReply::Refused, ""},
+        {{{"ret", true}}, FormRule::Positive, FormReply::Refused, ""},
+        {{{"ret", 1.5}}, FormRule::Positive, FormReply::Refused, ""},
+        {{{"ret", " 1"}}, FormRule::NonZero, FormReply::Refused, ""},
+        {{{"ret", "-1x"}}, FormRule::NonZero, FormReply::Refused, ""},
         {base::Json::array({1}), FormRule::HasRet, FormReply::Failed, ""},
         {base::Json("ok"), FormRule::Positive, FormReply::Failed, ""},
         {base::Json(), FormRule::Positive, FormReply::Failed, ""},

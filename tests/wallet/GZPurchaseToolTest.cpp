@@ -549,6 +549,11 @@ TEST_F(GZPurchaseToolTest, HostileRepliesNeverPayTwice)
         {"refused", standin::Reply::json({{"ret", 0}, {"msg", "订单已支付"}}), "订单已支付"},
         {"ret as text", standin::Reply::json({{"ret", "0"}, {"msg", "余额不足"}}), "余额不足"},
         {"negative ret", standin::Reply::json({{"ret", -1}, {"msg", "订单已关闭"}}), "订单已关闭"},
+        {"ret that only starts like 1", standin::Reply::json({{"ret", "1abc"}, {"msg", "稍后再试"}}),
+            "稍后再试"},
+        {"ret as a flag", standin::Reply::json({{"ret", true}, {"msg", "稍后再试"}}), "稍后再试"},
+        {"no reason", standin::Reply::json({{"ret", 0}}), "交易状态异常"},
+        {"a null reason", standin::Reply::json({{"ret", 0}, {"msg", nullptr}}), "交易状态异常"},
         {"dropped", standin::Reply::dropped(), nullptr},
         {"a web page", standin::Reply::text("<html>busy</html>", "text/html"), nullptr},
     };

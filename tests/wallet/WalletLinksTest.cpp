@@ -6,6 +6,9 @@
 
 #include "uikit/screens/KRViewController.h"
 
+#include "core/util/QLLocalizable.h"
+
+#include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -51,10 +54,30 @@ protected:
 
 TEST_F(WalletLinksTest, RefusedAccountShowsTheRepliesMessageAndOpensNothing)
 {
-    follow(standin::Reply::json({{"ret", 0}, {"msg", "账户已冻结"}}));
-    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"账户已冻结:"});
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_FALSE(WalletLinks::currentAccount());
+    struct Case {
+        base::Json reply;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{{"ret", 0}, {"msg", "账户已冻结"}}, "账户已冻结:"},
+        // No reason given: the failure text, never "(null)".
+        {{{"ret", 0}}, "请检查网络连接:"},
+        {{{"ret", 0}, {"msg", nullptr}}, "请检查网络连接:"},
+        // Only a whole number is a verdict.
+        {{{"ret", "1abc"}, {"msg", "账户异常"}, {"currency_name", "金币"}}, "账户异常:"},
+        {{{"ret", true}, {"msg", "账户异常"}, {"currency_name", "金币"}}, "账户异常:"},
+    };
+    QLLocalizable::initUserLanguageToChinese();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        follow(standin::Reply::json(c.reply));
+        EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{c.shown});
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+        EXPECT_FALSE(WalletLinks::currentAccount());
+        if (auto alert = ui.findClass<ui::AlertView>())
+            alert->dismissWithClickedButtonIndex(0, false);
+        ui.settle();
+    }
 }
 
 TEST_F(WalletLinksTest, AccountOpensItsPageAndAFailedRequestNothing)

@@ -27,10 +27,16 @@ TEST(WithdrawAmountTest, TheFormChecksAndRewritesExactly)
         {"100.005", "100.00", Verdict::OverBalance, "100.01"},
         {"100.01", "100.00", Verdict::OverBalance, "100.01"},
         {"abc", "100.00", Verdict::Zero, "0.00"},
-        {"12abc", "100.00", Verdict::Passes, "12.00"},
+        // Typed amounts are digits with at most one point; anything else reads as nothing.
+        {"12abc", "100.00", Verdict::Zero, "0.00"},
+        {"1e3", "2000.00", Verdict::Zero, "0.00"},
+        {"+5", "100.00", Verdict::Zero, "0.00"},
+        {" 5", "100.00", Verdict::Zero, "0.00"},
+        {"1.2.3", "100.00", Verdict::Zero, "0.00"},
+        {".5", "100.00", Verdict::Passes, "0.50"},
         {"", "100.00", Verdict::Empty, ""},
         {"0.004", "100.00", Verdict::Zero, "0.00"},
-        {"-3", "100.00", Verdict::Zero, "-3.00"},
+        {"-3", "100.00", Verdict::Zero, "0.00"},
         // A float loses the fen here; the check does not.
         {"16777217.02", "16777217.01", Verdict::OverBalance, "16777217.02"},
         {"16777217.01", "16777217.01", Verdict::Passes, "16777217.01"},

@@ -214,6 +214,8 @@ TEST_F(ShopPaymentTest, BalanceCheckComparesWholeUnitsAndIgnoresRefusals)
     const Case cases[] = {
         {"equal is enough", balance("5", 1), "5", "enough"},
         {"more", balance(12.5, 1), "12", "enough"},
+        {"more places round to the fen", balance("12.345", 1), "12", "enough"},
+        {"more places as a number", balance(5.001, 1), "5", "enough"},
         {"fractions are cut", balance("4.99", 1), "5", "short"},
         {"less", balance(4, 1), "5", "short"},
         {"sum that does not read counts as nothing", balance("lots", 1), "5", "short"},
@@ -221,6 +223,8 @@ TEST_F(ShopPaymentTest, BalanceCheckComparesWholeUnitsAndIgnoresRefusals)
         {"ret as text", balance("9", "1"), "5", "enough"},
         {"refused", balance("9", 0), "5", "none"},
         {"ret that does not read", balance("9", "yes"), "5", "none"},
+        {"ret that only starts like 1", balance("9", "1abc"), "5", "none"},
+        {"ret as a flag", balance("9", true), "5", "none"},
         {"no reply", std::nullopt, "5", "none"},
         {"dropped", standin::Reply::dropped(), "5", "none"},
         {"not an object", standin::Reply::json(base::Json::array({1, 2})), "5", "none"},

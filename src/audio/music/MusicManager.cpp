@@ -2,6 +2,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/JsonValue.h"
@@ -104,7 +105,7 @@ net::HttpTask MusicManager::acquireDataController(
 
 long MusicManager::applyPage(const base::Json& reply, bool isPullDownRefreshing)
 {
-    if (base::intValue(reply, "ret") == 0)
+    if (retOf(reply) == 0)
         return countOfModels();
     if (isPullDownRefreshing)
         models_.clear();

@@ -1,5 +1,6 @@
 #include "channeladmin/certification/CertificationReplies.h"
 
+#include "core/net/ReplyMessage.h"
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
@@ -25,7 +26,7 @@ ListVerdict judgeList(const base::Json& reply)
 {
     if (!base::has(reply, "ret"))
         return ListVerdict::Unanswered;
-    return base::longLongValue(reply, "ret") != 0 ? ListVerdict::Taken : ListVerdict::Kept;
+    return retOf(reply) != 0 ? ListVerdict::Taken : ListVerdict::Kept;
 }
 
 std::string replyMessage(const base::Json& reply)

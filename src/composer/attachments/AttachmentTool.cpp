@@ -5,6 +5,7 @@
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequestCommon.h"
+#include "core/net/ReplyMessage.h"
 #include "core/net/UploadRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
@@ -319,7 +320,7 @@ std::optional<AttachmentTool::UploadedFile> AttachmentTool::readUploadReply(cons
     if (!response.ok() || !response.json || !response.json->is_object())
         return std::nullopt;
     const base::Json& reply = *response.json;
-    if (base::intValue(reply, "ret") == 0)
+    if (retOf(reply) == 0)
         return std::nullopt;
     // A success without a usable file record would put a dead tag into the post.
     const base::Json* list = base::find(reply, "list");

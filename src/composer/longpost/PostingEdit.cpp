@@ -16,6 +16,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/ExtensionConfig.h"
 #include "core/util/QLLocalizable.h"
@@ -127,7 +128,7 @@ void editReply(PostingViewController& controller, const base::Json& reply)
 {
     posting::hideProgress(controller);
     posting::setSendEnabled(controller, true);
-    const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
+    const long long ret = reply.is_object() ? retOf(reply) : 0;
     if (ret != 0) {
         const auto& post = controller.editedPost();
         if (auto page

@@ -15,6 +15,7 @@
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/Application.h"
@@ -258,7 +259,7 @@ void send(bool editing, const std::string& content, const base::Json& sentParame
     KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::v1BaseWithAction(action), "", parameters,
         [editing, content, kept](const base::Json& reply) {
-            const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
+            const long long ret = reply.is_object() ? retOf(reply) : 0;
             const long long postId = reply.is_object() ? base::longLongValue(reply, "post_id") : 0;
             // As the composer's own send: a new post's success names the post it made.
             if (ret != 0 && (editing || postId > 0)) {

@@ -7,6 +7,7 @@
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "kits/ProgressHUD.h"
@@ -22,7 +23,7 @@ constexpr const char* kSessionExpired = "session_error";
 
 std::optional<std::string> publishedPostId(const base::Json& reply)
 {
-    if (!reply.is_object() || base::longLongValue(reply, "ret") == 0)
+    if (!reply.is_object() || retOf(reply) == 0)
         return std::nullopt;
     const long long postId = base::longLongValue(reply, "post_id");
     if (postId <= 0)
@@ -37,7 +38,7 @@ void showBusy()
 
 void showRefusal(const base::Json& reply, const std::string& failureTitle)
 {
-    const long long ret = reply.is_object() ? base::longLongValue(reply, "ret") : 0;
+    const long long ret = reply.is_object() ? retOf(reply) : 0;
     const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
     if (ret == 0 && !msg.empty() && msg != "null")
         BrintUtil::showMsg(
@@ -49,7 +50,7 @@ void showRefusal(const base::Json& reply, const std::string& failureTitle)
 void showPictureRefusal(const base::Json& reply)
 {
     const bool answered = reply.is_object() && reply.contains("ret");
-    const long long ret = answered ? base::longLongValue(reply, "ret") : 0;
+    const long long ret = answered ? retOf(reply) : 0;
     const base::Json* reason = answered ? base::find(reply, "msg") : nullptr;
     const std::string msg = reason && reason->is_string() ? reason->get<std::string>() : std::string();
     if (ret == 0 && msg == kSessionExpired)
@@ -64,7 +65,7 @@ void showPictureRefusal(const base::Json& reply)
 
 bool editTaken(const base::Json& reply)
 {
-    return reply.is_object() && base::longLongValue(reply, "ret") != 0;
+    return reply.is_object() && retOf(reply) != 0;
 }
 
 std::shared_ptr<ui::ViewController> openPostPage(const std::shared_ptr<ui::NavigationController>& navigation,

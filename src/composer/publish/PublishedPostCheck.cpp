@@ -3,6 +3,7 @@
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,7 +38,7 @@ bool madeSinceSend(const base::Json& post, const PublishedPostCheck::SentPost& s
 
 bool accepted(const base::Json& reply)
 {
-    return reply.is_object() && base::longLongValue(reply, "ret") != 0;
+    return reply.is_object() && retOf(reply) != 0;
 }
 
 struct Search {

@@ -12,6 +12,7 @@
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -522,7 +523,7 @@ void PostViewVcReplyBoxView::replyPost(const std::string& content)
     requests_.add(NetRequest().urlStr(action, parameters, [this, content](const base::Json& reply) {
         sendBtn_->setEnabled(true);
         const std::string msg = base::stringOr(reply, "msg", "");
-        if (base::longLongValue(reply, "ret") == 0) {
+        if (retOf(reply) == 0) {
             if (auto target = replyDelegate.lock())
                 target->failedReplyWithPostViewVcReplyBoxView(*this, msg);
             return;

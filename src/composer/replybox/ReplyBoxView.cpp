@@ -15,6 +15,7 @@
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -553,7 +554,7 @@ void ReplyBoxView::replyPost(const std::string& content)
         [this, pictures = takeOutgoingImages()](const base::Json& reply) {
             const std::string msg = base::stringOr(reply, "msg", "");
             auto target = replyDelegate.lock();
-            const bool sent = base::longLongValue(reply, "ret") != 0;
+            const bool sent = retOf(reply) != 0;
             // A failed reply's pictures stay in the box and go out with the next send.
             outgoingImagesEnded(pictures, sent);
             if (!sent) {

@@ -5,6 +5,7 @@
 #include "core/app/PindaoKindSwitch.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/QuilTools.h"
 
 #include "base/Bundle.h"
@@ -33,7 +34,7 @@ ActionCall FetchPindaoKinds::call() const
 
 std::optional<FetchPindaoKinds::Data> FetchPindaoKinds::read(const base::Json& reply)
 {
-    return Data{base::intValue(reply, "ret") != 0, reply};
+    return Data{retOf(reply) != 0, reply};
 }
 
 void requestJsonCompletion(Completion completion)
@@ -61,7 +62,7 @@ net::HttpTask requestPindaoKinds()
 {
     const std::string action = ApiUrl::getPindaoKinds();
     auto cached = KRVUrlCacher().queryByUrlStr(action);
-    PindaoKindSwitch::shared().openPindaoKind = cached && base::intValue(*cached, "ret") != 0;
+    PindaoKindSwitch::shared().openPindaoKind = cached && retOf(*cached) != 0;
     return ActionRequest::send(
         FetchPindaoKinds{}, [action](const ActionResult<FetchPindaoKinds::Data>& result) {
             if (!result.isDone())

@@ -1,6 +1,7 @@
 #include "core/app/CommunityCurrency.h"
 
 #include "core/net/NetRequestAll.h"
+#include "core/net/ReplyMessage.h"
 #include "core/store/VersionedArchive.h"
 
 #include "base/JsonValue.h"
@@ -29,7 +30,7 @@ std::string CommunityCurrency::getCurrencyInfo()
     if (!s.GiftName.empty())
         return s.GiftName;
     std::optional<base::Json> answer = VersionedArchive::read(kCurrencyInfo);
-    if (answer && base::intValue(*answer, "ret") != 0) {
+    if (answer && retOf(*answer) != 0) {
         const base::Json* name = base::find(*answer, "currency_name");
         s.GiftName = name && (name->is_string() || name->is_number()) ? base::stringValue(*name) : "";
         return s.GiftName;
@@ -43,7 +44,7 @@ long CommunityCurrency::getGiftRate()
     if (s.GiftRate >= 1)
         return s.GiftRate;
     std::optional<base::Json> answer = VersionedArchive::read(kCurrencyInfo);
-    if (answer && base::intValue(*answer, "ret") != 0) {
+    if (answer && retOf(*answer) != 0) {
         s.GiftRate = static_cast<long>(base::longLongValue(*answer, "rate"));
         return s.GiftRate;
     }

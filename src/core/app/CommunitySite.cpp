@@ -4,6 +4,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 
@@ -36,7 +37,7 @@ void CommunitySite::prefetchChannelOfTabUrl(const std::string& url)
         return;
     NetRequest().urlStr(ApiUrl::channelUrlStr(), channelRecordParameters(channelId),
         [key = channelRecordKey(channelId)](const base::Json& reply) {
-            if (base::intValue(reply, "ret") != 0)
+            if (retOf(reply) != 0)
                 KRVUrlCacher().insertUrlStr(key, reply);
             else
                 BrintUtil::showMsg("频道加载失败", "提示");

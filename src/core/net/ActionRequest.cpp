@@ -20,7 +20,7 @@ Verdict judge(const base::Json& reply, ActionAcceptance acceptance)
     // A body without "ret" is no reply: the one-block GET hands a transport failure on that way.
     if (!reply.is_object() || !base::has(reply, "ret"))
         return {};
-    const long long ret = base::longLongValue(reply, "ret");
+    const long long ret = retOf(reply);
     const bool done = acceptance == ActionAcceptance::AnyRet
         || (acceptance == ActionAcceptance::Positive ? ret >= 1 : ret != 0);
     if (done)

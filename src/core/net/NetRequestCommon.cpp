@@ -1,5 +1,6 @@
 #include "core/net/NetRequestCommon.h"
 
+#include "core/net/ReplyMessage.h"
 #include "core/store/SQLDataBase.h"
 
 #include "base/JsonValue.h"
@@ -51,7 +52,7 @@ net::HttpTask send(net::HttpRequest request, Success success, Failure failure,
 
 bool succeeded(const base::Json& reply)
 {
-    return base::intValue(reply, "ret") >= 1;
+    return retOf(reply) >= 1;
 }
 
 } // namespace NetRequestCommon

@@ -1,4 +1,5 @@
 #include "core/net/UploadRequest.h"
+#include "core/net/ReplyMessage.h"
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
@@ -67,7 +68,7 @@ Outcome readReply(const net::HttpResponse& response, const char* refused,
         return {std::nullopt, response.error.value_or(net::HttpError{net::HttpErrorCode::NotJson})};
     const base::Json& reply = *response.json;
     // A refused upload stored nothing: a tag of id 0 would publish a dead file.
-    if (base::intValue(reply, "ret") == 0)
+    if (retOf(reply) == 0)
         return {std::nullopt, failure(base::stringOr(reply, "msg", refused))};
     // Nor does a success that names no usable id; its "msg" is no reason.
     std::optional<std::string> tag = tagOf(reply);

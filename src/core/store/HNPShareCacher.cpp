@@ -1,4 +1,5 @@
 #include "core/store/HNPShareCacher.h"
+#include "core/net/ReplyMessage.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
@@ -99,7 +100,7 @@ void HNPShareCacher::upToNetwork()
     NetRequest().urlStr(ApiUrl::getAppShareCount(), parameters, [sent](const base::Json& reply) {
         uploading().reset();
         // A transport failure's user info has no "ret": the counters stay for the next share.
-        if (base::intValue(reply, "ret") == 0)
+        if (retOf(reply) == 0)
             return;
         // Shares counted while the upload was on its way stay, and go with the next upload.
         std::optional<base::Json> now = unarchiveListWithFileName(kFileName);

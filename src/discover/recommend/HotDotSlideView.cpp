@@ -2,6 +2,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/store/ArchiverAndUnarchiver.h"
 #include "core/util/QuilTools.h"
 
@@ -52,7 +53,7 @@ void HotDotSlideView::requestData()
     scope_.add(
         NetRequest().urlStr(ApiUrl::imagePost(), parameters, scope_.guard([this](const base::Json& reply) {
             // A refusal or a failure keeps the last good list.
-            if (base::longLongValue(reply, "ret") != 0)
+            if (retOf(reply) != 0)
                 ArchiverAndUnarchiver().archiverPath(archivePath(), reply, kArchiveKey);
             manyImageSetup();
         })));

@@ -1,5 +1,7 @@
 #include "messaging/conversations/ConversationRow.h"
 
+#include "core/net/ReplyMessage.h"
+
 #include "base/JsonValue.h"
 
 ConversationRow ConversationRow::fromRecord(const base::Json& record)
@@ -16,7 +18,7 @@ ConversationRow ConversationRow::fromRecord(const base::Json& record)
 
 bool ConversationRow::readList(const base::Json& reply, std::vector<ConversationRow>& rows)
 {
-    if (base::longLongValue(reply, "ret") == 0)
+    if (retOf(reply) == 0)
         return false;
     rows.clear();
     if (const base::Json* list = base::find(reply, "list"); list && list->is_array()) {

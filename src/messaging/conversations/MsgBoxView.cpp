@@ -7,6 +7,7 @@
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/AlertView.h"
@@ -113,7 +114,7 @@ void MsgBoxView::dispatch(Send send, bool waited)
     requests().add(NetRequest().urlStr(ApiUrl::sendMsgUrlStr(), parameters,
         [this, content, pictures = std::move(send.pictures)](const base::Json& reply) {
             sendNum = 0;
-            const bool sent = base::longLongValue(reply, "ret") != 0;
+            const bool sent = retOf(reply) != 0;
             outgoingImagesEnded(pictures, sent);
             if (sent) {
                 if (auto target = msgDelegate.lock())

@@ -5,6 +5,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 
 #include "base/Bundle.h"
@@ -69,7 +70,7 @@ void NotifyCenter::getPacketUnreadCount()
     KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::v1BaseWithAction(ApiUrl::getQMUnReadCount()), "", base::Json::object(),
         [](const base::Json& reply) {
-            if (base::intValue(reply, "ret") >= 1)
+            if (retOf(reply) >= 1)
                 HNPMsgCacher::updateMsgWithDic(reply);
         },
         [](const net::HttpError&) {});

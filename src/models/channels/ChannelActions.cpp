@@ -3,6 +3,7 @@
 #include "core/app/ChannelKind.h"
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 
 #include "base/JsonValue.h"
 
@@ -107,7 +108,7 @@ ActionCall FetchChannelChoices::call() const
 std::optional<ChannelChoices> FetchChannelChoices::read(const base::Json& reply)
 {
     ChannelChoices choices;
-    choices.taken = base::longLongValue(reply, "ret") != 0;
+    choices.taken = retOf(reply) != 0;
     choices.nothingToList = base::intValue(reply, "not_have") == 1;
     if (const base::Json* list = base::find(reply, "list"); choices.taken && list && list->is_array())
         for (const auto& item : *list)

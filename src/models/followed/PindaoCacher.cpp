@@ -6,6 +6,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 
@@ -332,7 +333,7 @@ void PindaoCacher::forceSaveToNetwork()
 void PindaoCacher::uploadToNetwork()
 {
     FollowState& s = currentFollowState();
-    if (!s.record || hasNoNetworkIdentity(s.uid) || base::longLongValue(*s.record, "ret") == 0) {
+    if (!s.record || hasNoNetworkIdentity(s.uid) || retOf(*s.record) == 0) {
         // Nothing can be sent for these changes: the next change schedules an upload again.
         s.pending = 0;
         return;
@@ -348,7 +349,7 @@ void PindaoCacher::uploadToNetwork()
                 return;
             FollowState& s = followState();
             ++s.syncEpoch;
-            if (base::longLongValue(reply, "ret") != 0 && s.changes == sentChanges)
+            if (retOf(reply) != 0 && s.changes == sentChanges)
                 setUnsentMark(uid, false);
             base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus);
         },
@@ -383,7 +384,7 @@ long PindaoCacher::storedListVersion()
 
 bool PindaoCacher::applyDownloadedList(const ListTicket& ticket, const base::Json& reply)
 {
-    if (base::longLongValue(reply, "ret") == 0)
+    if (retOf(reply) == 0)
         return false;
     if (!ticketStillGood(ticket))
         return true;

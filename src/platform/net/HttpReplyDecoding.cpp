@@ -40,7 +40,7 @@ const char* statusReason(int status)
     case 504:
         return "gateway timed out";
     default:
-        return status < 500 ? "client error" : "server error";
+        return status < 400 ? "redirection" : status < 500 ? "client error" : "server error";
     }
 }
 
@@ -124,7 +124,10 @@ void judgeReply(const HttpRequest& request, std::string_view mediaType, HttpResp
 {
     using detail::makeError;
     const std::string type(mediaType);
-    if (response.status >= 400) {
+    // A POST's redirect was not followed (see the request setup): it did not reach its end.
+    const bool unfollowed
+        = request.method == HttpMethod::Post && response.status >= 300 && response.status < 400;
+    if (response.status >= 400 || unfollowed) {
         if (request.parseJson)
             response.json = base::parseJson(response.body);
         response.error = makeError(HttpErrorCode::HttpStatus, -1011,

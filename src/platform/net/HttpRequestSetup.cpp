@@ -14,8 +14,12 @@ bool HttpClientCore::setup(Transfer& t, std::string& problem)
     curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // A POST does not follow a redirect: curl would send its hop on a pooled connection and send it
+    // again when that connection drops, so the action could reach the service twice. Its 3xx fails.
+    if (request.method != HttpMethod::Post) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientCore::onWrite);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
@@ -95,8 +99,8 @@ bool HttpClientCore::setup(Transfer& t, std::string& problem)
     if (request.method == HttpMethod::Post) {
         // An action reaches the service at most once. Curl sends a request again by itself when a
         // connection it reused closes before any reply, and the service may have acted on the first:
-        // a POST takes a connection of its own, and closes it after, so that no hop of a redirect
-        // inherits it either. The lost reply then fails the request for the caller to report.
+        // a POST takes a connection of its own, and closes it after. The lost reply then fails the
+        // request for the caller to report.
         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     }

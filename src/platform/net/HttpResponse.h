@@ -16,7 +16,7 @@ enum class HttpErrorCode {
     // Nothing listens at the address (refused, unreachable).
     CannotConnect,
     TimedOut,
-    // The server answered with a status of 400 or more.
+    // The server answered with a status of 400 or more, or redirected a POST.
     HttpStatus,
     UnacceptableContentType,
     NotJson,

@@ -2,6 +2,7 @@
 
 #include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 
 #include "base/JsonValue.h"
 
@@ -22,7 +23,7 @@ KrvUserPm KrvUserPm::fromJson(const base::Json& reply)
     KrvUserPm model;
     if (!reply.is_object())
         return model;
-    model.ret = base::boolValue(reply, "ret") ? 1 : 0;
+    model.ret = retOf(reply) != 0 ? 1 : 0;
     model.msg = textField(reply, "msg");
     model.uid = textField(reply, "uid");
     // A flag is no permission value, though it would read as "1".

@@ -6,6 +6,7 @@
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/store/ArchiverAndUnarchiver.h"
 #include "core/util/QuilTools.h"
 #include "gfx/TextMeasure.h"
@@ -43,7 +44,7 @@ const base::Json* forecastOf(const base::Json& reply)
 // A forecast object whose temperatures are numbers or texts and whose words, when present, a text.
 bool isUsableReply(const base::Json& reply)
 {
-    if (!reply.is_object() || base::intValue(reply, "ret") != 1)
+    if (!reply.is_object() || retOf(reply) != 1)
         return false;
     const base::Json* info = forecastOf(reply);
     if (!info)

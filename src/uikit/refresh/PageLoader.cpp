@@ -3,6 +3,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/feedback/NoNetPlaceHoderView.h"
 #include "uikit/refresh/RefreshControls.h"
@@ -247,7 +248,7 @@ bool PageLoader::endsList(const base::Json& reply) const
 
 bool PageLoader::accepts(const base::Json& reply, bool takesAnyRet)
 {
-    return takesAnyRet ? base::find(reply, "ret") != nullptr : base::longLongValue(reply, "ret") != 0;
+    return takesAnyRet ? base::find(reply, "ret") != nullptr : retOf(reply) != 0;
 }
 
 bool PageLoader::answered(const base::Json& reply)

@@ -6,6 +6,7 @@
 #include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 
 namespace {
@@ -36,7 +37,7 @@ void KRVStaticUtil::getUserPmWithComplete(Complete complete)
     NetRequest request;
     request.urlStr(
         ApiUrl::getUserPm(), parameters, [complete = std::move(complete)](const base::Json& reply) {
-            if (!reply.is_object() || base::intValue(reply, "ret") == 0)
+            if (!reply.is_object() || retOf(reply) == 0)
                 return;
             kept() = std::make_shared<KrvUserPm>(KrvUserPm::fromJson(reply));
             if (complete)

@@ -1,6 +1,7 @@
 #include "wallet/accounts/AccountActions.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 
 #include "base/JsonValue.h"
 
@@ -12,8 +13,7 @@ namespace {
 template <class Action> ActionResult<typename Action::Data> withUnmarkedRefused(const base::Json& reply)
 {
     if (!base::find(reply, "ret"))
-        return ActionResult<typename Action::Data>::refused(
-            ActionOutcome::Refused, base::stringValue(reply, "msg"));
+        return ActionResult<typename Action::Data>::refused(ActionOutcome::Refused, replyMessage(reply));
     return ActionRequest::read<Action>(reply);
 }
 
@@ -74,7 +74,7 @@ std::optional<std::string> unmarkedPageText(const base::Json& reply)
 {
     if (base::find(reply, "ret") || base::find(reply, "NSUnderlyingError"))
         return std::nullopt;
-    return base::stringValue(reply, "msg");
+    return replyMessage(reply);
 }
 
 } // namespace accountactions

@@ -10,7 +10,7 @@ Card cardOf(const QMAccount& account)
 {
     switch (account.currency_type) {
     case 1:
-        return {kPointsCard, kPointsIcon, account.currency_name, account.sum.wholeText()};
+        return {kPointsCard, kPointsIcon, account.currency_name, account.points.text()};
     case 2:
         // U+00A5 on the cards; the account page writes U+FFE5.
         return {kMoneyCard, kMoneyIcon, account.currency_name, "¥ " + account.sum.text()};

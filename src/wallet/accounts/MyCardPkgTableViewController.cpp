@@ -54,7 +54,8 @@ void MyCardPkgTableViewController::initTableViewData()
 void MyCardPkgTableViewController::handleReply(const ActionResult<std::vector<QMAccount>>& result)
 {
     if (!result.isDone()) {
-        BrintUtil::showMsg("", result.message());
+        // A refusal that gives no reason still says something.
+        BrintUtil::showMsg("", failureText(result));
         return;
     }
     accountList_ = result.data();

@@ -280,7 +280,8 @@ void MyIntegralViewController::initData()
 void MyIntegralViewController::handleInfoReply(const ActionResult<accountactions::AccountInfoReply>& result)
 {
     if (!result.isDone()) {
-        BrintUtil::showMsg("", result.message());
+        // A refusal that gives no reason still says something.
+        BrintUtil::showMsg("", failureText(result));
         return;
     }
     accountInfo_ = result.data().account;
@@ -330,7 +331,8 @@ void MyIntegralViewController::handleWithdrawCheck(
     const ActionResult<accountactions::AccountInfoReply>& result)
 {
     if (!result.isDone()) {
-        BrintUtil::showMsg("", result.message());
+        // A refusal that gives no reason still says something.
+        BrintUtil::showMsg("", failureText(result));
         return;
     }
     const accountactions::AccountInfoReply& info = result.data();

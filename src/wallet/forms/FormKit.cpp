@@ -1,6 +1,7 @@
 #include "wallet/forms/FormKit.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -180,7 +181,7 @@ FormReply readFormReply(const base::Json& reply, FormRule rule)
     out.reply = reply;
     out.msg = base::stringOr(reply, "msg", "");
     const bool has = base::has(reply, "ret");
-    const long long ret = has ? base::longLongValue(reply, "ret") : 0;
+    const long long ret = has ? retOf(reply) : 0;
     bool done = false;
     switch (rule) {
     case FormRule::Positive:
@@ -272,6 +273,21 @@ ChargePrice offWith(std::string text)
 
 } // namespace
 
+bool isPlainAmount(std::string_view typed)
+{
+    bool point = false;
+    bool digit = false;
+    for (char c : typed) {
+        if (c == '.' && !point)
+            point = true;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 ChargePrice chargePrice(const std::string& typed, const std::string& currencyType, long long rate)
 {
     const std::string yuan = tr("元");
@@ -279,8 +295,10 @@ ChargePrice chargePrice(const std::string& typed, const std::string& currencyTyp
     const std::string limit = tr("额度不能超过5000");
     if (rate < 1 || (currencyType != "1" && currencyType != "2"))
         return offWith(zero);
+    if (!isPlainAmount(typed))
+        return offWith(zero);
     const TypedDecimal decimal = leadingDecimal(typed);
-    if (decimal.negative || (decimal.whole.empty() && decimal.fraction.empty()))
+    if (decimal.whole.empty() && decimal.fraction.empty())
         return offWith(zero);
     // Beyond 15 whole digits no amount is under the limit at any rate a currency has.
     if (decimal.whole.size() > 15)

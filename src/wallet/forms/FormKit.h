@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 // What the wallet's form pages share: their colours and texts, the picture code, the title widths,
 // the confirm footer and the requests they send.
@@ -101,7 +102,12 @@ ActionCall currencyRequest(const std::string& currencyId);
 ActionCall rechargeRequest(const base::Json& fields);
 ActionCall rewardRequest(const base::Json& fields);
 
-// The price in yuan of an amount of currency typed on the charge page, at `rate` units a yuan.
+// Whether a typed amount is one: decimal digits with at most one point and nothing else ("12",
+// "12.5", ".5"); blanks, signs, exponents and a second point are not amounts.
+bool isPlainAmount(std::string_view typed);
+
+// The price in yuan of an amount of currency typed on the charge page, at `rate` units a yuan; a
+// typed text that is no plain amount prices nothing.
 struct ChargePrice {
     bool valid = false;
     std::string text; // what the price row shows

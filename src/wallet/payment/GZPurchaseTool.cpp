@@ -13,6 +13,7 @@
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -182,7 +183,7 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
 {
     kits::ProgressHUD::dismiss();
     responseObject = reply.is_object() ? reply : base::Json::object();
-    const long long ret = base::longLongValue(responseObject, "ret");
+    const long long ret = retOf(responseObject);
     if (ret == 0 && base::longLongValue(responseObject, "not_money") == 1) {
         std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
         if (base::stringValue(responseObject, "currency_type") == "2") {
@@ -207,7 +208,7 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
         return;
     }
     if (ret != 1) {
-        toast(base::stringValue(responseObject, "msg"));
+        toast(replyMessageOr(responseObject, kCreateFailed));
         return;
     }
     const std::optional<QMTransactionPayment> payment = createdOrder(responseObject);
@@ -308,8 +309,8 @@ void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
 void GZPurchaseTool::paymentReply(const base::Json& reply)
 {
     // Paid only on "ret" 1 or more; a negative one is a refusal like 0.
-    if (base::longLongValue(reply, "ret") < 1) {
-        toast(base::stringValue(reply, "msg"));
+    if (retOf(reply) < 1) {
+        toast(replyMessageOr(reply, kBadTrade));
         return;
     }
     if (PostChannelType == kBuyGiftPost) {
@@ -394,9 +395,9 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
 {
     kits::ProgressHUD::dismiss();
     responseObject = reply.is_object() ? reply : base::Json::object();
-    const long long ret = base::longLongValue(responseObject, "ret");
+    const long long ret = retOf(responseObject);
     if (ret == 0) {
-        toast(base::stringValue(responseObject, "msg"));
+        toast(replyMessageOr(responseObject, kCreateFailed));
         return;
     }
     if (ret != 1 || PostChannelType != kBuyMoneyPost)

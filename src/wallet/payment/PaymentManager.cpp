@@ -7,6 +7,7 @@
 #include "core/crypto/Base64.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
@@ -225,7 +226,7 @@ void PaymentManager::walletAnswered(const std::string& transactionId, const base
     telling_.erase(transactionId);
     if (auto spinner = actionView.lock())
         spinner->stopAnimating();
-    if (base::longLongValue(reply, "ret") < 1) {
+    if (retOf(reply) < 1) {
         // Not credited: the transaction stays queued and is told again on the next launch.
         report(kEnded);
         const base::Json* msg = base::find(reply, "msg");

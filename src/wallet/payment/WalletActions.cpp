@@ -2,6 +2,7 @@
 
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -44,7 +45,7 @@ ActionResult<ChargeOrder> ChargeAndPay::result(const base::Json& reply)
 ActionResult<ChargeOrder> InAppOrder::result(const base::Json& reply)
 {
     ChargeOrder order = ChargeOrder::of(reply);
-    if (base::longLongValue(reply, "ret") != 1 || order.orderSn.empty())
+    if (retOf(reply) != 1 || order.orderSn.empty())
         return refusedWithText(reply);
     return ActionResult<ChargeOrder>::done(std::move(order));
 }

@@ -28,6 +28,7 @@ QMAccount QMAccount::modelWithDic(const base::Json& dic)
     account.currency_name = text(dic, "currency_name");
     account.currency_type = base::longLongValue(dic, "currency_type");
     account.sum = amount(dic, "sum");
+    account.points = Points::roundedFromJson(dic, "sum").value_or(Points());
     account.account_state = base::longLongValue(dic, "account_state");
     return account;
 }

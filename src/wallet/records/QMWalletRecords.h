@@ -19,6 +19,8 @@ struct QMAccount {
     std::string currency_name;
     long long currency_type = 0; // 1 points, 2 money
     Money sum;
+    // "sum" rounded once to the point, as a points card shows it (not the fen rounded again).
+    Points points;
     long long account_state = 0;
 
     static QMAccount modelWithDic(const base::Json& dic);

@@ -1,5 +1,7 @@
 #include "wallet/withdraw/WithdrawRequests.h"
 
+#include "wallet/forms/FormKit.h"
+
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
@@ -173,21 +175,31 @@ Money read(const std::string& text)
     return Money::typed(text).value_or(Money());
 }
 
+namespace {
+
+// What the member typed: only a plain amount reads; anything else is 0.
+Money typedAmount(const std::string& text)
+{
+    return walletforms::isPlainAmount(text) ? read(text) : Money();
+}
+
+} // namespace
+
 std::string rewrite(const std::string& text)
 {
-    return read(text).text();
+    return typedAmount(text).text();
 }
 
 bool exceeds(const std::string& amount, const std::string& balance)
 {
-    return read(amount) > read(balance);
+    return typedAmount(amount) > read(balance);
 }
 
 Verdict check(const std::string& text, const std::string& balance)
 {
     if (text.empty())
         return Verdict::Empty;
-    const Money amount = read(text);
+    const Money amount = typedAmount(text);
     if (amount.isZero() || amount.isNegative())
         return Verdict::Zero;
     if (amount > read(balance))

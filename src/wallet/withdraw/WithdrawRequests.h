@@ -103,14 +103,15 @@ inline constexpr const char* kBusyText = "网络繁忙";
 
 } // namespace withdrawactions
 
-// The withdraw form's amounts, exact: the leading decimal of a text rounded half up to the fen.
+// The withdraw form's amounts, exact, rounded half up to the fen. The typed amount reads only as
+// digits with at most one point (anything else is 0); the balance by its leading decimal.
 namespace withdrawamount {
 
-// The amount a text reads as; 0 when no number leads it.
+// The amount a balance text reads as; 0 when no number leads it.
 Money read(const std::string& text);
-// The text with two decimals, as the form rewrites its field.
+// The typed text with two decimals, as the form rewrites its field.
 std::string rewrite(const std::string& text);
-// The amount is over the balance text.
+// The typed amount is over the balance text.
 bool exceeds(const std::string& amount, const std::string& balance);
 
 enum class Verdict { Empty, Zero, OverBalance, Passes };

@@ -10,6 +10,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/net/NetRequest.h"
 #include "core/net/NetRequestCommon.h"
+#include "core/net/ReplyMessage.h"
 #include "core/store/localAttachment.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -138,7 +139,7 @@ void KRHtmlToApp::openFileWithReply(const base::Json& file, const base::Json& re
 {
     if (!reply.is_object())
         return;
-    if (base::intValue(reply, "ret") == 0) {
+    if (retOf(reply) == 0) {
         requestsAlert(base::stringOr(reply, "msg", ""));
         return;
     }

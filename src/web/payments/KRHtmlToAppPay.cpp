@@ -7,6 +7,7 @@
 #include "core/app/CommunityCurrency.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 
 #include "base/JsonValue.h"
@@ -56,15 +57,17 @@ void KRHtmlToApp::getUserIntegralWithCurrencyId(const std::string& currencyId, c
     // A price that does not read never leads to a payment.
     if (!price)
         return;
-    payState().requests.add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
+    payState().requests.add(KRVNetRequest::postJSONWithBaseUrl(
+        ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
         {{"currency_id", currencyId}, {"currency_type", currencyType}},
         [price = *price, successBlock = std::move(successBlock), failBlock = std::move(failBlock)](
             const base::Json& reply) {
-            if (base::intValue(reply, "ret") < 1)
+            if (retOf(reply) < 1)
                 return;
             paymentHandler().takeAccount(reply);
-            // A balance that does not read is no balance.
-            const Money sum = Money::fromJson(reply, "sum").value_or(Money());
+            // Read as every service amount: further places round to the fen; one that does not read is no
+            // balance.
+            const Money sum = Money::roundedFromJson(reply, "sum").value_or(Money());
             payState().currentSum = sum;
             if (sum.units() / 100 < price) {
                 if (failBlock)

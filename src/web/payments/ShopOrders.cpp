@@ -5,6 +5,7 @@
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
@@ -350,7 +351,7 @@ std::optional<AlipayOrderValues> alipayOrder(const base::Json& purchase, const b
 MoneyOrderStep moneyOrderStep(const base::Json& purchase, const base::Json& reply)
 {
     MoneyOrderStep step;
-    const int ret = base::intValue(reply, "ret");
+    const long long ret = retOf(reply);
     if (ret == 0) {
         step.kind = MoneyOrderStep::ShortBalance;
         return step;
@@ -369,7 +370,7 @@ MoneyOrderStep moneyOrderStep(const base::Json& purchase, const base::Json& repl
 PayOrderStep payOrderStep(const base::Json& purchase, const base::Json& reply)
 {
     PayOrderStep step;
-    if (base::intValue(reply, "ret") < 1) {
+    if (retOf(reply) < 1) {
         step.kind = PayOrderStep::Refused;
         step.message = purchaseText(reply, "msg");
         return step;
@@ -395,7 +396,7 @@ PaymentStep paymentStep(const base::Json& reply, const std::string& action)
 {
     PaymentStep step;
     // Only "ret" 1 or more created the order; a negative one refuses like 0.
-    if (base::intValue(reply, "ret") < 1) {
+    if (retOf(reply) < 1) {
         step.kind = PaymentStep::Refused;
         step.message = purchaseText(reply, "msg");
         return step;
@@ -440,7 +441,7 @@ ActionCall PayShopOrder::call() const
 
 std::optional<PayShopOrder::Outcome> PayShopOrder::read(const base::Json& reply)
 {
-    return Outcome{base::longLongValue(reply, "ret") != 0, purchaseText(reply, "msg")};
+    return Outcome{retOf(reply) != 0, purchaseText(reply, "msg")};
 }
 
 } // namespace web
