@@ -5,6 +5,7 @@
 #include "core/net/KRVUrlCacher.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -39,6 +40,6 @@ void CommunitySite::prefetchChannelOfTabUrl(const std::string& url)
             if (base::intValue(reply, "ret") != 0)
                 KRVUrlCacher().insertUrlStr(key, reply);
             else
-                BrintUtil::showMsg("频道加载失败", "提示");
+                BrintUtil::showMsg(localized("频道加载失败"), localized("提示"));
         });
 }
