@@ -62,7 +62,7 @@ GZOpproveView::GZOpproveView(ui::Rect frame)
 void GZOpproveView::initSubviews()
 {
     buildDialog(
-        "审核认证", "审核通过", "审核不通过",
+        localized("审核认证"), localized("审核通过"), localized("审核不通过"),
         [this] {
             if (auto target = delegate.lock())
                 target->clickYES(*this);
@@ -112,7 +112,7 @@ GZOpproveView2::GZOpproveView2(ui::Rect frame)
 void GZOpproveView2::initSubviews()
 {
     buildDialog(
-        "审核不通过", "确定", "取消",
+        localized("审核不通过"), localized("确定"), localized("取消"),
         [this] {
             if (auto target = delegate.lock())
                 target->clickYesWithView(*this);

@@ -79,11 +79,11 @@ void PlateTableViewController::viewDidLoad()
 
     std::weak_ptr<PlateTableViewController> weak
         = std::static_pointer_cast<PlateTableViewController>(sharedController());
-    auto newPost = HNPExtension::itemWithImage("编辑_频道主页.png", "编辑_频道主页.png", [weak] {
+    auto newPost = HNPExtension::itemWithImage(wire("编辑_频道主页.png"), wire("编辑_频道主页.png"), [weak] {
         if (auto self = weak.lock())
             KRHtmlToApp::toNewPostVCWithVC(self);
     });
-    auto scan = HNPExtension::itemWithImage("二维码.png", "二维码.png", [weak] {
+    auto scan = HNPExtension::itemWithImage(wire("二维码.png"), wire("二维码.png"), [weak] {
         auto self = weak.lock();
         if (!self)
             return;
@@ -381,7 +381,7 @@ void PlateTableViewController::shequPindao()
     std::weak_ptr<PlateTableViewController> weak
         = std::static_pointer_cast<PlateTableViewController>(sharedController());
     pager->navigationItem().setRightBarButtonItem(
-        plateBarItem(HNPExtension::itemWithImage("搜索.png", "搜索.png", [weak] {
+        plateBarItem(HNPExtension::itemWithImage(wire("搜索.png"), wire("搜索.png"), [weak] {
             if (auto self = weak.lock())
                 self->searchPindao();
         })));

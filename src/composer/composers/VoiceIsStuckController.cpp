@@ -81,9 +81,9 @@ void VoiceIsStuckController::viewDidLayoutSubviews()
 void VoiceIsStuckController::back()
 {
     auto self = std::static_pointer_cast<VoiceIsStuckController>(sharedController());
-    auto alert = ui::AlertView::make("提示", "返回，即视为放弃上传音频？",
-        std::weak_ptr<ui::AlertViewDelegate>(std::static_pointer_cast<ui::AlertViewDelegate>(self)), "取消",
-        {"确定"});
+    auto alert = ui::AlertView::make(localized("提示"), localized("返回，即视为放弃上传音频？"),
+        std::weak_ptr<ui::AlertViewDelegate>(std::static_pointer_cast<ui::AlertViewDelegate>(self)),
+        localized("取消"), {localized("确定")});
     alert->setTag(kLeaveAlertTag);
     alert->show();
 }

@@ -47,7 +47,7 @@ void PostimageCell::awakeFromNib()
     Progress_ = progress;
 
     auto remove = ui::Button::make(ui::ButtonType::Custom);
-    remove->setImage(gfx::Image::named("瀑布流_发帖_删除图片.png").value_or(gfx::Image()));
+    remove->setImage(gfx::Image::named(wire("瀑布流_发帖_删除图片.png")).value_or(gfx::Image()));
     std::weak_ptr<PostimageCell> weak = std::static_pointer_cast<PostimageCell>(sharedView());
     remove->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto cell = weak.lock())

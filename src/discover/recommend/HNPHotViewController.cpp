@@ -79,7 +79,7 @@ HNPHotViewController::Paging HNPHotViewController::paging()
     options.backFooter = true;
     options.failureCaptionState = std::nullopt;
     options.noMoreKeys = {"not_have", "no_have"};
-    options.emptyListMessage = kEmptyListMessage;
+    options.emptyListMessage = localized(kEmptyListMessage);
     options.failureEndDelay = kFailureEndDelay;
     // A page with no row that names a post keeps the cached one.
     options.writesCache = [](const base::Json& reply) {
@@ -133,7 +133,7 @@ void HNPHotViewController::setupNav()
 
     std::weak_ptr<HNPHotViewController> weak = self();
     auto search = std::make_shared<ui::BarButtonItem>(
-        HNPExtension::itemWithImage("搜索_new.png", "搜索_new.png", [weak] {
+        HNPExtension::itemWithImage(wire("搜索_new.png"), wire("搜索_new.png"), [weak] {
             if (auto tab = weak.lock())
                 tab->tagClick2();
         }));

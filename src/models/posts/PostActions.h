@@ -68,8 +68,8 @@ struct CancelPraise {
 struct Collect {
     using Data = std::string;
     static std::optional<std::string> read(const base::Json& reply) { return readActText(reply); }
-    static constexpr const char* kFailureText = "收藏失败！";
-    static constexpr const char* kLoginText = "请登录后再收藏！";
+    static constexpr const char* kFailureText = textKey("收藏失败！");
+    static constexpr const char* kLoginText = textKey("请登录后再收藏！");
     std::string kindId;
     std::string ownerUid;
     std::string uid;
@@ -81,8 +81,8 @@ struct Collect {
 struct CancelCollection {
     using Data = std::string;
     static std::optional<std::string> read(const base::Json& reply) { return readActText(reply); }
-    static constexpr const char* kFailureText = "取消收藏失败！";
-    static constexpr const char* kLoginText = "请登录后再取消收藏！";
+    static constexpr const char* kFailureText = textKey("取消收藏失败！");
+    static constexpr const char* kLoginText = textKey("请登录后再取消收藏！");
     std::string kindId;
     std::string uid;
     int kind = 1;
@@ -93,7 +93,7 @@ struct CancelCollection {
 struct Report {
     using Data = std::string;
     static std::optional<std::string> read(const base::Json& reply) { return readActText(reply); }
-    static constexpr const char* kFailureText = "举报失败！";
+    static constexpr const char* kFailureText = textKey("举报失败！");
     static constexpr const char* kLoginText = "请登录后再举报！";
     std::string kindId;
     std::string ownerUid;

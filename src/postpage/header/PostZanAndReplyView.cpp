@@ -30,7 +30,7 @@ void PostZanAndReplyView::initSubviews()
     const double height = bounds().size.height;
 
     auto line = std::make_shared<ui::ImageView>(ui::Rect{0, 0, bounds().size.width, 0.5});
-    if (auto image = gfx::Image::named("赞和评论_barLine_查看话题"))
+    if (auto image = gfx::Image::named(wire("赞和评论_barLine_查看话题")))
         line->setImage(*image);
     line->setBackgroundColor(ui::Color::rgb(226, 226, 226));
     addSubview(line);
@@ -46,11 +46,12 @@ void PostZanAndReplyView::initSubviews()
         addSubview(button);
         return button;
     };
-    shareBtn_ = iconButton(screenWidth - 15, "3.0内容系统share.png", kShareTag);
-    colloctBtn_ = iconButton(shareBtn_->frame().origin.x - 20, "3.0内容系统collect.png", kCollectTag);
-    if (auto collected = gfx::Image::named("已收藏.png"))
+    shareBtn_ = iconButton(screenWidth - 15, wire("3.0内容系统share.png"), kShareTag);
+    colloctBtn_ = iconButton(shareBtn_->frame().origin.x - 20, wire("3.0内容系统collect.png"), kCollectTag);
+    if (auto collected = gfx::Image::named(wire("已收藏.png")))
         colloctBtn_->setImage(*collected, ui::StateSelected);
-    replyCountBtn_ = iconButton(colloctBtn_->frame().origin.x - 20, "3.0内容系统reply.png", kReplyCountTag);
+    replyCountBtn_
+        = iconButton(colloctBtn_->frame().origin.x - 20, wire("3.0内容系统reply.png"), kReplyCountTag);
 
     // The badge hangs over the icon's top right corner.
     replyNumlabel_ = std::make_shared<ui::Label>(ui::Rect{13, -5, 15, 12});

@@ -111,8 +111,8 @@ void HNPCircleContentCell::initSubviews()
         content->addSubview(button);
         return button;
     };
-    setTopBtn_ = badge("置顶", gfx::Color::rgb(255, 81, 38), "置顶.png");
-    eliteBtn_ = badge("精华", gfx::Color::rgb(243, 152, 0), "精华.png");
+    setTopBtn_ = badge("置顶", gfx::Color::rgb(255, 81, 38), wire("置顶.png"));
+    eliteBtn_ = badge("精华", gfx::Color::rgb(243, 152, 0), wire("精华.png"));
 
     auto count = [&] {
         auto button = PostRowParts::makeCountButton();
@@ -134,7 +134,7 @@ void HNPCircleContentCell::initSubviews()
     };
     buyPriceLabel_ = small(gfx::Color::rgb(30, 190, 240));
     buyCountLabel_ = small(grey);
-    buyPriceImageV_ = std::make_shared<ui::ImageView>(PostRowParts::image("我的积分-112.png"));
+    buyPriceImageV_ = std::make_shared<ui::ImageView>(PostRowParts::image(wire("我的积分-112.png")));
     content->addSubview(buyPriceImageV_);
     timeLabel_ = small(grey);
 
