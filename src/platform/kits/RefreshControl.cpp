@@ -460,9 +460,10 @@ void RefreshFooter::prepare()
     ui::Rect f = frame();
     f.size.height = kHeight;
     setFrame(f);
-    setTitle(base::localizedString("点击或上拉加载更多"), RefreshState::Idle);
-    setTitle(base::localizedString("正在加载更多的数据..."), RefreshState::Refreshing);
-    setTitle(base::localizedString("已经全部加载完毕"), RefreshState::NoMoreData);
+    // The kit's own captions, the same in every language.
+    setTitle(wire("点击或上拉加载更多"), RefreshState::Idle);
+    setTitle(wire("正在加载更多的数据..."), RefreshState::Refreshing);
+    setTitle(wire("已经全部加载完毕"), RefreshState::NoMoreData);
 }
 
 std::shared_ptr<ui::Label> RefreshFooter::stateLabel()
