@@ -13,7 +13,9 @@ namespace base {
 std::string localizedString(std::string_view key)
 {
     Localizer lookup = installed.load(std::memory_order_acquire);
-    return lookup ? lookup(key) : std::string(key);
+    std::string text = lookup ? lookup(key) : std::string();
+    // Before a language is chosen the key itself shows, as it did before there was a lookup.
+    return text.empty() ? std::string(key) : text;
 }
 
 void setLocalizer(Localizer lookup)

@@ -16,7 +16,7 @@ namespace base {
 using Localizer = std::string (*)(std::string_view key);
 
 // The platform's own texts (sheets, pickers, list footers) in the member's language: the client's
-// lookup once it installs one, else the key itself.
+// lookup once it installs one and a language is chosen, else the key itself.
 std::string localizedString(std::string_view key);
 void setLocalizer(Localizer lookup);
 
