@@ -33,7 +33,7 @@ gfx::Image image(std::string_view name)
 
 gfx::Image backImage()
 {
-    return image("3.0-返回副本.png").tinted(gfx::Color::rgb(50, 50, 50));
+    return image(wire("3.0-返回副本.png")).tinted(gfx::Color::rgb(50, 50, 50));
 }
 
 void toggleSecureEntry(ui::Button& button, ui::TextField& field)
@@ -145,8 +145,8 @@ void reportTransportFailure(
         failureInfo["NSUnderlyingError"] = {{"code", static_cast<int>(error->code)}, {"message", error->message}};
     auto& reporter = kits::CrashReporter::shared();
     reporter.setTag(tag);
-    reporter.log(kits::CrashReporter::Info, "", "请求参数params = " + base::toJsonString(parameters));
-    reporter.log(kits::CrashReporter::Info, "", "错误信息request = " + base::toJsonString(failureInfo));
+    reporter.log(kits::CrashReporter::Info, "", wire("请求参数params = ") + base::toJsonString(parameters));
+    reporter.log(kits::CrashReporter::Info, "", wire("错误信息request = ") + base::toJsonString(failureInfo));
     reporter.reportException(name, "BadRequest");
 }
 
@@ -154,7 +154,7 @@ bool phoneLongEnough(const std::string& phone)
 {
     if (base::utf16Length(phone) > 10)
         return true;
-    BrintUtil::showMsg("请输入手机号！", "提示");
+    BrintUtil::showMsg(localized("请输入手机号！"), localized("提示"));
     return false;
 }
 
@@ -168,7 +168,8 @@ void checkRegistration(
             if (result.isDone() && result.data().state == wanted)
                 proceed();
             else
-                BrintUtil::showMsg(result.isDone() ? result.data().message : result.message(), "提示");
+                BrintUtil::showMsg(
+                    result.isDone() ? result.data().message : result.message(), localized("提示"));
         });
 }
 
@@ -180,7 +181,8 @@ void requestClientSms(net::RequestScope& scope, const std::string& phone, std::f
                 accepted();
             else
                 BrintUtil::showMsg(
-                    result.outcome() == ActionOutcome::Failed ? std::string() : failureText(result), "发送失败");
+                    result.outcome() == ActionOutcome::Failed ? std::string() : failureText(result),
+                    localized("发送失败"));
         });
 }
 
@@ -191,8 +193,8 @@ void recordRegisterEvent(const char* status)
 
 void confirmSendingCode(const std::string& phone, std::weak_ptr<ui::AlertViewDelegate> delegate)
 {
-    BrintUtil::Showtitle(
-        "", "我们将发送 验证码 短信到这个号码：+86 " + phone, "确定", "取消", std::move(delegate), 0)
+    BrintUtil::Showtitle("", localized("我们将发送 验证码 短信到这个号码：+86 ") + phone, localized("确定"),
+        localized("取消"), std::move(delegate), 0)
         ->show();
 }
 
@@ -255,7 +257,7 @@ void SmsCountdown::tick()
         button->setTitle(std::to_string(left - 1));
         return;
     }
-    button->setTitle("发送");
+    button->setTitle(localized("发送"));
     button->setEnabled(true);
     timer_.invalidate();
 }

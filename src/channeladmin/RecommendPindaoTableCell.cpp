@@ -1,6 +1,7 @@
 #include "channeladmin/public/RecommendPindaoTableCell.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "core/net/ApiUrl.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -46,10 +47,10 @@ void RecommendPindaoTableCell::initSubviews()
     titleLabel_ = recommendRowLabel({87, 11, 180, 18}, 18, kRecommendTitleColour);
     // At the screen's edge, not the row's: a table narrower than the screen still shows it there.
     recommendIco_ = recommendRowIcon(
-        {ui::Screen::main().bounds().width() - kBadgeWidth, 0, kBadgeWidth, 18}, "推荐Lab_社区.png");
-    fansIco_ = recommendRowIcon({87, 42, 13, 12}, "粉丝数Icon.png");
+        {ui::Screen::main().bounds().width() - kBadgeWidth, 0, kBadgeWidth, 18}, wire("推荐Lab_社区.png"));
+    fansIco_ = recommendRowIcon({87, 42, 13, 12}, wire("粉丝数Icon.png"));
     fansNum_ = recommendRowLabel({103, 42, 26, 13}, 12, kRecommendGrey);
-    topicIco_ = recommendRowIcon({120, 42, 13, 12}, "帖数_社区.png");
+    topicIco_ = recommendRowIcon({120, 42, 13, 12}, wire("帖数_社区.png"));
     topicNum_ = recommendRowLabel({140, 42, 26, 13}, 12, kRecommendGrey);
     content_ = recommendRowLabel({87, 64, 220, 13}, 12, kRecommendGrey);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -62,7 +63,7 @@ void RecommendPindaoTableCell::configure(const Pindao& channel)
     titleLabel_->setText(channel.name);
     kits::setImage(*headImageView_,
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel.imageId)), 100),
-        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
+        gfx::Image::named(wire("频道默认图片.png")).value_or(gfx::Image()));
     content_->setText(channel.desc);
 
     fansNum_->setText(channel.userNum);

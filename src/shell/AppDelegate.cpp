@@ -131,7 +131,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const base::Json& launchOptions)
     QLLocalizable::initUserLanguageToChinese();
 
     auto& bar = ui::NavigationBar::appearance();
-    if (auto back = gfx::Image::named("3.0-返回副本.png"))
+    if (auto back = gfx::Image::named(wire("3.0-返回副本.png")))
         bar.backImage = *back;
     bar.barTintColor = ui::Color::rgb(247, 248, 248);
     bar.tintColor = ui::Color::rgb(87, 95, 103);
@@ -406,7 +406,7 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::startAppEvent()
 {
-    base::Json record = getDeviceInfo::defaultManager().collectEventInfoWithEventName("启动程序");
+    base::Json record = getDeviceInfo::defaultManager().collectEventInfoWithEventName(wire("启动程序"));
     const base::Json* list = base::find(record, "list");
     if (list && list->is_array() && !list->empty())
         VLCollocInfoTool::cacheInfoWithEventDic(list->front());

@@ -10,6 +10,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "messaging/public/MessagingScreens.h"
 
@@ -213,10 +214,10 @@ void AppDelegate::showPushNotice(const base::Json& payload, std::weak_ptr<ui::Vi
     auto root = window_ ? window_->rootViewController() : nullptr;
     if (!root)
         return;
-    auto alert = ui::AlertController::make(kNoticeTitle, "您有一条新的消息!");
+    auto alert = ui::AlertController::make(localized(kNoticeTitle), localized("您有一条新的消息!"));
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     alert->addAction(
-        ui::AlertAction::make("查看", ui::AlertActionStyle::Default, [weak, payload, firstTabTop](auto&) {
+        ui::AlertAction::make(localized("查看"), ui::AlertActionStyle::Default, [weak, payload, firstTabTop](auto&) {
             auto self = weak.lock();
             if (!self)
                 return;
@@ -225,7 +226,7 @@ void AppDelegate::showPushNotice(const base::Json& payload, std::weak_ptr<ui::Vi
                 noticeScreen(payload, BrintUtil::isLogined(), self->firstTabShowsMessageCentre(top)),
                 payload);
         }));
-    alert->addAction(ui::AlertAction::make("好的", ui::AlertActionStyle::Cancel));
+    alert->addAction(ui::AlertAction::make(localized("好的"), ui::AlertActionStyle::Cancel));
     root->presentViewController(alert, true);
 }
 
@@ -235,7 +236,7 @@ void AppDelegate::didReceiveLocalNotification(const ui::LocalNotification& notif
     if (root) {
         const base::Json* key = base::find(notification.userInfo, "key");
         std::string message = key && !key->is_null() ? base::stringValue(*key) : std::string();
-        auto alert = ui::AlertController::make(kNoticeTitle, message);
+        auto alert = ui::AlertController::make(localized(kNoticeTitle), message);
         alert->addAction(ui::AlertAction::make("OK", ui::AlertActionStyle::Cancel));
         std::weak_ptr<ui::AlertController> weakAlert = alert;
         root->presentViewController(alert, true, [weakAlert] {

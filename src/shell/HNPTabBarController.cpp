@@ -49,10 +49,10 @@ struct BuiltInIcons {
 
 // Tab ids 0 to 3: recommend, channels, discover, me.
 constexpr BuiltInIcons kBuiltInIcons[] = {
-    {"3.0_new_推荐.png", "3.0_new_推荐2.png"},
-    {"3.0_new_频道.png", "3.0_new_频道2.png"},
-    {"3.0_new_发现.png", "3.0_new_发现2.png"},
-    {"3.0_new_我的.png", "3.0_new_我的2.png"},
+    {wire("3.0_new_推荐.png"), wire("3.0_new_推荐2.png")},
+    {wire("3.0_new_频道.png"), wire("3.0_new_频道2.png")},
+    {wire("3.0_new_发现.png"), wire("3.0_new_发现2.png")},
+    {wire("3.0_new_我的.png"), wire("3.0_new_我的2.png")},
 };
 
 constexpr long kCustomTabId = 4;
@@ -205,7 +205,7 @@ void HNPTabBarController::addChannelTab(const std::string& pindaoID)
                 KRVUrlCacher().insertUrlStr(key, result.data().reply);
                 setUpXtabWithDic(result.data().reply, pindaoID, slot);
             } else {
-                BrintUtil::showMsg("频道加载失败", "提示");
+                BrintUtil::showMsg(localized("频道加载失败"), localized("提示"));
                 // Without its record the tab still gets a home, so the bar keeps all its tabs.
                 setUpXtabWithDic(base::Json::object(), pindaoID, slot);
             }
@@ -358,7 +358,7 @@ std::shared_ptr<ui::ViewController> HNPTabBarController::activityList()
 {
     auto list = std::make_shared<HotActivityPindaoTableVC2>(true);
     // Not looked up in the language bundle.
-    list->navigationItem().setTitleView(QuilTools::getNavTitleView("活动", 0, 80));
+    list->navigationItem().setTitleView(QuilTools::getNavTitleView(localized("活动"), 0, 80));
     return list;
 }
 

@@ -53,8 +53,8 @@ template <typename Screen>
 void presentWithBack(ui::ViewController& from, const std::shared_ptr<Screen>& screen, bool animated)
 {
     std::weak_ptr<Screen> weak = screen;
-    screen->navigationItem().setLeftBarButtonItem(
-        std::make_shared<ui::BarButtonItem>(bundleImage("3.0-返回副本.png"), [weak](ui::BarButtonItem&) {
+    screen->navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        bundleImage(wire("3.0-返回副本.png")), [weak](ui::BarButtonItem&) {
             if (auto shown = weak.lock())
                 shown->back();
         }));

@@ -6,9 +6,12 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "ui/NavigationController.h"
 
 namespace {
@@ -45,8 +48,8 @@ void WalletLinks::setCurrentAccount(QMAccountInfo account)
 void WalletLinks::toIntegraDetail(
     const Screen& vc, const std::string& currencyId, const std::string& currencyType)
 {
-    // Neither text goes through the language bundle.
-    push(vc, currencyId, currencyType, "积分", "我的积分");
+    // The currency's name as the service calls it; the title in the member's language.
+    push(vc, currencyId, currencyType, wire("积分"), localized("我的积分"));
 }
 
 void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& currencyType, const Screen& vc)
@@ -66,7 +69,7 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
             QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
             setCurrentAccount(account);
             push(host->sharedController(), currencyId, currencyType, account.currency_name,
-                "我的" + account.currency_name);
+                base::replaceAll(localized("我的%@"), "%@", account.currency_name));
         },
         [](const net::HttpError&) {}));
 }

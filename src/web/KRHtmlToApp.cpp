@@ -44,7 +44,7 @@ using Screen = KRHtmlToApp::Screen;
 void installBackButton(const Screen& screen)
 {
     std::weak_ptr<ui::ViewController> weak = screen;
-    auto image = gfx::Image::named("3.0-返回副本.png");
+    auto image = gfx::Image::named(wire("3.0-返回副本.png"));
     screen->navigationItem().setLeftBarButtonItem(
         std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
             if (auto screen = weak.lock())
@@ -255,7 +255,7 @@ bool KRHtmlToApp::gotoApp(const std::string& url, const Screen& vc, const std::s
         return true;
     }
     if (vc && vc->isViewLoaded())
-        Praise::hudShowTextOnly("暂不支持跳转", vc->view());
+        Praise::hudShowTextOnly(localized("暂不支持跳转"), vc->view());
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/app/AttachmentType.h"
 #include "core/crypto/MyMD5.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Button.h"
@@ -243,6 +244,7 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
         ui.settle();

@@ -3,6 +3,8 @@
 #include "composer/public/KRVFaceScrollView.h"
 #include "composer/replybox/GZRecordView.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include "base/RunLoop.h"
 
 #include <cmath>
@@ -162,6 +164,7 @@ TEST_F(FaceKeyboardTest, TheIndicatorFollowsTheWholePageInView)
 
 TEST_F(FaceKeyboardTest, RecordingDisplayAt160By180)
 {
+    QLLocalizable::initUserLanguageToChinese();
     auto display = GZRecordView::make();
     display->setFrame({0, 0, 160, 180});
     display->layoutIfNeeded();

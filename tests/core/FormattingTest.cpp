@@ -87,30 +87,39 @@ TEST_F(FormattingTest, ExtremeTimesGiveATextAndNeverOverflow)
 
 TEST_F(FormattingTest, ShortCounts)
 {
+    // Chinese and Tibetan count in ten thousands, each with its own unit word; English in thousands.
     struct Case {
         long long n;
-        const char* text;
+        const char* chinese;
+        const char* english;
+        const char* tibetan;
     } cases[] = {
-        {-5, "-5"},
-        {0, "0"},
-        {9999, "9999"},
-        {10000, "1.0万"},
-        {10050, "1.0万"},
-        {12345, "1.2万"},
-        {15000, "1.5万"},
-        {99999, "10.0万"},
-        {100000, "10万"},
-        {9999999, "1000万"},
-        {10000000, "0.1亿"},
-        {100000000, "1.0亿"},
-        {999999999, "10.0亿"},
-        {1000000000, "10亿"},
-        {123456789012LL, "1235亿"},
+        {-5, "-5", "-5", "-5"},
+        {0, "0", "0", "0"},
+        {9999, "9999", "9999", "9999"},
+        {10000, "1.0万", "10.0K", "ཁྲི་1.0"},
+        {10050, "1.0万", "10.1K", "ཁྲི་1.0"},
+        {12345, "1.2万", "12.3K", "ཁྲི་1.2"},
+        {15000, "1.5万", "15.0K", "ཁྲི་1.5"},
+        {99999, "10.0万", "100.0K", "ཁྲི་10.0"},
+        {100000, "10万", "100K", "ཁྲི་10"},
+        {1234567, "123万", "1.2M", "ཁྲི་123"},
+        {9999999, "1000万", "10.0M", "ཁྲི་1000"},
+        {10000000, "0.1亿", "10.0M", "དུང་ཕྱུར་0.1"},
+        {100000000, "1.0亿", "100M", "དུང་ཕྱུར་1.0"},
+        {999999999, "10.0亿", "1000M", "དུང་ཕྱུར་10.0"},
+        {1000000000, "10亿", "1.0B", "དུང་ཕྱུར་10"},
+        {123456789012LL, "1235亿", "123.5B", "དུང་ཕྱུར་1235"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.n);
-        EXPECT_EQ(KRNumberUtil::shortStringByInteger(c.n), c.text);
+    for (const auto& [code, column] : {std::pair{"zh-Hans", &Case::chinese}, std::pair{"en", &Case::english},
+             std::pair{"bo-CN", &Case::tibetan}}) {
+        QLLocalizable::setUserlanguage(code);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(code) + " " + std::to_string(c.n));
+            EXPECT_EQ(KRNumberUtil::shortStringByInteger(c.n), c.*column);
+        }
     }
+    QLLocalizable::setUserlanguage("zh-Hans");
     EXPECT_EQ(KRNumberUtil::shortStringByString("12345"), "1.2万");
     EXPECT_EQ(KRNumberUtil::shortStringByString("abc"), "0");
     EXPECT_EQ(KRNumberUtil::shortStringByNumber(12345.9), "1.2万");

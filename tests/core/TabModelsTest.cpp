@@ -4,6 +4,7 @@
 #include "core/location/LastPosition.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
 
 #include "CoreTest.h"
 #include "support/SettingsDocument.h"
@@ -205,12 +206,19 @@ TEST_F(TabPrefetchTest, AFailedPrefetchAlertsAndIsTriedAgainNextParse)
     const std::string url = CommunitySite::communitySiteBase() + "app/10001/channel/44";
     server().enqueue("lbbs/bbs_info", Reply::json({{"ret", 0}, {"msg", "no such channel"}}));
     server().enqueue("lbbs/bbs_info", Reply::text("", "text/plain", 500));
+    QLLocalizable::setUserlanguage("zh-Hans");
     appsetting::vuoTabsWithJSON(layout({{url, true}}));
     ASSERT_TRUE(pumpUntil([&] { return alerts().size() == 1; }));
     appsetting::vuoTabsWithJSON(layout({{url, true}}));
     ASSERT_TRUE(pumpUntil([&] { return alerts().size() == 2; }));
     EXPECT_EQ(alerts()[0], "提示:频道加载失败");
     EXPECT_EQ(server().requests("lbbs/bbs_info").size(), 2u);
+    // The alert speaks the member's language.
+    server().enqueue("lbbs/bbs_info", Reply::text("", "text/plain", 500));
+    QLLocalizable::setUserlanguage("en");
+    appsetting::vuoTabsWithJSON(layout({{url, true}}));
+    ASSERT_TRUE(pumpUntil([&] { return alerts().size() == 3; }));
+    EXPECT_EQ(alerts()[2], "Notice:Could not load the channel");
     EXPECT_FALSE(KRVUrlCacher().queryByUrlStr("lbbs/bbs_info#uid:20001#id:44").has_value());
 }
 

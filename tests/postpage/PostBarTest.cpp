@@ -93,7 +93,7 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         {5, false, "5", 15},
         {12345, false, "1.2万", 25},
         {15021, false, "1.5万", 25},
-        {999999, false, "99.9万", 25},
+        {999999, false, "100万", 25},
         {12345678, false, "1234万", 25},
         {-3, true, "-3", 15},
     };

@@ -70,6 +70,7 @@ protected:
     void SetUp() override
     {
         VelmoraTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         ui::Screen::main().setSize({kScreenWidth, 667});
         owner = std::make_shared<RecordingOwner>();
         table = std::make_shared<ui::TableView>();
@@ -461,20 +462,24 @@ TEST_F(PostViewTest, CoverTellsWhatIsHidden)
         int32_t pictures;
         int32_t files;
         const char* text;
+        const char* english;
     };
     const Case cases[] = {
-        {2, 1, "此处隐藏300字, 2图, 1文件"},
-        {2, 0, "此处隐藏300字, 2图,"},
-        {0, 4, "此处隐藏300字, 4文件"},
-        {0, 0, "此处隐藏300字,"},
+        {2, 1, "此处隐藏300字, 2图, 1文件", "300 words, 2 pictures, 1 files hidden here"},
+        {2, 0, "此处隐藏300字, 2图,", "300 words, 2 pictures hidden here"},
+        {0, 4, "此处隐藏300字, 4文件", "300 words, 4 files hidden here"},
+        {0, 0, "此处隐藏300字,", "300 words hidden here"},
     };
-    for (const auto& c : cases) {
-        auto post = makePost();
-        post->contentTextCount = 300;
-        post->contentImageCount = c.pictures;
-        post->fileCount = c.files;
-        auto header = show(post, [](KRPostView& h) { h.buyPostViewFlag = 2; });
-        EXPECT_EQ(header->coverLabel1()->text(), c.text);
+    for (const char* code : {"zh-Hans", "en"}) {
+        QLLocalizable::setUserlanguage(code);
+        for (const auto& c : cases) {
+            auto post = makePost();
+            post->contentTextCount = 300;
+            post->contentImageCount = c.pictures;
+            post->fileCount = c.files;
+            auto header = show(post, [](KRPostView& h) { h.buyPostViewFlag = 2; });
+            EXPECT_EQ(header->coverLabel1()->text(), std::string(code) == "en" ? c.english : c.text);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Cases for scripts/check-texts: small trees whose code looks up texts a language table lacks, each in
-one way the checker must see, tables it must refuse, and trees it must pass. Each tree gets its own
+one way the checker must see, texts shown untranslated, tables it must refuse, and trees it must pass. Each tree gets its own
 copy of the checker in scripts/, which checks the tree it sits in."""
 import json
 import os
@@ -68,12 +68,15 @@ GOOD_TREE = {
         '    // localized("注释里的");\n'
         '    raw->setText(R"(localized("原样的"))");\n'
         "}\n"
-        'Alipay::Alipay()\n    : Row("alipay", "支付宝")\n{\n}\n',
+        'Alipay::Alipay()\n    : Row("alipay", "支付宝")\n{\n}\n'
+        'bool pinned(const Json& post)\n{\n    return post["flag"] == wire("置顶");\n}\n',
     "src/posts/Tables.cpp":
         "constexpr Duration kDurations[] = {{textKey(\"1天\"), 1440}};\n"
         "const char* elite = on ? textKey(\"精华\") : textKey(\"热门\");\n"
         '// The tab names below are looked up. textKeys: "推荐"\n'
         'constexpr const char* kTabs = R"({"name":"推荐"})";\n',
+    "scripts/check-texts.exceptions":
+        '# Not mended yet.\nsrc/posts/Row.cpp: "评"\nsrc/posts/Row.cpp: "论"\nsrc/posts/Row.cpp: "  未列出  "\n',
 }
 
 
@@ -131,7 +134,20 @@ CASES = [
      ['resources/lang/bo-CN/Localizable.json: "确定" is listed twice']),
     ("an entry that is no text", with_entry("en", "取消", 3),
      ['resources/lang/en/Localizable.json: "取消" is not a text']),
+    ("a shown literal neither looked up nor marked", extra('void f()\n{\n    title->setText("新的");\n}\n'),
+     ['src/posts/Extra.cpp:3: "新的" is shown untranslated']),
+    ("a Tibetan one", extra('auto a = std::string("ཕྱིར་འཐེན།");\n'),
+     ['src/posts/Extra.cpp:1: "ཕྱིར་འཐེན།" is shown untranslated']),
+    ("one joined to a marked text", extra('auto a = wire("置顶") + std::string("精华帖");\n'),
+     ['src/posts/Extra.cpp:1: "精华帖" is shown untranslated']),
+    ("one excepted in another file", {"src/posts/Other.cpp": 'auto a = localized("评" + std::string("论"));\n'},
+     ['src/posts/Other.cpp:1: "评" is shown untranslated']),
+    ("an exception that no longer holds",
+     {"scripts/check-texts.exceptions": GOOD_TREE["scripts/check-texts.exceptions"] + 'src/posts/Row.cpp: "确定"\n'},
+     ['scripts/check-texts.exceptions:5: src/posts/Row.cpp holds no unmarked "确定" any more']),
     ("the good tree", {}, []),
+    ("marked texts, Latin ones and comments",
+     extra('auto a = wire( "ཕྱིར་འཐེན།" );\nauto b = base::equal(x, "OK");\n/* "新的" */\nauto c = \'"\';\n'), []),
     ("entries no code looks up, the service's words", with_entry("en", "广场", "Square"), []),
 ]
 

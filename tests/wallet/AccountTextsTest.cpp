@@ -171,7 +171,14 @@ TEST(AccountDetailRowsTest, TheNextPageStartsAtTheWholePagesHeld)
     }
 }
 
-class TradeDetailModelTest : public VelmoraTest { };
+class TradeDetailModelTest : public VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+    }
+};
 
 TEST_F(TradeDetailModelTest, TheAmountByDirectionAndCurrency)
 {
@@ -191,6 +198,9 @@ TEST_F(TradeDetailModelTest, TheAmountByDirectionAndCurrency)
         SCOPED_TRACE(c.reply.dump());
         EXPECT_EQ(HNPTradeDetailModel::modelWithDic(c.reply).amountText("积分"), c.amount);
     }
+    // The money unit speaks the member's language.
+    QLLocalizable::setUserlanguage("en");
+    EXPECT_EQ(HNPTradeDetailModel::modelWithDic(cases[2].reply).amountText("积分"), "- 12.50 yuan");
 }
 
 TEST_F(TradeDetailModelTest, StatesAndPayWays)
@@ -201,9 +211,9 @@ TEST_F(TradeDetailModelTest, StatesAndPayWays)
         std::optional<std::string> way;
         bool localised;
     } cases[] = {
-        {{{"order_state", 0}, {"recharge_type", 1}}, "未处理", "支付宝", false},
-        {{{"order_state", "1"}, {"recharge_type", "2"}}, "成功", "网银", false},
-        {{{"order_state", 2}, {"recharge_type", 4}}, std::nullopt, "内购", false},
+        {{{"order_state", 0}, {"recharge_type", 1}}, "未处理", "支付宝", true},
+        {{{"order_state", "1"}, {"recharge_type", "2"}}, "成功", "网银", true},
+        {{{"order_state", 2}, {"recharge_type", 4}}, std::nullopt, "内购", true},
         {{{"recharge_type", 3}, {"currency_type", "1"}}, "未处理", "金豆", false},
         {{{"recharge_type", 3}, {"currency_type", "2"}}, "未处理", "余额", true},
         {{{"recharge_type", 3}, {"currency_type", "x"}}, "未处理", std::nullopt, false},

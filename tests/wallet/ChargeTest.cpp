@@ -554,6 +554,7 @@ TEST_F(ChargeTest, AChargeThatPaysAPostClosesTheWindowOnlyOnceTheWalletPaid)
 
     // Paid: the window closes 0.2 s later and the post loads again.
     restartProcess();
+    QLLocalizable::initUserLanguageToChinese();
     server().enqueue(kHandlePayOrder, standin::Reply::json({{"ret", 1}}));
     auto manager = PaymentManager::sharePayment();
     manager->myViewController = page;

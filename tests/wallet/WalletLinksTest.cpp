@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         asking = std::make_shared<KRViewController>();
         navigation = std::make_shared<ui::NavigationController>(asking);
         window = std::make_shared<ui::Window>();
@@ -94,6 +95,13 @@ TEST_F(WalletLinksTest, AccountOpensItsPageAndAFailedRequestNothing)
     EXPECT_EQ(page->title(), "我的金币");
     ASSERT_TRUE(WalletLinks::currentAccount());
     EXPECT_EQ(WalletLinks::currentAccount()->currency_name, "金币");
+
+    // The title in the member's language around the service's name for the currency.
+    QLLocalizable::setUserlanguage("en");
+    follow(
+        standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_name", "金币"}, {"sum", "12"}}));
+    ASSERT_EQ(navigation->viewControllers().size(), 3u);
+    EXPECT_EQ(navigation->viewControllers().back()->title(), "My 金币");
 }
 
 } // namespace

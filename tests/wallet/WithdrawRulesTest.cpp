@@ -4,10 +4,13 @@
 
 #include "core/crypto/Base64.h"
 #include "core/crypto/krmsg.h"
+#include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "core/net/ApiUrl.h"
+
+#include "support/VelmoraTest.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +57,16 @@ TEST(WithdrawAmountTest, TheFormChecksAndRewritesExactly)
     EXPECT_FALSE(withdrawamount::exceeds("100.00", "100"));
 }
 
-TEST(SmsCountdownTest, TheCountLivesInTheTitle)
+class SmsCountdownTest : public velmora::test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
+    }
+};
+
+TEST_F(SmsCountdownTest, TheCountLivesInTheTitle)
 {
     // From the first title down to 1 second, then the end.
     std::string title = smscountdown::kFirstTitle;
@@ -72,6 +84,9 @@ TEST(SmsCountdownTest, TheCountLivesInTheTitle)
     EXPECT_EQ(smscountdown::next("重新获取验证码"), "已发送(59s)");
     EXPECT_EQ(smscountdown::next("第2次(30s)"), "已发送(29s)");
     EXPECT_EQ(smscountdown::next("已发送(99999999999999999999999s)").has_value(), true);
+    // In English the count is read from the English title alike.
+    QLLocalizable::setUserlanguage("en");
+    EXPECT_EQ(smscountdown::next("Sent (30s)"), "Sent (29s)");
 }
 
 TEST(WithdrawRecordReadingTest, RecordsAndStepsReadWhatTheServiceSends)

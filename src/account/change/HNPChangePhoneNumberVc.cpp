@@ -8,6 +8,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -33,8 +34,8 @@ HNPChangePhoneNumberVc::HNPChangePhoneNumberVc(std::string phoneNumber, bool ver
 
 void HNPChangePhoneNumberVc::viewDidLoad()
 {
-    navigationItem().setTitleView(
-        QuilTools::getNavTitleView(verifyPassword_ ? "验证登录密码" : "更换手机号码", 0));
+    navigationItem().setTitleView(QuilTools::getNavTitleView(
+        verifyPassword_ ? localized("验证登录密码") : localized("更换手机号码"), 0));
     const double W = ui::Screen::main().size().width;
     auto page = view();
     page->setBackgroundColor(ui::Color::rgb(242, 242, 242));
@@ -42,7 +43,7 @@ void HNPChangePhoneNumberVc::viewDidLoad()
     auto current = std::make_shared<ui::Label>(ui::Rect{20, 84, W - 40, 30});
     current->setFont(gfx::Font::systemFont(14));
     current->setTextColor(ui::Color::rgb(120, 120, 120));
-    current->setText("当前手机号：" + phoneNumber_);
+    current->setText(localized("当前手机号：") + phoneNumber_);
     page->addSubview(current);
     phoneNumLabel_ = current;
 
@@ -53,10 +54,10 @@ void HNPChangePhoneNumberVc::viewDidLoad()
     field->leftViewMode = ui::TextFieldViewMode::Always;
     if (verifyPassword_) {
         field->secureTextEntry = true;
-        field->setPlaceholder("请输入你的登录密码");
+        field->setPlaceholder(localized("请输入你的登录密码"));
     } else {
         field->keyboardType = ui::KeyboardType::NumberPad;
-        field->setPlaceholder("请输入新的手机号码");
+        field->setPlaceholder(localized("请输入新的手机号码"));
     }
     page->addSubview(field);
     inputTextField_ = field;
@@ -65,7 +66,7 @@ void HNPChangePhoneNumberVc::viewDidLoad()
     submit->setCornerRadius(4);
     submit->setClipsToBounds(true);
     submit->titleLabel()->setFont(gfx::Font::systemFont(16));
-    submit->setTitle(verifyPassword_ ? "下一步" : "确定");
+    submit->setTitle(verifyPassword_ ? localized("下一步") : localized("确定"));
     submit->setTitleColor(ui::Color::rgb(255, 255, 255));
     submit->setBackgroundColor(Tint::themeColorOrDefault());
     const auto weak = weakOf(*this);
@@ -96,7 +97,7 @@ void HNPChangePhoneNumberVc::submitClick()
     auto field = inputTextField();
     const std::string typed = field ? field->text() : "";
     if (base::utf16Length(typed) < kMinInput) {
-        AccountFlow::showNotice("输入不正确");
+        AccountFlow::showNotice(localized("输入不正确"));
         return;
     }
     if (verifyPassword_)
@@ -137,7 +138,7 @@ void HNPChangePhoneNumberVc::changePhone(const std::string& phone)
     parameters.update(*key);
     AccountFlow::sendChange(requestScope(), accountrequests::ChangePhoneNumber{parameters}, [this, phone] {
             SQLDataBase().updateValue(phone, "phone");
-            Praise::hudShowTextOnly("手机号码修改成功", sharedController());
+            Praise::hudShowTextOnly(localized("手机号码修改成功"), sharedController());
             base::after(kReturnDelay, requestScope().guard([this] { returnToProfile(); }));
         });
 }

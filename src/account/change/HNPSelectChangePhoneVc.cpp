@@ -5,6 +5,7 @@
 #include "base/JsonValue.h"
 #include "core/app/KRAppSetting.h"
 #include "core/store/SQLDataBase.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -20,7 +21,7 @@ HNPSelectChangePhoneVc::HNPSelectChangePhoneVc(std::string phoneNumber)
 
 void HNPSelectChangePhoneVc::viewDidLoad()
 {
-    navigationItem().setTitleView(QuilTools::getNavTitleView("手机号", 0));
+    navigationItem().setTitleView(QuilTools::getNavTitleView(localized("手机号"), 0));
     const double W = ui::Screen::main().size().width;
     auto page = view();
     page->setBackgroundColor(ui::Color::rgb(242, 242, 242));
@@ -44,12 +45,12 @@ void HNPSelectChangePhoneVc::viewDidLoad()
     tip->setTextAlignment(gfx::TextAlignment::Center);
     tip->setFont(gfx::Font::systemFont(12));
     tip->setTextColor(ui::Color::rgb(255, 255, 255));
-    tip->setText(verified ? "已验证" : "未验证");
+    tip->setText(verified ? localized("已验证") : localized("未验证"));
     tip->setBackgroundColor(verified ? ui::Color::rgb(57, 144, 255) : ui::Color::rgb(159, 160, 160));
     page->addSubview(tip);
     verityTipLabel_ = tip;
 
-    auto change = themedButton({30, 260, W - 60, 44}, "更换手机号码");
+    auto change = themedButton({30, 260, W - 60, 44}, localized("更换手机号码"));
     change->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->changePhoneBtnClick();
@@ -57,7 +58,7 @@ void HNPSelectChangePhoneVc::viewDidLoad()
     page->addSubview(change);
     changePhoneNumBtn_ = change;
 
-    auto verify = themedButton({30, 320, W - 60, 44}, "验证手机号码");
+    auto verify = themedButton({30, 320, W - 60, 44}, localized("验证手机号码"));
     verify->setHidden(!KRAppSetting::standardSetting()->isOpenValidateCode);
     verify->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())

@@ -90,7 +90,7 @@ void ModifyViewController::viewDidLoad()
     page->addSubview(passwordForm_);
     oldRect_ = passwordForm_->frame();
 
-    auto cancel = formButton({20, passwordForm_->frame().maxY() + 10, W - 40, 40}, "取消", false);
+    auto cancel = formButton({20, passwordForm_->frame().maxY() + 10, W - 40, 40}, localized("取消"), false);
     wire(cancel, &ModifyViewController::modifyCancelAction);
     page->addSubview(cancel);
 }

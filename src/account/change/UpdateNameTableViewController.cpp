@@ -7,6 +7,7 @@
 #include "base/Utf16.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 
 UpdateNameTableViewController::UpdateNameTableViewController(
     std::string userName, std::weak_ptr<ui::TableView> openerTable)
@@ -37,7 +38,7 @@ void UpdateNameTableViewController::clickSave()
     if (base::utf16Length(name) < kMaxNameLength)
         updateUserName(name);
     else
-        AccountFlow::showNotice("用户名过长");
+        AccountFlow::showNotice(localized("用户名过长"));
 }
 
 void UpdateNameTableViewController::updateUserName(const std::string& name)
@@ -48,8 +49,9 @@ void UpdateNameTableViewController::updateUserName(const std::string& name)
     accountrequests::send(requestScope(), change, [this, name](const ActionResult<ActionNone>& result) {
         if (!result.isDone()) {
             // A refusal tells its text; anything else, that the service is busy.
-            AccountFlow::showNotice(
-                result.outcome() == ActionOutcome::Failed ? "网络繁忙, 请稍后再试..." : result.message());
+            AccountFlow::showNotice(result.outcome() == ActionOutcome::Failed
+                    ? localized("网络繁忙, 请稍后再试...")
+                    : result.message());
             return;
         }
         SQLDataBase().updateValue(name, "user_name");

@@ -100,20 +100,20 @@ void LoginViewController::loginAction(const std::shared_ptr<ui::Button>& button)
 {
     password_->resignFirstResponder();
     userName_->resignFirstResponder();
-    button->setTitle("登录账号中...");
+    button->setTitle(localized("登录账号中..."));
     // The service reads both as typed; the request layer keeps the password out of the logs.
     const base::Json parameters = AccountFlow::webLoginParameters(userName_->text(), password_->text());
     accountrequests::send(requestScope(), accountrequests::LogIn{ApiUrl::loginUrlStr(), parameters},
         [this, button](const ActionResult<base::Json>& result) {
             if (!result.isDone()) {
-                AccountFlow::showFailure("登录失败", result);
-                button->setTitle("登录账号");
+                AccountFlow::showFailure(localized("登录失败"), result);
+                button->setTitle(localized("登录账号"));
                 return;
             }
             AccountFlow::storeLogin(result.data());
             if (auto navigation = navigationController())
                 navigation->dismissViewController(true);
-            button->setTitle("登录账号成功");
+            button->setTitle(localized("登录账号成功"));
         });
 }
 

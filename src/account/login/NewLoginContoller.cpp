@@ -10,6 +10,7 @@
 #include "core/app/WebLogin.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/Analytics.h"
 #include "ui/Application.h"
@@ -104,13 +105,13 @@ void NewLoginContoller::buildPage()
 
     loginViewCell_ = std::make_shared<LoginViewCell>(ui::Rect{-37.5, 0, W, 50});
     loginViewCell_->setHeadImage(AccountFlow::image("login_change_name_ico"));
-    loginViewCell_->setPlaceHodler("UID/手机");
+    loginViewCell_->setPlaceHodler(localized("UID/手机"));
     loginViewCell_->inputTextField()->accessibilityIdentifier = "login-account";
     box->addSubview(loginViewCell_);
 
     passViewCell_ = std::make_shared<LoginViewCell>(ui::Rect{-37.5, 50, W, 50});
     passViewCell_->setHeadImage(AccountFlow::image("login_pass.png"));
-    passViewCell_->setPlaceHodler("6位以上密码");
+    passViewCell_->setPlaceHodler(localized("6位以上密码"));
     passViewCell_->setIsPwd(true);
     passViewCell_->inputTextField()->accessibilityIdentifier = "login-password";
     box->addSubview(passViewCell_);
@@ -120,7 +121,7 @@ void NewLoginContoller::buildPage()
     auto login = ui::Button::make(ui::ButtonType::Custom, {37.5, box->frame().maxY() + 25, W - 75, 40});
     login->setCornerRadius(4);
     login->accessibilityIdentifier = "login-button";
-    login->setTitle(kLoginTitle);
+    login->setTitle(localized(kLoginTitle));
     login->titleLabel()->setFont(gfx::Font::systemFont(15));
     login->setTitleColor(ui::Color::rgb(255, 255, 255));
     login->setBackgroundColor(Tint::themeColorOrDefault());
@@ -132,7 +133,7 @@ void NewLoginContoller::buildPage()
     loginBtn_ = login;
 
     auto forgot = ui::Button::make(ui::ButtonType::Custom, {W - 127.5, login->frame().maxY() + 5, 90, 30});
-    forgot->setTitle("忘记密码?");
+    forgot->setTitle(localized("忘记密码?"));
     forgot->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
     forgot->setTitleEdgeInsets({0, 35, 0, 0});
     forgot->titleLabel()->setFont(gfx::Font::systemFont(12));
@@ -144,7 +145,7 @@ void NewLoginContoller::buildPage()
     page->addSubview(forgot);
 
     if (allowLoginWithWeb_) {
-        auto web = linkButton("网站账号", {W / 2 - 30, H - 20});
+        auto web = linkButton(localized("网站账号"), {W / 2 - 30, H - 20});
         web->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
             if (auto page = weak.lock())
                 page->webLoginBtnClick();
@@ -155,7 +156,7 @@ void NewLoginContoller::buildPage()
         divider->setBackgroundColor(ui::Color::rgb(204, 204, 204));
         page->addSubview(divider);
     }
-    auto enrol = linkButton("注册账号", {allowLoginWithWeb_ ? W / 2 + 30 : W / 2, H - 20});
+    auto enrol = linkButton(localized("注册账号"), {allowLoginWithWeb_ ? W / 2 + 30 : W / 2, H - 20});
     enrol->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->clickToGegister();
@@ -167,11 +168,11 @@ void NewLoginContoller::buildPage()
 bool NewLoginContoller::isOkInput()
 {
     if (loginViewCell_->inputTextField()->text().empty()) {
-        AccountFlow::showNotice("账号不能为空！");
+        AccountFlow::showNotice(localized("账号不能为空！"));
         return false;
     }
     if (base::utf16Length(passViewCell_->inputTextField()->text()) <= 5) {
-        AccountFlow::showNotice("请输入6位以上的密码！");
+        AccountFlow::showNotice(localized("请输入6位以上的密码！"));
         return false;
     }
     return true;
@@ -183,7 +184,7 @@ void NewLoginContoller::clickLoginBtn(const std::shared_ptr<ui::Button>& button)
         return;
     const std::string user = loginViewCell_->inputTextField()->text();
     const std::string password = passViewCell_->inputTextField()->text();
-    button->setTitle("登录账号中...");
+    button->setTitle(localized("登录账号中..."));
 
     std::string action;
     base::Json parameters;
@@ -191,10 +192,10 @@ void NewLoginContoller::clickLoginBtn(const std::shared_ptr<ui::Button>& button)
         action = ApiUrl::loginWEBUrlStr();
         parameters = AccountFlow::webLoginParameters(user, password);
     } else {
-        auto enciphered
-            = AccountFlow::encipheredOrRefuse(AccountFlow::appLoginRecord(user, password), "登录失败");
+        auto enciphered = AccountFlow::encipheredOrRefuse(
+            AccountFlow::appLoginRecord(user, password), localized("登录失败"));
         if (!enciphered) {
-            button->setTitle(kLoginTitle);
+            button->setTitle(localized(kLoginTitle));
             return;
         }
         action = ApiUrl::newLoginAPPUrlStr();
@@ -213,8 +214,8 @@ void NewLoginContoller::loginDone(
     const ActionResult<base::Json>& result, bool appAccount, const std::shared_ptr<ui::Button>& button)
 {
     if (!result.isDone()) {
-        AccountFlow::showFailure("登录失败", result);
-        button->setTitle(kLoginTitle);
+        AccountFlow::showFailure(localized("登录失败"), result);
+        button->setTitle(localized(kLoginTitle));
         return;
     }
     AccountFlow::storeLogin(result.data());
@@ -226,7 +227,7 @@ void NewLoginContoller::loginDone(
         }
         uploadPushToken();
     }
-    button->setTitle("登录账号成功");
+    button->setTitle(localized("登录账号成功"));
     if (appAccount)
         getUserPm();
 }
@@ -268,10 +269,10 @@ void NewLoginContoller::webLoginBtnClick()
 void NewLoginContoller::applyModeTexts()
 {
     const bool web = currentLoginWithWeb_;
-    loginViewCell_->setPlaceHodler(web ? "用户名" : "UID/手机");
-    passViewCell_->setPlaceHodler(web ? "请输入密码" : "6位以上密码");
+    loginViewCell_->setPlaceHodler(web ? localized("用户名") : localized("UID/手机"));
+    passViewCell_->setPlaceHodler(web ? localized("请输入密码") : localized("6位以上密码"));
     if (auto button = webLoginBtn())
-        button->setTitle(web ? "APP账号" : "网站账号");
+        button->setTitle(web ? localized("APP账号") : localized("网站账号"));
 }
 
 void NewLoginContoller::clickToGegister()

@@ -6,6 +6,7 @@
 #include "base/Utf16.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Factories.h"
@@ -41,7 +42,7 @@ std::weak_ptr<KRRetrievePassword> KRRetrievePassword::weakSelf()
 
 void KRRetrievePassword::viewDidLoad()
 {
-    navigationItem().setTitleView(QuilTools::getNavTitleView("找回密码", 1));
+    navigationItem().setTitleView(QuilTools::getNavTitleView(localized("找回密码"), 1));
     // Both openers give the page this button: it leaves through back(), which knows where to.
     const auto weak = weakSelf();
     navigationItem().setLeftBarButtonItem(
@@ -59,18 +60,20 @@ void KRRetrievePassword::buildPage()
     auto page = view();
     page->setBackgroundColor(ui::Color::rgb(242, 242, 242));
 
-    phoneNumber_ = AccountFlow::formField({20, 84, W - 40, 44}, "手机号码");
+    phoneNumber_ = AccountFlow::formField({20, 84, W - 40, 44}, localized("手机号码"));
     phoneNumber_->keyboardType = ui::KeyboardType::NumberPad;
-    smsPassword_ = AccountFlow::formField({20, phoneNumber_->frame().maxY() + 10, W - 40 - 90, 44}, "验证码");
+    smsPassword_ = AccountFlow::formField(
+        {20, phoneNumber_->frame().maxY() + 10, W - 40 - 90, 44}, localized("验证码"));
     smsPassword_->keyboardType = ui::KeyboardType::NumberPad;
-    password_ = AccountFlow::formField({20, smsPassword_->frame().maxY() + 10, W - 40, 44}, "密码(6位以上)");
+    password_ = AccountFlow::formField(
+        {20, smsPassword_->frame().maxY() + 10, W - 40, 44}, localized("密码(6位以上)"));
     password_->secureTextEntry = true;
     for (const auto& text : {phoneNumber_, smsPassword_, password_}) {
         text->setDelegate(weakSelf());
         page->addSubview(text);
     }
 
-    authCodeBtn_ = themedButton({W - 20 - 80, smsPassword_->frame().y() + 4, 80, 36}, "发送", 3);
+    authCodeBtn_ = themedButton({W - 20 - 80, smsPassword_->frame().y() + 4, 80, 36}, localized("发送"), 3);
     authCodeBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
     authCodeBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
@@ -86,7 +89,7 @@ void KRRetrievePassword::buildPage()
     });
     page->addSubview(displayPwdBtn_);
 
-    sendBtn_ = themedButton({20, password_->frame().maxY() + 30, W - 40, 44}, kRestTitle, 3);
+    sendBtn_ = themedButton({20, password_->frame().maxY() + 30, W - 40, 44}, localized(kRestTitle), 3);
     sendBtn_->setTitleColor(ui::Color::rgb(0, 0, 0), ui::StateHighlighted);
     sendBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control& sender) {
         if (auto page = weak.lock())
@@ -125,7 +128,7 @@ void KRRetrievePassword::requestAuthCode()
 {
     // Keys in the service's order: app kind first.
     const base::Json record = {{"app_kind", QuilTools::getApp_kind()}, {"phone", phoneNumber_->text()}};
-    auto parameters = AccountFlow::encipheredOrRefuse(record, "发送失败");
+    auto parameters = AccountFlow::encipheredOrRefuse(record, localized("发送失败"));
     if (!parameters)
         return;
     accountrequests::send(requestScope(), accountrequests::RetrievePasswordCode{*parameters},
@@ -133,22 +136,22 @@ void KRRetrievePassword::requestAuthCode()
             if (result.isDone())
                 authTimer_.start(authCodeBtn_);
             else
-                BrintUtil::showMsg(result.message(), "发送失败");
+                BrintUtil::showMsg(result.message(), localized("发送失败"));
         });
 }
 
 bool KRRetrievePassword::isOkInput()
 {
     if (base::utf16Length(phoneNumber_->text()) <= 10) {
-        AccountFlow::showNotice("请输入手机号！");
+        AccountFlow::showNotice(localized("请输入手机号！"));
         return false;
     }
     if (base::utf16Length(smsPassword_->text()) <= 5) {
-        AccountFlow::showNotice("请输入验证码！");
+        AccountFlow::showNotice(localized("请输入验证码！"));
         return false;
     }
     if (base::utf16Length(password_->text()) <= 5) {
-        AccountFlow::showNotice("请输入密码！");
+        AccountFlow::showNotice(localized("请输入密码！"));
         return false;
     }
     return true;
@@ -159,7 +162,7 @@ void KRRetrievePassword::sendAction(const std::shared_ptr<ui::Button>& button)
     view()->endEditing(true);
     if (!isOkInput())
         return;
-    button->setTitle("发送中...");
+    button->setTitle(localized("发送中..."));
     // The service reads the new password as typed; the request layer keeps it out of the logs.
     const base::Json parameters = {{"phone", phoneNumber_->text()}, {"app_kind", QuilTools::getApp_kind()},
         {"new_pwd", password_->text()}, {"is_self", "yes"}, {"sms_code", smsPassword_->text()}};
@@ -170,14 +173,14 @@ void KRRetrievePassword::sendAction(const std::shared_ptr<ui::Button>& button)
 void KRRetrievePassword::passwordReset(const ActionResult<ActionNone>& result)
 {
     if (result.isDone()) {
-        sendBtn_->setTitle("找回密码成功");
+        sendBtn_->setTitle(localized("找回密码成功"));
         authTimer_.stop();
         base::after(kLeaveDelay, requestScope().guard([this] { back(); }));
         return;
     }
     // A transport failure says so too, rather than leaving "发送中..." for good.
-    BrintUtil::showMsg(failureText(result), "失败");
-    sendBtn_->setTitle(kRestTitle);
+    BrintUtil::showMsg(failureText(result), localized("失败"));
+    sendBtn_->setTitle(localized(kRestTitle));
 }
 
 void KRRetrievePassword::clickDisplayPwdBtn(const std::shared_ptr<ui::Button>& button)

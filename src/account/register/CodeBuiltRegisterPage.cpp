@@ -1,5 +1,6 @@
 #include "account/register/CodeBuiltRegisterPage.h"
 
+#include "core/util/QLLocalizable.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -51,21 +52,21 @@ void CodeBuiltRegisterPage::initSubView()
                   page->closePageBtn();
           });
 
-    auto row = [&](double y, const char* placeholder) {
+    auto row = [&](double y, const std::string& placeholder) {
         auto cell = std::make_shared<LoginViewCell>(ui::Rect{0, y, W, 40});
         cell->setPlaceHodler(placeholder);
         cell->inputTextField()->setDelegate(weak);
         page->addSubview(cell);
         return cell;
     };
-    phoneViewCell_ = row(icon->frame().maxY() + 44, "请出入手机号！");
+    phoneViewCell_ = row(icon->frame().maxY() + 44, localized("请出入手机号！"));
     phoneViewCell_->inputTextField()->keyboardType = ui::KeyboardType::NumberPad;
     phoneField_ = phoneViewCell_->inputTextField();
     double previousBottom = phoneViewCell_->frame().maxY();
     if (withCode_) {
         codeButton_ = ui::Button::make(ui::ButtonType::Custom, {W - 107.5, 0, 50, 24});
         codeButton_->setCornerRadius(2);
-        codeButton_->setTitle("验证码");
+        codeButton_->setTitle(localized("验证码"));
         codeButton_->titleLabel()->setFont(gfx::Font::systemFont(12));
         codeButton_->setTitleColor(ui::Color::rgb(255, 255, 255));
         codeButton_->setBackgroundColor(ui::Color::rgb(252, 102, 32));
@@ -75,21 +76,21 @@ void CodeBuiltRegisterPage::initSubView()
         });
         phoneViewCell_->addSubview(codeButton_);
 
-        codeViewCell_ = row(previousBottom + 8, "请输入验证码！");
+        codeViewCell_ = row(previousBottom + 8, localized("请输入验证码！"));
         codeViewCell_->inputTextField()->keyboardType = ui::KeyboardType::NumberPad;
         codeField_ = codeViewCell_->inputTextField();
         previousBottom = codeViewCell_->frame().maxY();
     }
-    nickNameViewCell_ = row(previousBottom + 8, "请输入昵称！");
+    nickNameViewCell_ = row(previousBottom + 8, localized("请输入昵称！"));
     nameField_ = nickNameViewCell_->inputTextField();
-    passViewCell_ = row(nickNameViewCell_->frame().maxY() + 8, "请设置6位以上的密码");
+    passViewCell_ = row(nickNameViewCell_->frame().maxY() + 8, localized("请设置6位以上的密码"));
     passViewCell_->setIsPwd(true);
     passwordField_ = passViewCell_->inputTextField();
 
     registBtn_
         = ui::Button::make(ui::ButtonType::Custom, {37.5, passViewCell_->frame().maxY() + 33, W - 75, 40});
     registBtn_->setCornerRadius(4);
-    registBtn_->setTitle("注册");
+    registBtn_->setTitle(localized("注册"));
     registBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
     registBtn_->setTitleColor(ui::Color::rgb(255, 255, 255));
     registBtn_->setBackgroundColor(Tint::themeColorOrDefault());
@@ -100,7 +101,7 @@ void CodeBuiltRegisterPage::initSubView()
     page->addSubview(registBtn_);
 
     auto toLogin = ui::Button::make(ui::ButtonType::Custom, {W / 2 - 100, H - 28 - 15, 200, 30});
-    toLogin->setTitle("已有账号？马上登录>>");
+    toLogin->setTitle(localized("已有账号？马上登录>>"));
     toLogin->titleLabel()->setFont(gfx::Font::systemFont(14));
     toLogin->setTitleColor(ui::Color::rgb(183, 183, 183));
     toLogin->addTarget(ui::TouchUpInside, [weak](ui::Control&) {

@@ -15,7 +15,7 @@ void KRSmsRegisterVC::viewDidLoad()
     phoneField_->keyboardType = ui::KeyboardType::NumberPad;
     codeField_->keyboardType = ui::KeyboardType::NumberPad;
 
-    codeButton_ = themedButton({code.maxX() + 10, code.y() + 4, 80, 36}, "发送", 2);
+    codeButton_ = themedButton({code.maxX() + 10, code.y() + 4, 80, 36}, localized("发送"), 2);
     codeButton_->titleLabel()->setFont(gfx::Font::systemFont(14));
     const auto weak = weakAs<KRSmsRegisterVC>();
     codeButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
@@ -27,9 +27,10 @@ void KRSmsRegisterVC::viewDidLoad()
 
 bool KRSmsRegisterVC::isOkInput()
 {
-    return allHold(
-        {{longerThan(phoneField_, 10), "请出入手机号！"}, {longerThan(codeField_, 5), "请输入验证码！"},
-            {!nameField_->text().empty(), "请输入昵称！"}, {longerThan(passwordField_, 5), "请输入密码！"}});
+    return allHold({{longerThan(phoneField_, 10), localized("请出入手机号！")},
+        {longerThan(codeField_, 5), localized("请输入验证码！")},
+        {!nameField_->text().empty(), localized("请输入昵称！")},
+        {longerThan(passwordField_, 5), localized("请输入密码！")}});
 }
 
 void KRSmsRegisterVC::clickedAuthCodeBtn()

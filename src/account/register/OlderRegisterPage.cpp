@@ -68,7 +68,7 @@ void OlderRegisterPage::requestAuthCode()
 
 void OlderRegisterPage::registerWith(const std::shared_ptr<ui::Button>& button)
 {
-    button->setTitle("注册账号中...");
+    button->setTitle(localized("注册账号中..."));
     AccountFlow::RegistrationForm form{textOf(phoneField_), textOf(nameField_), textOf(passwordField_), {}};
     if (codeField_)
         form.smsCode = codeField_->text();
@@ -80,15 +80,15 @@ void OlderRegisterPage::registerWith(const std::shared_ptr<ui::Button>& button)
 void OlderRegisterPage::registered(const ActionResult<base::Json>& result, const std::shared_ptr<ui::Button>& button)
 {
     if (!result.isDone()) {
-        AccountFlow::showFailure("注册失败", result);
-        button->setTitle(kFailedTitle);
+        AccountFlow::showFailure(localized("注册失败"), result);
+        button->setTitle(localized(kFailedTitle));
         if (codeBuilt_)
             AccountFlow::recordRegisterEvent("FAIL");
         return;
     }
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, result.data());
     login();
-    button->setTitle("注册账号成功");
+    button->setTitle(localized("注册账号成功"));
     authTimer_.stop();
     if (codeBuilt_)
         AccountFlow::recordRegisterEvent("SUCCESS");

@@ -72,7 +72,7 @@ protected:
     // (without title).
     struct Check {
         bool holds;
-        const char* refusal;
+        std::string refusal;
     };
     static bool allHold(std::initializer_list<Check> checks);
     static bool longerThan(const std::shared_ptr<ui::TextField>& field, size_t characters);

@@ -2,12 +2,14 @@
 
 #include "account/login/NewLoginContoller.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/NotificationCenter.h"
 #include "base/Utf16.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/Analytics.h"
 #include "ui/ImageView.h"
@@ -63,7 +65,7 @@ void QuilRegisterController::buildPage()
     page->setBackgroundColor(kRegisterPageGrey);
 
     auto icon = AccountFlow::addPageHead(
-        *page, {{15, 30, 36, 36}, "3.0-返回副本@2x.png", {0, 0, 22, 22}, 95, 80}, [weak] {
+        *page, {{15, 30, 36, 36}, wire("3.0-返回副本@2x.png"), {0, 0, 22, 22}, 95, 80}, [weak] {
             if (auto page = weak.lock())
                 page->closePageBtn();
         });
@@ -76,11 +78,11 @@ void QuilRegisterController::buildPage()
     box_ = box;
 
     phoneViewCell_ = row(top, "");
-    phoneViewCell_->setPlaceHodler("请输入您的手机号码");
+    phoneViewCell_->setPlaceHodler(localized("请输入您的手机号码"));
     phoneViewCell_->inputTextField()->keyboardType = ui::KeyboardType::NumberPad;
     codeBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 119.5, 13, 57, 25});
     codeBtn_->setCornerRadius(2);
-    codeBtn_->setTitle("验证码");
+    codeBtn_->setTitle(localized("验证码"));
     codeBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));
     codeBtn_->setTitleColor(ui::Color::rgb(255, 255, 255));
     codeBtn_->setBackgroundColor(Tint::themeColorOrDefault());
@@ -94,14 +96,14 @@ void QuilRegisterController::buildPage()
 
     double previousBottom = phoneViewCell_->frame().maxY();
     if (openSMS_) {
-        codeViewCell_ = row(previousBottom + 8, "请输入验证码");
+        codeViewCell_ = row(previousBottom + 8, localized("请输入验证码"));
         codeViewCell_->inputTextField()->keyboardType = ui::KeyboardType::NumberPad;
         page->addSubview(codeViewCell_);
         previousBottom = codeViewCell_->frame().maxY();
     }
-    nickNameViewCell_ = row(previousBottom + 8, "请设置您的个性昵称");
+    nickNameViewCell_ = row(previousBottom + 8, localized("请设置您的个性昵称"));
     page->addSubview(nickNameViewCell_);
-    passViewCell_ = row(nickNameViewCell_->frame().maxY() + 8, "请设置6位以上的密码");
+    passViewCell_ = row(nickNameViewCell_->frame().maxY() + 8, localized("请设置6位以上的密码"));
     passViewCell_->setIsPwd(true);
     page->addSubview(passViewCell_);
     for (const auto& cell : {phoneViewCell_, codeViewCell_, nickNameViewCell_, passViewCell_}) {
@@ -112,7 +114,7 @@ void QuilRegisterController::buildPage()
     auto enrol
         = ui::Button::make(ui::ButtonType::Custom, {37.5, passViewCell_->frame().maxY() + 33, W - 75, 40});
     enrol->setCornerRadius(4);
-    enrol->setTitle(kRegisterRestTitle);
+    enrol->setTitle(localized(kRegisterRestTitle));
     enrol->titleLabel()->setFont(gfx::Font::systemFont(15));
     enrol->setTitleColor(ui::Color::rgb(255, 255, 255));
     enrol->setBackgroundColor(Tint::themeColorOrDefault());
@@ -124,7 +126,7 @@ void QuilRegisterController::buildPage()
     registerBtn_ = enrol;
 
     auto toLogin = ui::Button::make(ui::ButtonType::Custom, {W / 2 - 100, H - 20 - 15, 200, 30});
-    toLogin->setTitle("已有账号？马上登录>>");
+    toLogin->setTitle(localized("已有账号？马上登录>>"));
     toLogin->titleLabel()->setFont(gfx::Font::systemFont(12));
     toLogin->setTitleColor(ui::Color::rgb(183, 183, 183));
     toLogin->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
@@ -164,19 +166,19 @@ bool QuilRegisterController::isOkInput()
 {
     const std::string phone = phoneViewCell_->inputTextField()->text();
     if (base::utf16Length(phone) != 11 || phone.front() != '1') {
-        AccountFlow::showNotice("请输入正确的手机号码！");
+        AccountFlow::showNotice(localized("请输入正确的手机号码！"));
         return false;
     }
     if (openSMS_ && base::utf16Length(codeViewCell_->inputTextField()->text()) < 6) {
-        AccountFlow::showNotice("请输入正确的验证码！");
+        AccountFlow::showNotice(localized("请输入正确的验证码！"));
         return false;
     }
     if (nickNameViewCell_->inputTextField()->text().empty()) {
-        AccountFlow::showNotice("请输入昵称！");
+        AccountFlow::showNotice(localized("请输入昵称！"));
         return false;
     }
     if (base::utf16Length(passViewCell_->inputTextField()->text()) <= 5) {
-        AccountFlow::showNotice("请设置6位以上的密码！");
+        AccountFlow::showNotice(localized("请设置6位以上的密码！"));
         return false;
     }
     return true;
@@ -186,14 +188,15 @@ void QuilRegisterController::clickRegsBtn(const std::shared_ptr<ui::Button>& but
 {
     if (!isOkInput())
         return;
-    button->setTitle("注册账号中...");
+    button->setTitle(localized("注册账号中..."));
     AccountFlow::RegistrationForm form{phoneViewCell_->inputTextField()->text(),
         nickNameViewCell_->inputTextField()->text(), passViewCell_->inputTextField()->text(), std::nullopt};
     if (openSMS_)
         form.smsCode = codeViewCell_->inputTextField()->text();
-    auto parameters = AccountFlow::encipheredOrRefuse(AccountFlow::registrationRecord(form), "注册失败");
+    auto parameters
+        = AccountFlow::encipheredOrRefuse(AccountFlow::registrationRecord(form), localized("注册失败"));
     if (!parameters) {
-        button->setTitle(kRegisterRestTitle);
+        button->setTitle(localized(kRegisterRestTitle));
         return;
     }
     accountrequests::send(requestScope(), accountrequests::Register{ApiUrl::getNewRegistStr(), *parameters},
@@ -207,15 +210,15 @@ void QuilRegisterController::registered(
     const ActionResult<base::Json>& result, const std::shared_ptr<ui::Button>& button)
 {
     if (!result.isDone()) {
-        AccountFlow::showFailure("注册失败", result);
-        button->setTitle(kRegisterRestTitle);
+        AccountFlow::showFailure(localized("注册失败"), result);
+        button->setTitle(localized(kRegisterRestTitle));
         AccountFlow::recordRegisterEvent("FAIL");
         return;
     }
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, result.data());
     view()->endEditing(true);
     login();
-    button->setTitle("注册账号成功");
+    button->setTitle(localized("注册账号成功"));
     authTimer_.stop();
     AccountFlow::recordRegisterEvent("SUCCESS");
 }
@@ -226,7 +229,7 @@ void QuilRegisterController::login()
     auto parameters = AccountFlow::encipheredOrRefuse(
         AccountFlow::appLoginRecord(
             phoneViewCell_->inputTextField()->text(), passViewCell_->inputTextField()->text()),
-        "登录失败");
+        localized("登录失败"));
     if (!parameters)
         return;
     accountrequests::send(requestScope(),

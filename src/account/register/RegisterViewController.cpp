@@ -19,7 +19,7 @@ bool RegisterViewController::isOkInput()
     if (base::utf16Length(password) >= 6 && base::utf16Length(againPassword_->text()) >= 6
         && password == againPassword_->text())
         return true;
-    BrintUtil::showMsg("输入密码不相同,请重新输入", "提示");
+    BrintUtil::showMsg(localized("输入密码不相同,请重新输入"), localized("提示"));
     return false;
 }
 

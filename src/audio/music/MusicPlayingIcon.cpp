@@ -2,6 +2,7 @@
 
 #include "uikit/support/Tint.h"
 
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
 #include "ui/TapGestureRecognizer.h"
@@ -22,7 +23,8 @@ MusicSpectrumView::MusicSpectrumView(ui::Rect frame)
     : ui::View(frame)
 {
     imageView_ = std::make_shared<ui::ImageView>();
-    for (const char* name : {"3.0_抖动的View-01.png", "3.0_抖动的View-02.png", "3.0_抖动的View-03.png"})
+    for (const char* name :
+        {wire("3.0_抖动的View-01.png"), wire("3.0_抖动的View-02.png"), wire("3.0_抖动的View-03.png")})
         imageView_->animationImages.push_back(
             Tint::imageWithDodurThemeColor(gfx::Image::named(name).value_or(gfx::Image())));
     if (!imageView_->animationImages.empty())

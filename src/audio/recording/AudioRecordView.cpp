@@ -95,15 +95,15 @@ void AudioRecordView::initRecordViews()
 
     recordBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 92, 92});
     recordBtn_->setCenter({w / 2, 85});
-    recordBtn_->setBackgroundImage(panelImage("录音_语音.png"), ui::StateNormal);
-    recordBtn_->setBackgroundImage(tintedPanelImage("录音_语音_h.png"), ui::StateHighlighted);
-    recordBtn_->setImage(tintedPanelImage("录音_语音_话筒.png"), ui::StateNormal);
-    recordBtn_->setImage(tintedPanelImage("录音_语音_话筒.png"), ui::StateHighlighted);
+    recordBtn_->setBackgroundImage(panelImage(wire("录音_语音.png")), ui::StateNormal);
+    recordBtn_->setBackgroundImage(tintedPanelImage(wire("录音_语音_h.png")), ui::StateHighlighted);
+    recordBtn_->setImage(tintedPanelImage(wire("录音_语音_话筒.png")), ui::StateNormal);
+    recordBtn_->setImage(tintedPanelImage(wire("录音_语音_话筒.png")), ui::StateHighlighted);
     recordView_->addSubview(recordBtn_);
 
     timeBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 42, 27});
     timeBtn_->setCenter({w / 2, 22});
-    timeBtn_->setBackgroundImage(panelImage("time_bg_语音.png"), ui::StateNormal);
+    timeBtn_->setBackgroundImage(panelImage(wire("time_bg_语音.png")), ui::StateNormal);
     timeBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));
     timeBtn_->setTitleEdgeInsets({-4, 0, 0, 0});
     timeBtn_->setUserInteractionEnabled(false);
@@ -310,8 +310,8 @@ void AudioRecordView::displayPlayView()
         playBtn_->setCornerRadius(41);
         playBtn_->setClipsToBounds(true);
         playBtn_->setBackgroundColor(ui::Color::white(1));
-        playBtn_->setImage(tintedPanelImage("播放_语音.png"), ui::StateNormal);
-        playBtn_->setImage(tintedPanelImage("暂停_语音.png"), ui::StateSelected);
+        playBtn_->setImage(tintedPanelImage(wire("播放_语音.png")), ui::StateNormal);
+        playBtn_->setImage(tintedPanelImage(wire("暂停_语音.png")), ui::StateSelected);
         playView_->addSubview(playBtn_);
 
         playDuration_ = std::make_shared<ui::Label>(ui::Rect{2, 62, 82, 14});

@@ -4,6 +4,7 @@
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
 
+#include "base/Localized.h"
 #include "gfx/Font.h"
 
 #include <cstdio>
@@ -18,9 +19,9 @@ void HNPDynamicVoiceView::setUp()
 {
     const gfx::Color theme = Tint::themeColorOrDefault();
     playButton_ = ui::Button::make();
-    if (auto image = gfx::Image::named("播放_语音"))
+    if (auto image = gfx::Image::named(wire("播放_语音")))
         playButton_->setImage(HNPExtension::imageByTintColor(*image, theme), ui::StateNormal);
-    if (auto image = gfx::Image::named("播放_语音_h"))
+    if (auto image = gfx::Image::named(wire("播放_语音_h")))
         playButton_->setImage(HNPExtension::imageByTintColor(*image, theme), ui::StateHighlighted);
     playButton_->setBorderWidth(0.5);
     playButton_->setBorderColor(theme);

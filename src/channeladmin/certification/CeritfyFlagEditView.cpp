@@ -1,6 +1,7 @@
 #include "channeladmin/certification/CeritfyFlagEditView.h"
 
 #include "gfx/Font.h"
+#include "core/util/QLLocalizable.h"
 
 #include <algorithm>
 
@@ -33,13 +34,13 @@ std::shared_ptr<ui::TextField> field(const std::string& placeholder)
 CeritfyFlagEditView::CeritfyFlagEditView()
 {
     setBackgroundColor(ui::Color::white(1));
-    nameCaption_ = caption("认证名称");
+    nameCaption_ = caption(localized("认证名称"));
     addSubview(nameCaption_);
-    channelNameTextField = field("请填写频道名称");
+    channelNameTextField = field(localized("请填写频道名称"));
     addSubview(channelNameTextField);
-    labelCaption_ = caption("认证标签");
+    labelCaption_ = caption(localized("认证标签"));
     addSubview(labelCaption_);
-    nameTextField = field("4字以内");
+    nameTextField = field(localized("4字以内"));
     addSubview(nameTextField);
     CertifyFlagBtn = ui::Button::make();
     CertifyFlagBtn->setTitleColor(ui::Color::white(1));
@@ -49,7 +50,7 @@ CeritfyFlagEditView::CeritfyFlagEditView()
     CertifyFlagBtn->setClipsToBounds(true);
     CertifyFlagBtn->setUserInteractionEnabled(false);
     addSubview(CertifyFlagBtn);
-    colourCaption_ = caption("标志底色");
+    colourCaption_ = caption(localized("标志底色"));
     addSubview(colourCaption_);
     for (int i = 0; i < 8; ++i) {
         auto swatch = std::make_shared<ColorTagButton>(ui::Rect{0, 0, kEditorSwatch, kEditorSwatch}, 151 + i);
@@ -86,7 +87,7 @@ void CeritfyFlagEditView::BtnClick(ColorTagButton& swatch)
     preBtn = std::static_pointer_cast<ColorTagButton>(swatch.sharedView());
     preBtn->setSelected(true);
     const std::string& text = nameTextField->text();
-    CertifyFlagBtn->setTitle(text.empty() ? "无" : text);
+    CertifyFlagBtn->setTitle(text.empty() ? localized("无") : text);
     setNeedsLayout();
     // Text that is no colour leaves the preview as it was.
     if (auto colour = ColorTagButton::colorFromStr(swatch.colorStr()))

@@ -66,7 +66,7 @@ std::string titleFor(const std::string& channelName)
     if (channelName.empty())
         return localized("认证频道");
     // The name is the service's own text: it is searched for the service's word, never a translation.
-    if (channelName.find("认证") != std::string::npos)
+    if (channelName.find(wire("认证")) != std::string::npos)
         return channelName;
     return localized("认证") + channelName;
 }

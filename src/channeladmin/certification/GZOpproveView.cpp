@@ -62,7 +62,7 @@ GZOpproveView::GZOpproveView(ui::Rect frame)
 void GZOpproveView::initSubviews()
 {
     buildDialog(
-        "审核认证", "审核通过", "审核不通过",
+        textKey("审核认证"), textKey("审核通过"), textKey("审核不通过"),
         [this] {
             if (auto target = delegate.lock())
                 target->clickYES(*this);
@@ -112,7 +112,7 @@ GZOpproveView2::GZOpproveView2(ui::Rect frame)
 void GZOpproveView2::initSubviews()
 {
     buildDialog(
-        "审核不通过", "确定", "取消",
+        textKey("审核不通过"), textKey("确定"), textKey("取消"),
         [this] {
             if (auto target = delegate.lock())
                 target->clickYesWithView(*this);

@@ -37,7 +37,7 @@ void KRVOpproveController::viewDidLoad()
 void KRVOpproveController::setNavigaton()
 {
     // The me tab titles the list with the caption as it stands, in every language.
-    if (title() != "认证管理") {
+    if (title() != wire("认证管理")) {
         navigationItem().setRightBarButtonItem(nullptr);
         return;
     }

@@ -4,6 +4,7 @@
 #include "core/util/TimeUtil.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
@@ -67,10 +68,10 @@ void KRVPindaoAfficheCell::setItem(std::shared_ptr<applyModel> item)
     const char* stateImage = nullptr;
     switch (base::intValue(item_->auth_status)) {
     case 0:
-        stateImage = "3.0_审核中.png";
+        stateImage = wire("3.0_审核中.png");
         break;
     case 1:
-        stateImage = "3.0_通过.png";
+        stateImage = wire("3.0_通过.png");
         break;
     case 2:
         stateImage = "3.0_fail.png";

@@ -15,7 +15,7 @@ const std::shared_ptr<ui::ImageView>& PindaoAfficheCell::iconView()
 {
     if (!iconView_) {
         iconView_ = std::make_shared<ui::ImageView>();
-        iconView_->setImage(gfx::Image::named("3.0_公告.png").value_or(gfx::Image()));
+        iconView_->setImage(gfx::Image::named(wire("3.0_公告.png")).value_or(gfx::Image()));
         contentView()->addSubview(iconView_);
     }
     return iconView_;

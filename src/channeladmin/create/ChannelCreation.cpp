@@ -44,9 +44,9 @@ std::optional<std::string> nameRefusal(const std::string& name, bool certificati
 {
     const size_t length = base::utf16Length(name);
     if (length >= 13)
-        return std::string("名称不超过12个字");
+        return localized("名称不超过12个字");
     if (certification && length >= 5)
-        return std::string("名称不超过4个字");
+        return localized("名称不超过4个字");
     return std::nullopt;
 }
 
@@ -54,9 +54,9 @@ std::optional<std::string> labelRefusal(const std::string& label, bool swatchCho
 {
     const size_t length = base::utf16Length(label);
     if (length == 0 || length > 4)
-        return std::string("请输入4字以内的认证名称");
+        return localized("请输入4字以内的认证名称");
     if (!swatchChosen)
-        return std::string("请选择标签颜色");
+        return localized("请选择标签颜色");
     return std::nullopt;
 }
 
@@ -86,7 +86,7 @@ CreateVerdict createVerdict(const ActionResult<ActionNone>& result)
         return {true, {}, {}};
     if (result.outcome() == ActionOutcome::Refused && !result.message().empty() && result.message() != "null")
         return {false, localized("原因") + ":" + result.message(), localized("创建频道失败")};
-    return {false, localized("网络繁忙"), "提示"};
+    return {false, localized("网络繁忙"), localized("提示")};
 }
 
 ActionCall FetchCreateKindLimit::call() const

@@ -3,6 +3,7 @@
 #include "channeladmin/create/ChannelCreation.h"
 
 #include "gfx/Font.h"
+#include "core/util/QLLocalizable.h"
 
 #include <string>
 
@@ -24,13 +25,13 @@ ChannelDivisionPage::ChannelDivisionPage(int total)
     : total_(total)
 {
     setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    caption_ = label("拖动滑块设置收益分成", 15, ui::Color::rgb(87, 95, 103));
+    caption_ = label(localized("拖动滑块设置收益分成"), 15, ui::Color::rgb(87, 95, 103));
     addSubview(caption_);
     numbers_ = std::make_shared<ui::View>();
     numbers_->setBackgroundColor(ui::Color::white(1));
     addSubview(numbers_);
-    appCaption_ = label("平台分成(%)", 13, ui::Color::rgb(120, 120, 120));
-    userCaption_ = label("创建者分成(%)", 13, ui::Color::rgb(120, 120, 120));
+    appCaption_ = label(localized("平台分成(%)"), 13, ui::Color::rgb(120, 120, 120));
+    userCaption_ = label(localized("创建者分成(%)"), 13, ui::Color::rgb(120, 120, 120));
     AppNumLabel = label("", 30, ui::Color::rgb(254, 122, 0));
     UserNumLabel = label("", 30, ui::Color::rgb(61, 191, 36));
     for (const auto& part : {appCaption_, userCaption_, AppNumLabel, UserNumLabel})
@@ -48,11 +49,11 @@ ChannelDivisionPage::ChannelDivisionPage(int total)
     numSlider->setUpdateData([this] { updateValue(*numSlider); });
     addSubview(numSlider);
 
-    PreviousBT = stepButton("上一步");
+    PreviousBT = stepButton(localized("上一步"));
     PreviousBT->setBackgroundColor(ui::Color::rgb(153, 153, 153));
     PreviousBT->addTarget(ui::TouchUpInside, [this](ui::Control&) { preBtnClick(); });
     addSubview(PreviousBT);
-    ReleaseBT = stepButton("立即发布");
+    ReleaseBT = stepButton(localized("立即发布"));
     ReleaseBT->accessibilityIdentifier = "channel-release";
     ReleaseBT->addTarget(ui::TouchUpInside, [this](ui::Control&) { creatBtnClick(); });
     addSubview(ReleaseBT);

@@ -152,9 +152,9 @@ std::shared_ptr<ChannelConfigurationView> ChannelConfigurationView::make()
 ChannelConfigurationView::ChannelConfigurationView()
 {
     setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    channelNameLabel = captionLabel("频道名称");
+    channelNameLabel = captionLabel(localized("频道名称"));
     addSubview(channelNameLabel);
-    NameFile = inputField("名称不超过12个字");
+    NameFile = inputField(localized("名称不超过12个字"));
     NameFile->accessibilityIdentifier = "channel-name";
     NameFile->addTarget(ui::EditingChanged, [this](ui::Control&) { textChanged(); });
     NameFile->addTarget(ui::EditingDidEnd, [this](ui::Control&) {
@@ -162,7 +162,7 @@ ChannelConfigurationView::ChannelConfigurationView()
             writeName();
     });
     addSubview(NameFile);
-    NextBt = stepButton("下一步");
+    NextBt = stepButton(localized("下一步"));
     NextBt->accessibilityIdentifier = "channel-name-next";
     NextBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { TheNextStep(); });
     setActive(*NextBt, false);
@@ -190,8 +190,8 @@ void ChannelConfigurationView::setChannelType(int32_t type)
         addSubview(certifyLabel_);
     }
     fieldLeft_ = 25 + 30 + 20;
-    NameFile->setPlaceholder("在此填写身份名,4个字符以内");
-    channelNameLabel->setText("认证名称");
+    NameFile->setPlaceholder(localized("在此填写身份名,4个字符以内"));
+    channelNameLabel->setText(localized("认证名称"));
     setNeedsLayout();
 }
 
@@ -242,9 +242,9 @@ void ChannelConfigurationView::TheNextStep()
 ChannelCertifyFlagView::ChannelCertifyFlagView()
 {
     setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    caption_ = captionLabel("认证标签");
+    caption_ = captionLabel(localized("认证标签"));
     addSubview(caption_);
-    nameTextField = inputField("请输入4字以内的认证名称");
+    nameTextField = inputField(localized("请输入4字以内的认证名称"));
     nameTextField->accessibilityIdentifier = "channel-label";
     nameTextField->addTarget(ui::EditingChanged, [this](ui::Control&) { textChanged(); });
     nameTextField->addTarget(ui::EditingDidEnd, [this](ui::Control&) {
@@ -253,7 +253,7 @@ ChannelCertifyFlagView::ChannelCertifyFlagView()
     });
     addSubview(nameTextField);
     CertifyFlagBtn = ui::Button::make();
-    CertifyFlagBtn->setTitle("无");
+    CertifyFlagBtn->setTitle(localized("无"));
     CertifyFlagBtn->setTitleColor(ui::Color::white(1));
     CertifyFlagBtn->titleLabel()->setFont(gfx::Font::systemFont(12));
     CertifyFlagBtn->setBackgroundColor(kGrey);
@@ -269,11 +269,11 @@ ChannelCertifyFlagView::ChannelCertifyFlagView()
         addSubview(swatch);
         swatches[static_cast<size_t>(i)] = swatch;
     }
-    preStepBtn = stepButton("上一步");
+    preStepBtn = stepButton(localized("上一步"));
     preStepBtn->setBackgroundColor(kGrey);
     preStepBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { ThePreStep(); });
     addSubview(preStepBtn);
-    theNextStepBtn = stepButton("下一步");
+    theNextStepBtn = stepButton(localized("下一步"));
     theNextStepBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { TheNextStep(); });
     addSubview(theNextStepBtn);
 }
@@ -326,7 +326,7 @@ void ChannelCertifyFlagView::BtnClick(ColorTagButton& swatch)
     channelCreationParams::current()["label_color"] = channelcreation::labelColor(swatch.colorStr());
     refreshForward();
     const std::string& text = nameTextField->text();
-    CertifyFlagBtn->setTitle(text.empty() ? "无" : text);
+    CertifyFlagBtn->setTitle(text.empty() ? localized("无") : text);
     sizePreview();
     if (auto colour = ColorTagButton::colorFromStr(swatch.colorStr()))
         CertifyFlagBtn->setBackgroundColor(*colour);
@@ -347,11 +347,11 @@ void ChannelCertifyFlagView::TheNextStep()
 CannelIconView::CannelIconView()
 {
     setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    caption_ = captionLabel("上传频道图标");
+    caption_ = captionLabel(localized("上传频道图标"));
     caption_->setTextAlignment(gfx::TextAlignment::Center);
     addSubview(caption_);
     PDIconButton = ui::Button::make();
-    PDIconButton->setImage(gfx::Image::named("默认频道图片_创建频道_社区").value_or(gfx::Image()));
+    PDIconButton->setImage(gfx::Image::named(wire("默认频道图片_创建频道_社区")).value_or(gfx::Image()));
     PDIconButton->setBackgroundColor(ui::Color::white(1));
     PDIconButton->setCornerRadius(8);
     PDIconButton->setClipsToBounds(true);
@@ -359,11 +359,11 @@ CannelIconView::CannelIconView()
     PDIconButton->addTarget(
         ui::TouchUpInside, [this](ui::Control& control) { SelectImage(static_cast<ui::Button&>(control)); });
     addSubview(PDIconButton);
-    preBt = stepButton("上一步");
+    preBt = stepButton(localized("上一步"));
     preBt->setBackgroundColor(kGrey);
     preBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveBack(); });
     addSubview(preBt);
-    nextBt = stepButton("下一步");
+    nextBt = stepButton(localized("下一步"));
     nextBt->accessibilityIdentifier = "channel-icon-next";
     nextBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveForward(); });
     setActive(*nextBt, false);
@@ -413,15 +413,15 @@ ChannelDescView::ChannelDescView()
     addSubview(myBgView);
     inputTextView = std::make_shared<HNPPlaceholderTextView>();
     inputTextView->accessibilityIdentifier = "channel-desc";
-    inputTextView->setPlaceholder("填写频道简介，10-140个字");
+    inputTextView->setPlaceholder(localized("填写频道简介，10-140个字"));
     inputTextView->setPlaceholderColor(kGrey);
     inputTextView->setFont(gfx::Font::systemFont(15));
     myBgView->addSubview(inputTextView);
-    preBtn = stepButton("上一步");
+    preBtn = stepButton(localized("上一步"));
     preBtn->setBackgroundColor(kGrey);
     preBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveBack(); });
     addSubview(preBtn);
-    nextBtn = stepButton("立即发布");
+    nextBtn = stepButton(localized("立即发布"));
     nextBtn->accessibilityIdentifier = "channel-desc-next";
     nextBtn->addTarget(
         ui::TouchUpInside, [this](ui::Control& control) { TheNextStep(static_cast<ui::Button&>(control)); });
@@ -443,7 +443,7 @@ void ChannelDescView::layoutSubviews()
 void ChannelDescView::setBuyChannel(bool buy)
 {
     buyChannel_ = buy;
-    nextBtn->setTitle(buy ? "下一步" : "立即发布");
+    nextBtn->setTitle(buy ? localized("下一步") : localized("立即发布"));
 }
 
 void ChannelDescView::textChanged()
@@ -459,7 +459,7 @@ void ChannelDescView::endedEditing()
 
 void ChannelDescView::TheNextStep(ui::Button& button)
 {
-    if (button.currentTitle() == "下一步") {
+    if (button.currentTitle() == localized("下一步")) {
         endedEditing();
         moveForward();
         return;
@@ -474,24 +474,24 @@ void ChannelDescView::TheNextStep(ui::Button& button)
 ChannelPowerView::ChannelPowerView()
 {
     setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    caption_ = captionLabel("频道权限");
+    caption_ = captionLabel(localized("频道权限"));
     addSubview(caption_);
     allManBtn = ui::Button::make();
-    allManBtn->setTitle("所有用户可发帖");
+    allManBtn->setTitle(localized("所有用户可发帖"));
     allManBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { allManBtnClick(); });
     style(*allManBtn);
     addSubview(allManBtn);
     pmManBtn = ui::Button::make();
-    pmManBtn->setTitle("仅管理员可发帖");
+    pmManBtn->setTitle(localized("仅管理员可发帖"));
     pmManBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { pmManBtnClick(); });
     style(*pmManBtn);
     addSubview(pmManBtn);
     allManBtn->setSelected(true);
-    preBtn = stepButton("上一步");
+    preBtn = stepButton(localized("上一步"));
     preBtn->setBackgroundColor(kGrey);
     preBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveBack(); });
     addSubview(preBtn);
-    nextBtn = stepButton("下一步");
+    nextBtn = stepButton(localized("下一步"));
     nextBtn->accessibilityIdentifier = "channel-power-next";
     nextBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { moveForward(); });
     addSubview(nextBtn);

@@ -5,6 +5,7 @@
 
 #include "core/net/ActionRequest.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "gfx/Font.h"
@@ -25,7 +26,7 @@ constexpr double kFadeOut = 0.1;
 
 CreatChannelViewController::CreatChannelViewController()
 {
-    setTitle("创建频道");
+    setTitle(localized("创建频道"));
     hidesBottomBarWhenPushed = true;
 }
 
@@ -40,7 +41,7 @@ void CreatChannelViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    navigationItem().setTitleView(QuilTools::getNavTitleView("创建频道"));
+    navigationItem().setTitleView(QuilTools::getNavTitleView(localized("创建频道")));
     const auto& kinds = btnModelArray();
     for (size_t i = 0; i < buttons_.size(); ++i) {
         auto button = ui::Button::make();
@@ -189,7 +190,7 @@ void CreatChannelViewController::creatBtnClick(ui::Button& button, channelDetial
                 openWizard(flag);
                 return;
             }
-            BrintUtil::showMsg(channelcreation::replyText(result), "失败");
+            BrintUtil::showMsg(channelcreation::replyText(result), localized("失败"));
         });
 }
 
@@ -197,7 +198,7 @@ void CreatChannelViewController::openWizard(int32_t flag)
 {
     auto wizard = std::make_shared<ChannelConfigurationController>(
         ChannelConfigurationController::Params{flag, flag});
-    wizard->setTitle(flag == channelcreation::kCertificationKind ? "认证频道" : "创建频道");
+    wizard->setTitle(flag == channelcreation::kCertificationKind ? localized("认证频道") : localized("创建频道"));
     if (auto navigation = navigationController())
         navigation->pushViewController(wizard, true);
 }

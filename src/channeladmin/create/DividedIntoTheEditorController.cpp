@@ -2,6 +2,7 @@
 
 #include "channeladmin/create/ChannelCreation.h"
 
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "ui/Screen.h"
@@ -16,7 +17,7 @@ void DividedIntoTheEditorController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    navigationItem().setTitleView(QuilTools::getNavTitleView("收益分成"));
+    navigationItem().setTitleView(QuilTools::getNavTitleView(localized("收益分成")));
     const ui::Size screen = ui::Screen::main().size();
     std::shared_ptr<ChannelDivisionPage> page;
     if (falg_ == channelcreation::kPaidMoneyKind) {

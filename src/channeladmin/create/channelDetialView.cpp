@@ -2,6 +2,7 @@
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "core/util/QLLocalizable.h"
 
 channelDetialView::channelDetialView(ui::Rect frame)
     : ui::View(frame)
@@ -26,7 +27,7 @@ channelDetialView::channelDetialView(ui::Rect frame)
     addSubview(descLabel_);
 
     creatBtn_ = ui::Button::make();
-    creatBtn_->setTitle("立即创建");
+    creatBtn_->setTitle(localized("立即创建"));
     creatBtn_->setTitleColor(ui::Color::white(1));
     creatBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
     creatBtn_->setBackgroundColor(ui::Color::rgb(61, 191, 36));

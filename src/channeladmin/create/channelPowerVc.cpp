@@ -1,5 +1,6 @@
 #include "channeladmin/create/channelPowerVc.h"
 
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "gfx/Font.h"
@@ -30,10 +31,10 @@ void channelPowerVc::viewDidLoad()
     else
         powerV_->allManBtnClick();
     view()->addSubview(powerV_);
-    navigationItem().setTitleView(QuilTools::getNavTitleView("频道权限"));
+    navigationItem().setTitleView(QuilTools::getNavTitleView(localized("频道权限")));
 
     auto done = ui::Button::make();
-    done->setTitle("完成");
+    done->setTitle(localized("完成"));
     done->titleLabel()->setFont(gfx::Font::systemFont(16));
     done->setTitleColor(ui::Color::white(1));
     done->setBackgroundColor(ui::Color::rgb(254, 122, 0));

@@ -134,7 +134,7 @@ void CreatePindaoTableVC::buildCells()
     pindaoImage_ = std::make_shared<ui::ImageView>(ui::Rect{15, 45, 120, 120});
     pindaoImage_->setCornerRadius(8);
     pindaoImage_->setClipsToBounds(true);
-    pindaoImage_->setImage(gfx::Image::named("默认频道图片_创建频道_社区").value_or(gfx::Image()));
+    pindaoImage_->setImage(gfx::Image::named(wire("默认频道图片_创建频道_社区")).value_or(gfx::Image()));
     iconCell_->contentView()->addSubview(pindaoImage_);
 
     nameCell_ = formCell(false);
@@ -360,7 +360,8 @@ void CreatePindaoTableVC::uploadFinished(const std::optional<std::string>& tag)
 void CreatePindaoTableVC::setPindaoImageWithImageID(long imageId)
 {
     pindaoImageID_ = imageId;
-    const gfx::Image placeholder = gfx::Image::named("默认频道图片_创建频道_社区").value_or(gfx::Image());
+    const gfx::Image placeholder
+        = gfx::Image::named(wire("默认频道图片_创建频道_社区")).value_or(gfx::Image());
     if (imageId == 0) {
         pindaoImage_->setImage(placeholder);
         return;

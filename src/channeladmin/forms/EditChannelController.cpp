@@ -120,7 +120,7 @@ void EditChannelController::viewDidLoad()
     iconButton_ = ui::Button::make(ui::ButtonType::Custom, {15, 15, kIconSide, kIconSide});
     iconButton_->addTarget(ui::TouchUpInside, [this](ui::Control&) { SelectIcon(); });
     iconBack_->addSubview(iconButton_);
-    typeCaption_ = blackLabel("频道类型");
+    typeCaption_ = blackLabel(localized("频道类型"));
     typeCaption_->setTextColor(ui::Color::rgb(153, 153, 153));
     typeCaption_->setFont(gfx::Font::systemFont(13));
     iconBack_->addSubview(typeCaption_);
@@ -130,7 +130,7 @@ void EditChannelController::viewDidLoad()
 
     nameBack_ = whiteBlock();
     view()->addSubview(nameBack_);
-    nameCaption_ = blackLabel("名称");
+    nameCaption_ = blackLabel(localized("名称"));
     nameBack_->addSubview(nameCaption_);
     nameField_ = std::make_shared<ui::TextField>();
     nameField_->setFont(gfx::Font::systemFont(13));
@@ -140,7 +140,7 @@ void EditChannelController::viewDidLoad()
 
     descBack_ = whiteBlock();
     view()->addSubview(descBack_);
-    descCaption_ = blackLabel("简介");
+    descCaption_ = blackLabel(localized("简介"));
     descBack_->addSubview(descCaption_);
     descView_ = std::make_shared<ui::TextView>();
     descView_->setFont(gfx::Font::systemFont(14));
@@ -149,7 +149,7 @@ void EditChannelController::viewDidLoad()
     descBack_->addSubview(descView_);
 
     saveButton_ = ui::Button::make();
-    saveButton_->setTitle("保存");
+    saveButton_->setTitle(localized("保存"));
     saveButton_->setTitleColor(ui::Color::white(1));
     saveButton_->titleLabel()->setFont(gfx::Font::systemFont(16));
     saveButton_->setBackgroundColor(
@@ -180,7 +180,7 @@ void EditChannelController::Getdata()
     if (paidKind()) {
         addPowerRow();
         intoView_ = whiteBlock();
-        auto caption = blackLabel("收益分成");
+        auto caption = blackLabel(localized("收益分成"));
         caption->setFrame({15, 0, 200, kRowHeight});
         intoView_->addSubview(caption);
         auto arrow = std::make_shared<ui::ImageView>(ui::Rect{0, 17, 5, 10});
@@ -241,7 +241,7 @@ void EditChannelController::addPowerRow()
     auto line = std::make_shared<ui::View>(ui::Rect{0, 0, width, 1});
     line->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     powerRow_->addSubview(line);
-    auto caption = blackLabel("频道权限");
+    auto caption = blackLabel(localized("频道权限"));
     caption->sizeToFit();
     caption->setFrame(
         {15, 22 - caption->frame().height() / 2, caption->frame().width(), caption->frame().height()});
@@ -357,7 +357,7 @@ bool EditChannelController::shouldChangeCharactersInRange(
     const size_t result = length - std::min(range.length, length) + base::utf16Length(replacement);
     if (result <= kLongestName)
         return true;
-    toast("名称最多不超过12个字");
+    toast(localized("名称最多不超过12个字"));
     // A deletion always goes through, even while the name is still too long.
     return replacement.empty();
 }
@@ -369,7 +369,7 @@ bool EditChannelController::shouldChangeTextInRange(
     const size_t result = length - std::min(range.length, length) + base::utf16Length(replacement);
     if (result <= kLongestDescription)
         return true;
-    toast("描述最多不超过140个字");
+    toast(localized("描述最多不超过140个字"));
     return replacement.empty();
 }
 
@@ -434,7 +434,8 @@ void EditChannelController::uploadFinished(const std::optional<std::string>& tag
 void EditChannelController::setPindaoImageWithImageID(long imageId)
 {
     pindaoImageID_ = imageId;
-    const gfx::Image placeholder = gfx::Image::named("默认频道图片_创建频道_社区").value_or(gfx::Image());
+    const gfx::Image placeholder
+        = gfx::Image::named(wire("默认频道图片_创建频道_社区")).value_or(gfx::Image());
     if (imageId == 0) {
         icon_->setImage(placeholder);
         return;
@@ -485,11 +486,11 @@ void EditChannelController::DoneEdited()
         {"gps_edit", "true"}, {"gps_lng", ""}, {"gps_lat", ""}, {"addr", ""}, {"kind_auth", kindAuth}};
     if (certification()) {
         if (!editView_ || editView_->channelNameTextField->text().empty()) {
-            Praise::hudShowTextOnly("请填写频道名称", view());
+            Praise::hudShowTextOnly(localized("请填写频道名称"), view());
             return;
         }
         if (!editView_->preBtn) {
-            Praise::hudShowTextOnly("请选择标志底色", view());
+            Praise::hudShowTextOnly(localized("请选择标志底色"), view());
             return;
         }
         fields["name"] = channelcreation::certificationName(editView_->channelNameTextField->text());
@@ -501,7 +502,7 @@ void EditChannelController::DoneEdited()
         requestScope(), channelcreation::EditChannel{fields}, [this](const ActionResult<ActionNone>& result) {
             saving_ = false;
             if (result.isDone()) {
-                BrintUtil::showMsg("编辑频道成功", "提示");
+                BrintUtil::showMsg(localized("编辑频道成功"), localized("提示"));
                 if (auto navigation = navigationController())
                     navigation->popViewController(true);
                 return;

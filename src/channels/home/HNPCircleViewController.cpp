@@ -49,7 +49,7 @@ ChannelHomeViewController::TitleControls HNPCircleViewController::buildTitleView
     const ui::Rect frame = button->frame();
     auto arrow = std::make_shared<ui::ImageView>(
         ui::Rect{frame.maxX() - 13 / 2.0, frame.minY() + frame.height() / 2 + 3, 13, 7});
-    if (auto image = gfx::Image::named("下拉箭头.png"))
+    if (auto image = gfx::Image::named(wire("下拉箭头.png")))
         arrow->setImage(Tint::imageWithTintColor(*image, Tint::themeColorOrDefault()));
     titleView->addSubview(arrow);
     channelheader::placeOrderTitle(*button, *arrow, kTitleViewWidth, kTitleMinimumWidth);

@@ -39,7 +39,7 @@ void HNPPindaoFansCell::initSubviews()
     setBackgroundColor(ui::Color::white(1));
 
     headimage_ = std::make_shared<ui::ImageView>(ui::Rect{12, 7, 16, 16});
-    headimage_->setImage(gfx::Image::named("粉丝数Icon.png").value_or(gfx::Image()));
+    headimage_->setImage(gfx::Image::named(wire("粉丝数Icon.png")).value_or(gfx::Image()));
     headimage_->setCornerRadius(4);
     headimage_->setClipsToBounds(true);
     contentView()->addSubview(headimage_);

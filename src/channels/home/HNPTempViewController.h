@@ -4,6 +4,7 @@
 #include "ui/ViewController.h"
 
 #include "base/Json.h"
+#include "base/Localized.h"
 
 #include <string>
 
@@ -27,7 +28,7 @@ public:
     void viewWillDisappear(bool animated) override;
 
     // The back button of a loader at the root of a stack (the link router's, or its own).
-    static constexpr const char* kBackImage = "3.0-返回副本.png";
+    static constexpr const char* kBackImage = wire("3.0-返回副本.png");
     // How far above the middle the message of a loader that stays begins.
     static constexpr double kMessageRise = 150;
 

@@ -41,7 +41,7 @@ void PindaoHomeFansCell::initSubviews()
     setBackgroundColor(ui::Color::white(1));
 
     ico_ = std::make_shared<ui::ImageView>(ui::Rect{9, 6, 32, 32});
-    ico_->setImage(gfx::Image::named("频道粉丝_频道主页.png").value_or(gfx::Image()));
+    ico_->setImage(gfx::Image::named(wire("频道粉丝_频道主页.png")).value_or(gfx::Image()));
     contentView()->addSubview(ico_);
 
     lab_ = std::make_shared<ui::Label>(ui::Rect{46, 15, 63, 16});

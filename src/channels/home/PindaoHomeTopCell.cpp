@@ -2,6 +2,7 @@
 
 #include "uikit/support/Tint.h"
 
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "ui/Screen.h"
@@ -17,7 +18,7 @@ PindaoHomeTopCell::PindaoHomeTopCell(ui::TableViewCellStyle style, std::string r
 void PindaoHomeTopCell::initSubviews()
 {
     ico_ = std::make_shared<ui::ImageView>();
-    if (auto mark = gfx::Image::named("置顶_频道主页.png"))
+    if (auto mark = gfx::Image::named(wire("置顶_频道主页.png")))
         ico_->setImage(Tint::imageWithDodurThemeColor(*mark));
     contentView()->addSubview(ico_);
 

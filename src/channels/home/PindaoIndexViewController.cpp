@@ -43,7 +43,7 @@ ChannelHomeViewController::TitleControls PindaoIndexViewController::buildTitleVi
     button->setTitleColor(colour);
     button->setBackgroundColor(ui::Color::clear());
     auto arrow = std::make_shared<ui::ImageView>(ui::Rect{100 - 14, 18 - 9, 8, 8});
-    if (auto image = gfx::Image::named("频道名_jt_频道主页.png"))
+    if (auto image = gfx::Image::named(wire("频道名_jt_频道主页.png")))
         arrow->setImage(Tint::imageWithTintColor(*image, colour));
     button->addSubview(arrow);
     navigationItem().setTitleView(button);

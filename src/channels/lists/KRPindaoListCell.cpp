@@ -131,7 +131,7 @@ void KRPindaoListCell::setPd(std::shared_ptr<Pindao> pd)
         return;
     kits::setImage(*pindaoImageView_,
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pd_->imageId)), 100),
-        gfx::Image::named("频道默认图片").value_or(gfx::Image()));
+        gfx::Image::named(wire("频道默认图片")).value_or(gfx::Image()));
 
     const ui::Rect nameFrame = pindaoNameLabel_->frame();
     const double widest = view_->frame().width() - 75;

@@ -1,6 +1,7 @@
 #include "channels/public/SelectedPindaoTVCell.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "core/net/ApiUrl.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -46,7 +47,7 @@ void SelectedPindaoTVCell::configure(const Pindao& channel, bool chosen)
 {
     kits::setImage(*headImage_,
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(channel.imageId)), 100),
-        gfx::Image::named("频道默认图片").value_or(gfx::Image()));
+        gfx::Image::named(wire("频道默认图片")).value_or(gfx::Image()));
     name_->setText(channel.name);
     setAccessoryType(
         chosen ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);

@@ -78,14 +78,14 @@ void HNPChannelViewController::viewDidLoad()
 void HNPChannelViewController::setupNav()
 {
     std::weak_ptr<HNPChannelViewController> weak = self();
-    auto menu = HNPExtension::itemWithImage("更多_new.png", "更多_new.png",
+    auto menu = HNPExtension::itemWithImage(wire("更多_new.png"), wire("更多_new.png"),
         [weak] {
             if (auto tab = weak.lock())
                 tab->tagClick();
         },
         {});
     auto spacer = HNPExtension::itemWithImage("", "", nullptr, {0, 0, 1, 0});
-    auto search = HNPExtension::itemWithImage("搜索_new.png", "搜索_new.png",
+    auto search = HNPExtension::itemWithImage(wire("搜索_new.png"), wire("搜索_new.png"),
         [weak] {
             if (auto tab = weak.lock())
                 tab->searchClick();

@@ -56,7 +56,7 @@ void PlateCell::configure(const PlateRow& row)
     content_->setText(pindao ? pindao->desc : std::string());
     kits::setImage(*headImageView_,
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao ? pindao->imageId : "0")), 100),
-        gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
+        gfx::Image::named(wire("频道默认图片.png")).value_or(gfx::Image()));
     fansNum_->setText(pindao ? pindao->userNum : std::string());
     topicNum_->setText(row.counted ? row.post_num : std::to_string(base::longLongValue(item, "post_num")));
     setNeedsLayout();
@@ -81,7 +81,7 @@ void PlateCell::initSubviews()
     comment_->titleLabel()->setFont(gfx::Font::systemFont(12));
     comment_->setTitleColor(ui::Color::white(1), ui::StateNormal);
     comment_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
-    if (auto badge = gfx::Image::named("社区_cell_commot_bg"))
+    if (auto badge = gfx::Image::named(wire("社区_cell_commot_bg")))
         comment_->setBackgroundImage(
             Tint::imageWithDodurThemeColor(*badge).stretchable({0, 8, 0, 1}), ui::StateNormal);
     else

@@ -78,12 +78,13 @@ void PlateTableViewController::viewDidLoad()
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
     initUI();
 
-    std::weak_ptr<PlateTableViewController> weak = sharedAs<PlateTableViewController>();
-    auto newPost = HNPExtension::itemWithImage("编辑_频道主页.png", "编辑_频道主页.png", [weak] {
+    std::weak_ptr<PlateTableViewController> weak
+        = sharedAs<PlateTableViewController>();
+    auto newPost = HNPExtension::itemWithImage(wire("编辑_频道主页.png"), wire("编辑_频道主页.png"), [weak] {
         if (auto self = weak.lock())
             KRHtmlToApp::toNewPostVCWithVC(self);
     });
-    auto scan = HNPExtension::itemWithImage("二维码.png", "二维码.png", [weak] {
+    auto scan = HNPExtension::itemWithImage(wire("二维码.png"), wire("二维码.png"), [weak] {
         auto self = weak.lock();
         if (!self)
             return;
@@ -378,9 +379,10 @@ void PlateTableViewController::shequPindao()
         PXSlideSegmentParams{.viewControllers = std::move(pages), .indicatorInsets = {0, 8, 0, 8}});
     pager->setTitle(setting->pindaoName);
     pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
-    std::weak_ptr<PlateTableViewController> weak = sharedAs<PlateTableViewController>();
+    std::weak_ptr<PlateTableViewController> weak
+        = sharedAs<PlateTableViewController>();
     pager->navigationItem().setRightBarButtonItem(
-        plateBarItem(HNPExtension::itemWithImage("搜索.png", "搜索.png", [weak] {
+        plateBarItem(HNPExtension::itemWithImage(wire("搜索.png"), wire("搜索.png"), [weak] {
             if (auto self = weak.lock())
                 self->searchPindao();
         })));
@@ -513,16 +515,14 @@ std::shared_ptr<ui::TableViewCell> PlateTableViewController::cellForRowAtIndexPa
 {
     if (indexPath.section == 0) {
         auto cell = dequeue<PlateCell>(table, kCellIdentifier, [&] {
-            return PlateCell::make(
-                kCellIdentifier, sharedAs<PlateTableViewController>(), tableView(), {"Delete"});
+            return PlateCell::make(kCellIdentifier, sharedAs<PlateTableViewController>(), tableView(), {"Delete"});
         });
         if (const auto* row = rowAt(rows_, indexPath))
             cell->configure(*row);
         return cell;
     }
 
-    auto cell = dequeue<ShequPindaoTableCell>(table, kRecommendCellIdentifier,
-        [&] { return ShequPindaoTableCell::make(kRecommendCellIdentifier); });
+    auto cell = dequeue<ShequPindaoTableCell>(table, kRecommendCellIdentifier, [&] { return ShequPindaoTableCell::make(kRecommendCellIdentifier); });
     const auto* shown = rowAt(displayPindaos_, indexPath);
     if (!shown)
         return cell;

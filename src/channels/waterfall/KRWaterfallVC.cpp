@@ -7,6 +7,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include "base/Localized.h"
 #include "base/Singleton.h"
 #include "gfx/TextMeasure.h"
 #include "ui/BarButtonItem.h"
@@ -82,7 +83,7 @@ void KRWaterfallVC::viewDidLoad()
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
 
     cameraBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 22, 22});
-    if (auto image = gfx::Image::named("瀑布流_拍照.png")) {
+    if (auto image = gfx::Image::named(wire("瀑布流_拍照.png"))) {
         const gfx::Image tinted = image->tinted(ui::Color::rgb(87, 95, 103));
         cameraBtn_->setImage(tinted, ui::StateNormal);
         cameraBtn_->setImage(tinted, ui::StateHighlighted);

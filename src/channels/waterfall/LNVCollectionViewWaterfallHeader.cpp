@@ -162,7 +162,7 @@ void LNVCollectionViewWaterfallHeader::addLikeCellBtn()
     addSubview(channelFansBtn_);
 
     fansIcon_ = std::make_shared<ui::ImageView>(ui::Rect{15, 5, 25, 25});
-    fansIcon_->setImage(waterfallHeaderImage("频道粉丝_频道主页.png"));
+    fansIcon_->setImage(waterfallHeaderImage(wire("频道粉丝_频道主页.png")));
 
     fansLabel_ = std::make_shared<ui::Label>();
     fansLabel_->setFont(gfx::Font::systemFont(14));

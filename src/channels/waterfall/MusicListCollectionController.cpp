@@ -150,7 +150,7 @@ void MusicListCollectionController::initSubViews()
     const ui::Rect button = themBtn_->frame();
     iv_ = std::make_shared<ui::ImageView>(ui::Rect{button.maxX() - 6.5, button.height() / 2 + 3, 13, 7});
     iv_->setImage(Tint::imageWithTintColor(
-        gfx::Image::named("下拉箭头.png").value_or(gfx::Image()), Tint::themeColorOrDefault()));
+        gfx::Image::named(wire("下拉箭头.png")).value_or(gfx::Image()), Tint::themeColorOrDefault()));
     titleView->addSubview(iv_);
     channelheader::placeOrderTitle(*themBtn_, *iv_, kMusicTitleWidth, kMusicTitleMinimumWidth);
 

@@ -54,7 +54,7 @@ void WaterfallOrderMenu::install()
     titleView->addSubview(themBtn_);
 
     iv_ = std::make_shared<ui::ImageView>();
-    if (auto arrow = gfx::Image::named("下拉箭头.png"))
+    if (auto arrow = gfx::Image::named(wire("下拉箭头.png")))
         iv_->setImage(arrow->tinted(orderArrowColor()));
     titleView->addSubview(iv_);
 

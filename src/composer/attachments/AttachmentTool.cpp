@@ -8,6 +8,7 @@
 #include "core/net/ReplyMessage.h"
 #include "core/net/UploadRequest.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/feedback/CustomBouncedView.h"
@@ -16,6 +17,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
@@ -290,7 +292,8 @@ void AttachmentTool::showUploadFailure(const std::string& filePath, const std::s
         return;
     }
     CustomBouncedView::ShowOnView(
-        window, "提示", "附件“" + model->Name + "”上传失败", "取消上传", "重新上传",
+        window, localized("提示"), base::replaceAll(localized("附件“%@”上传失败"), "%@", model->Name),
+        localized("取消上传"), localized("重新上传"),
         [model] {
             setGivenUp(model, true);
             PostingBackgroundRecord::uploadCancelled(*model);

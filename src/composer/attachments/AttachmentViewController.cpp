@@ -101,7 +101,7 @@ void AttachmentViewController::viewDidLoad()
     if (selectAttachment_) {
         navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
         auto backButton = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
-        if (auto image = gfx::Image::named("3.0-返回.png"))
+        if (auto image = gfx::Image::named(wire("3.0-返回.png")))
             backButton->setImage(*image);
         backButton->accessibilityIdentifier = "attachments-back";
         backButton->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
@@ -152,7 +152,7 @@ void AttachmentViewController::Editor(ui::Button& button)
     if (!downloaded || downloaded->dataArray().empty()) {
         button.setSelected(false);
         DownloadController::hideDeleteBar(RemoveAttachmentView_);
-        BrintUtil::showMsg("没有本地附件", "");
+        BrintUtil::showMsg(localized("没有本地附件"), "");
         return;
     }
     button.setSelected(!button.isSelected());

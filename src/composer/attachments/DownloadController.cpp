@@ -5,6 +5,7 @@
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/feedback/XNPlaceHolder.h"
@@ -13,6 +14,7 @@
 #include "web/Routes.h"
 
 #include "base/Files.h"
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "gfx/Font.h"
@@ -52,7 +54,7 @@ void dropListedUploadedName(const std::string& name)
 
 bool listPreviewable(const localAttachment& record)
 {
-    return record.type != "压缩文件" && record.type != "安装包" && record.type != "其它";
+    return record.type != wire("压缩文件") && record.type != wire("安装包") && record.type != wire("其它");
 }
 
 } // namespace
@@ -267,7 +269,7 @@ void DownloadController::pick(const std::shared_ptr<localAttachment>& record)
     // The limit is on the file itself: a record added when a download started holds MiB, not bytes.
     const double bytes = static_cast<double>(base::fileSize(record->AttachmentPath).value_or(0));
     if (bytes * kListBytesToMiB > kPickLimitMiB) {
-        Praise::hudShowTextOnly("该文件超出50MB暂不支持", ui::Application::shared().keyWindow());
+        Praise::hudShowTextOnly(localized("该文件超出50MB暂不支持"), ui::Application::shared().keyWindow());
         return;
     }
     if (page)
@@ -306,11 +308,11 @@ void DownloadController::ClickdCellBtn(ui::Button&, CheckAttachmentCell& cell)
         return;
     }
     if (!twoClick_) {
-        BrintUtil::showMsg("暂不支持此文件类型预览", "提示");
+        BrintUtil::showMsg(localized("暂不支持此文件类型预览"), localized("提示"));
         twoClick_ = true;
         return;
     }
-    Praise::hudShowTextOnly("强制预览模式 ( 有崩溃风险 ) ", view());
+    Praise::hudShowTextOnly(localized("强制预览模式 ( 有崩溃风险 ) "), view());
     std::weak_ptr<DownloadController> weak = self();
     base::after(2, [weak, parameters] {
         if (auto list = weak.lock())
@@ -337,7 +339,7 @@ void DownloadController::RemoveAttachment(ui::Button& button)
         return;
     }
     if (dataArray_.empty()) {
-        BrintUtil::showMsg("没有本地附件", "");
+        BrintUtil::showMsg(localized("没有本地附件"), "");
         return;
     }
     button.setSelected(!button.isSelected());

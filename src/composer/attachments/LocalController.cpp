@@ -2,12 +2,14 @@
 
 #include "composer/attachments/AttachmentViewController.h"
 
+#include "base/Localized.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
 const std::vector<std::string>& LocalController::kindTexts()
 {
-    static const std::vector<std::string> kinds = {"文档", "图片", "音乐", "视频", "压缩文件", "其它"};
+    static const std::vector<std::string> kinds
+        = {wire("文档"), wire("图片"), wire("音乐"), wire("视频"), wire("压缩文件"), wire("其它")};
     return kinds;
 }
 

@@ -2,6 +2,7 @@
 
 #include "composer/attachments/CheckAttachmentCell.h"
 
+#include "core/util/QLLocalizable.h"
 #include "gfx/Font.h"
 
 #include <cstdio>
@@ -52,7 +53,9 @@ void LocalView::setModel(std::shared_ptr<IconModelGroup> Model)
             Model_->GroupModelArr.push_back(record);
             sum += static_cast<float>(record->AttSize);
         }
-    FileSizeLab_->setText(std::to_string(Model_->GroupModelArr.size()) + "项(" + attachmentSizeText(sum) + ")");
+    FileSizeLab_->setText(base::replaceAll(
+        base::replaceAll(localized("%ld项(%@)"), "%ld", std::to_string(Model_->GroupModelArr.size())), "%@",
+        attachmentSizeText(sum)));
 }
 
 void LocalView::TheEvent()

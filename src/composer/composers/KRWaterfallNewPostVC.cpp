@@ -95,7 +95,7 @@ void KRWaterfallNewPostVC::setUpNavigationBar()
     FirstScreen::setBackItem(
         *this, [](ui::ViewController& screen) { static_cast<KRWaterfallNewPostVC&>(screen).back(); });
     std::weak_ptr<KRWaterfallNewPostVC> weak = self();
-    sendBtn_ = std::make_shared<ui::BarButtonItem>("发表", [weak](ui::BarButtonItem&) {
+    sendBtn_ = std::make_shared<ui::BarButtonItem>(localized("发表"), [weak](ui::BarButtonItem&) {
         if (auto screen = weak.lock())
             screen->sendPost();
     });
@@ -158,9 +158,9 @@ void KRWaterfallNewPostVC::setUpBottomRow()
     placeCapsule_ = std::make_shared<ui::View>();
     placeCapsule_->setBackgroundColor(kWaterfallCapsuleColor);
     placeCapsule_->setCornerRadius(kWaterfallCapsuleRadius);
-    gfx::Image pin = waterfallImage("定位_附近的人_发帖.png");
+    gfx::Image pin = waterfallImage(wire("定位_附近的人_发帖.png"));
     if (pin.isNull())
-        pin = waterfallImage("定位_附近的人.png");
+        pin = waterfallImage(wire("定位_附近的人.png"));
     auto pinView = std::make_shared<ui::ImageView>();
     pinView->setImage(Tint::imageWithTintColor(pin, theme));
     pinView->setContentMode(ui::ContentMode::ScaleAspectFit);
@@ -169,7 +169,7 @@ void KRWaterfallNewPostVC::setUpBottomRow()
     view()->addSubview(placeCapsule_);
 
     gpsBtn_ = ui::Button::make(ui::ButtonType::Custom);
-    gpsBtn_->setTitle("所在位置");
+    gpsBtn_->setTitle(localized("所在位置"));
     gpsBtn_->setTitleColor(kWaterfallGrey);
     gpsBtn_->titleLabel()->setFont(gfx::Font::systemFont(kWaterfallSmallFontSize));
     gpsBtn_->accessibilityIdentifier = "picture-post-place";
@@ -181,7 +181,7 @@ void KRWaterfallNewPostVC::setUpBottomRow()
     view()->addSubview(gpsBtn_);
 
     anonymousCapsule_ = std::make_shared<ui::Label>();
-    anonymousCapsule_->setText("匿名");
+    anonymousCapsule_->setText(localized("匿名"));
     anonymousCapsule_->setFont(gfx::Font::systemFont(kWaterfallSmallFontSize));
     anonymousCapsule_->setTextColor(kWaterfallGrey);
     anonymousCapsule_->setTextAlignment(gfx::TextAlignment::Left);
@@ -261,7 +261,7 @@ void KRWaterfallNewPostVC::selectLocationTVC(
     SelectLocationTVC&, const std::optional<std::string>& selectedLocation)
 {
     location_ = selectedLocation;
-    gpsBtn_->setTitle(location_ && !location_->empty() ? *location_ : std::string("所在位置"));
+    gpsBtn_->setTitle(location_ && !location_->empty() ? *location_ : std::string(localized("所在位置")));
     placeGpsButton();
 }
 

@@ -419,21 +419,21 @@ std::shared_ptr<ui::TableViewCell> NewTopicForm::cellForRowAtIndexPath(
     switch (indexPath.row) {
     case 0: {
         const auto& location = parts_.place->location();
-        cell->configure({.icon = "定位_发帖.png",
+        cell->configure({.icon = wire("定位_发帖.png"),
             .caption = location && !location->empty() ? *location : localized("所在位置"),
             .opens = true,
             .hidden = channel.paid()});
         break;
     }
     case 1:
-        cell->configure({.icon = "频道_发帖.png",
+        cell->configure({.icon = wire("频道_发帖.png"),
             .caption = localized("选择") + setting->pindaoName,
             .value = channel.selected() ? channel.selected()->name : "",
             .opens = true,
             .hidden = !channel.showsChannelRow()});
         break;
     default:
-        cell->configure({.icon = "匿名发帖_社区.png",
+        cell->configure({.icon = wire("匿名发帖_社区.png"),
             .caption = localized("匿名发帖"),
             .control = nimingSwitch_,
             .hidden = channel.paid() || !setting->isOpenAnonymity});

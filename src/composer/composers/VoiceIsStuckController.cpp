@@ -54,8 +54,8 @@ void VoiceIsStuckController::viewDidLoad()
     scrollerView_->bounces = false;
     scrollerView_->showsHorizontalScrollIndicator = false;
     scrollerView_->setScrollEnabled(scrollViewCanScroll);
-    scrollerView_->setDelegate(
-        std::static_pointer_cast<ui::ScrollViewDelegate>(sharedAs<VoiceIsStuckController>()));
+    scrollerView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(
+        sharedAs<VoiceIsStuckController>()));
     view()->addSubview(scrollerView_);
     for (const auto& step : chailViewArray_)
         scrollerView_->addSubview(step);
@@ -81,9 +81,9 @@ void VoiceIsStuckController::viewDidLayoutSubviews()
 void VoiceIsStuckController::back()
 {
     auto self = sharedAs<VoiceIsStuckController>();
-    auto alert = ui::AlertView::make("提示", "返回，即视为放弃上传音频？",
-        std::weak_ptr<ui::AlertViewDelegate>(std::static_pointer_cast<ui::AlertViewDelegate>(self)), "取消",
-        {"确定"});
+    auto alert = ui::AlertView::make(localized("提示"), localized("返回，即视为放弃上传音频？"),
+        std::weak_ptr<ui::AlertViewDelegate>(std::static_pointer_cast<ui::AlertViewDelegate>(self)),
+        localized("取消"), {localized("确定")});
     alert->setTag(kLeaveAlertTag);
     alert->show();
 }

@@ -169,7 +169,7 @@ void VoicePostingView::audioIdPublisherTime(
     const std::string length = timeWithInterval(time);
     const std::string name = withoutMp3(publisher);
     describeFile_->setText(name);
-    audioLab_->setText(name + "  时长：" + length);
+    audioLab_->setText(name + localized("  时长：") + length);
     time_ = time;
     audioId_ = audioId;
     updatePostingBt();
@@ -340,15 +340,15 @@ void VoicePostingView::PostingAudio()
         return;
     const std::string title = describeFile_->text();
     if (characterCount(title) <= 1) {
-        BrintUtil::showMsg("标题不能少于2个字。", "提示");
+        BrintUtil::showMsg(localized("标题不能少于2个字。"), localized("提示"));
         return;
     }
     if (!audioId_) {
-        BrintUtil::showMsg("录音还没上传完。", "提示");
+        BrintUtil::showMsg(localized("录音还没上传完。"), localized("提示"));
         return;
     }
     if (!imageId_) {
-        BrintUtil::showMsg("图片还没上传完。", "提示");
+        BrintUtil::showMsg(localized("图片还没上传完。"), localized("提示"));
         return;
     }
     auto host = getParentController();

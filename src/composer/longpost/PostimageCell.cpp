@@ -2,10 +2,10 @@
 
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "uikit/screens/Rows.h"
 
 #include "ui/Factories.h"
 #include "ui/Screen.h"
-#include "uikit/screens/Rows.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ void PostimageCell::awakeFromNib()
     Progress_ = progress;
 
     auto remove = ui::Button::make(ui::ButtonType::Custom);
-    remove->setImage(gfx::Image::named("瀑布流_发帖_删除图片.png").value_or(gfx::Image()));
+    remove->setImage(gfx::Image::named(wire("瀑布流_发帖_删除图片.png")).value_or(gfx::Image()));
     std::weak_ptr<PostimageCell> weak = sharedAs<PostimageCell>();
     remove->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto cell = weak.lock())
@@ -62,8 +62,7 @@ std::shared_ptr<PostimageCell> PostimageCell::CreateCellWithTableview(
     ui::TableView& tableview, const std::string& Identifier)
 {
     auto cell = dequeue<PostimageCell>(tableview, Identifier, [&] {
-        auto made
-            = std::dynamic_pointer_cast<PostimageCell>(ui::Factories::shared().instantiateView(kNibName));
+        auto made = std::dynamic_pointer_cast<PostimageCell>(ui::Factories::shared().instantiateView(kNibName));
         if (!made)
             made = make();
         made->setReuseIdentifier(Identifier);

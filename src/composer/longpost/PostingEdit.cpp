@@ -133,7 +133,7 @@ void editReply(PostingViewController& controller, const base::Json& reply)
         const auto& post = controller.editedPost();
         if (auto page
             = publish_reply::openPostPage(controller.navigationController(), post ? post->postId : "0"))
-            Praise::hudShowTextOnly("编辑话题成功", page->view());
+            Praise::hudShowTextOnly(localized("编辑话题成功"), page->view());
         return;
     }
     publish_reply::showRefusal(reply, "编辑话题失败");

@@ -247,7 +247,7 @@ void PostingQuestions::askToLeave(bool nothingWritten)
                 if (auto host = weak.lock())
                     host->postingClose();
             },
-            {.title = "", .keep = "确认"}))
+            {.title = "", .keep = textKey("确认")}))
         asking_ = Asking::Leave;
 }
 

@@ -234,14 +234,14 @@ void PostingViewController::sendPost()
     }
     const bool certification = selectedPindao_ && selectedPindao_->statusValue == kCertificationChannel;
     if (certification && KRVStaticUtil::storedUserPm() < 0) {
-        auto alert = ui::AlertController::make("提示", "提交后申请将不可修改!");
+        auto alert = ui::AlertController::make(localized("提示"), localized("提交后申请将不可修改!"));
         std::weak_ptr<PostingViewController> weak = self();
-        alert->addAction(
-            ui::AlertAction::make("确认", ui::AlertActionStyle::Default, [weak](const ui::AlertAction&) {
+        alert->addAction(ui::AlertAction::make(
+            localized("确认"), ui::AlertActionStyle::Default, [weak](const ui::AlertAction&) {
                 if (auto screen = weak.lock())
                     PostingTool::NewPostingTool(*screen);
             }));
-        alert->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Default));
+        alert->addAction(ui::AlertAction::make(localized("取消"), ui::AlertActionStyle::Default));
         presentViewController(alert, true);
         return;
     }

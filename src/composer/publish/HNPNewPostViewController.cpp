@@ -373,14 +373,14 @@ void HNPNewPostViewController::configurePresets()
     const std::string currency = CommunityCurrency::getCurrencyInfo();
     if (buyGiftPostChannel_) {
         layout.descLabel->setText(localized("设置阅读所需") + currency + localized("数"));
-        layout.desc2Label->setText("1~1000000的整数");
+        layout.desc2Label->setText(localized("1~1000000的整数"));
         layout.priceFieldFree->keyboardType = ui::KeyboardType::NumberPad;
         const char* values[] = {"10", "50", "100", "500", "1000"};
         for (size_t i = 0; i < layout.priceBtns.size(); ++i)
             layout.priceBtns[i]->setTitle(std::string(values[i]) + currency);
     } else if (buyMoneyPostChannel_) {
         layout.descLabel->setText(localized("设置阅读所需金额数"));
-        layout.desc2Label->setText("1~10000的整数");
+        layout.desc2Label->setText(localized("1~10000的整数"));
         layout.priceFieldFree->keyboardType = ui::KeyboardType::DecimalPad;
         const char* values[] = {"1元", "5元", "10元", "50元", "100元"};
         for (size_t i = 0; i < layout.priceBtns.size(); ++i)
@@ -650,7 +650,9 @@ void HNPNewPostViewController::waitUploadImageviewDidClickedAddPhotoBtn()
 void HNPNewPostViewController::takePhoto()
 {
     if (!kits::CameraPicker::isSourceTypeAvailable(kits::ImagePickerSourceType::Camera)) {
-        ui::AlertView::make("无法打开相机", "可能是由于您使用的是模拟器", {}, "确定")->show();
+        ui::AlertView::make(
+            localized("无法打开相机"), localized("可能是由于您使用的是模拟器"), {}, localized("确定"))
+            ->show();
         return;
     }
     presentCameraPicker(*this, std::static_pointer_cast<kits::CameraPickerDelegate>(self()));

@@ -11,6 +11,7 @@
 
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
@@ -209,8 +210,10 @@ void showRetryDialog(
     if (!view)
         return;
     CustomBouncedView::ShowOnView(
-        view, QLLocalizable::localizedString("提示"), message, editing ? "取消编辑" : "取消发表",
-        editing ? "重新更新内容" : "重新发表", [] { PostingBackgroundRecord::remove(); },
+        view, QLLocalizable::localizedString("提示"), message,
+        editing ? localized("取消编辑") : localized("取消发表"),
+        editing ? localized("重新更新内容") : localized("重新发表"),
+        [] { PostingBackgroundRecord::remove(); },
         [editing, content, parameters] { send(editing, content, parameters); }, true);
 }
 
@@ -233,7 +236,9 @@ void succeeded(bool editing, const base::Json& parameters)
         PostingTool::RemoveAllDraf();
     PostingBackgroundRecord::remove();
     const std::string subject = base::stringOr(parameters, "subject", "");
-    BrintUtil::showMsg(editing ? "话题“" + subject + "”编辑成功" : "话题“" + subject + "”发表成功", "提示");
+    BrintUtil::showMsg(
+        base::replaceAll(localized(editing ? "话题“%@”编辑成功" : "话题“%@”发表成功"), "%@", subject),
+        localized("提示"));
 }
 
 void send(bool editing, const std::string& content, const base::Json& sentParameters)
@@ -271,7 +276,7 @@ void send(bool editing, const std::string& content, const base::Json& sentParame
             if (ret == 0 && !msg.empty() && msg != "null")
                 message = QLLocalizable::localizedString("原因") + ":" + msg;
             else if (ret == 0 && editing)
-                message = "编辑话题失败";
+                message = localized("编辑话题失败");
             else
                 message = QLLocalizable::localizedString("网络繁忙");
             failed(editing, message, content, kept);
@@ -288,7 +293,8 @@ void showUploadFailure(const Attachment& attachment)
         return;
     auto model = modelOf(attachment);
     CustomBouncedView::ShowOnView(
-        view, "提示", "附件“" + attachment.name + "”上传失败", "取消上传", "重新上传",
+        view, localized("提示"), base::replaceAll(localized("附件“%@”上传失败"), "%@", attachment.name),
+        localized("取消上传"), localized("重新上传"),
         [model] { PostingBackgroundRecord::uploadCancelled(*model); },
         [model, attachment] {
             // A file that has gone cannot be uploaded again: it is given up.
@@ -440,7 +446,7 @@ bool PostingBackgroundRecord::handOver(
     else
         controller.dismissViewController(true);
     if (auto window = ui::Application::shared().keyWindow())
-        Praise::hudShowExpOnly("话题后台发送中...", window);
+        Praise::hudShowExpOnly(localized("话题后台发送中..."), window);
     return true;
 }
 

@@ -33,7 +33,7 @@ std::optional<std::string> publishedPostId(const base::Json& reply)
 
 void showBusy()
 {
-    BrintUtil::showMsg(QLLocalizable::localizedString("网络繁忙"), "提示");
+    BrintUtil::showMsg(QLLocalizable::localizedString("网络繁忙"), localized("提示"));
 }
 
 void showRefusal(const base::Json& reply, const std::string& failureTitle)
@@ -93,8 +93,8 @@ void openPublishedPost(const std::shared_ptr<ui::NavigationController>& navigati
     if (!navigation)
         return;
     openPostPage(navigation, postId, flags);
-    Praise::hudShowMessege("发帖成功", base::stringOr(reply, "point", "0"), base::stringOr(reply, "exp", "0"),
-        navigation->view());
+    Praise::hudShowMessege(localized("发帖成功"), base::stringOr(reply, "point", "0"),
+        base::stringOr(reply, "exp", "0"), navigation->view());
 }
 
 bool openPublishedOrRefuse(

@@ -1,4 +1,5 @@
 #include "composer/replybox/GZRecordView.h"
+#include "core/util/QLLocalizable.h"
 
 #include <cstdio>
 
@@ -44,7 +45,7 @@ void GZRecordView::initSubView()
     addSubview(cancelView_);
 
     titleLabel_ = std::make_shared<ui::Label>();
-    titleLabel_->setText("松开手指，取消发送");
+    titleLabel_->setText(localized("松开手指，取消发送"));
     titleLabel_->setTextColor(ui::Color::white(1));
     titleLabel_->setTintColor(ui::Color::white(1));
     addSubview(titleLabel_);

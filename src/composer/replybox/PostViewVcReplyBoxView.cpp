@@ -118,11 +118,11 @@ void PostViewVcReplyBoxView::initSubviews()
     toolView_ = std::make_shared<ui::View>(ui::Rect{0, height - kToolRowHeight, width, kToolRowHeight});
     addSubview(toolView_);
 
-    makeTool(0, kFaceTool, "3.0内容系统emio.png");
-    voiceBtn_ = makeTool(1, kVoiceTool, "3.0内容系统sound.png");
-    pictureBtn_ = makeTool(2, kPictureTool, "3.0内容系统photo.png");
+    makeTool(0, kFaceTool, wire("3.0内容系统emio.png"));
+    voiceBtn_ = makeTool(1, kVoiceTool, wire("3.0内容系统sound.png"));
+    pictureBtn_ = makeTool(2, kPictureTool, wire("3.0内容系统photo.png"));
     takePhotoBtn_ = makeTool(3, kCameraTool, "icons03.png");
-    drawBtn_ = makeTool(4, kDrawTool, "3.0内容系统draw.png");
+    drawBtn_ = makeTool(4, kDrawTool, wire("3.0内容系统draw.png"));
 
     audioNumLabel_ = makeVoiceDot();
     audioNumLabel_->accessibilityIdentifier = "reply-voice-dot";

@@ -76,7 +76,7 @@ void ReplyBoxView::initSubviews()
     const double width = bounds().size.width;
 
     voiceBtn_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 40, 44});
-    voiceBtn_->setImage(replyBoxImage("语音_回复.png"));
+    voiceBtn_->setImage(replyBoxImage(wire("语音_回复.png")));
     voiceBtn_->setImage(replyBoxImage("3.0_keyboard.png"), ui::StateSelected);
     voiceBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { voiceDidClick(); });
     addSubview(voiceBtn_);
@@ -98,7 +98,7 @@ void ReplyBoxView::initSubviews()
     recordBtn_ = GZRecordButton::make(inputFrame);
     recordBtn_->setBorderWidth(1);
     recordBtn_->setBorderColor(ui::Color::rgb(128, 128, 128));
-    recordBtn_->setTitle(kTalkTitle);
+    recordBtn_->setTitle(localized(kTalkTitle));
     recordBtn_->setTitleColor(ui::Color::rgb(128, 128, 128));
     recordBtn_->setHidden(true);
     recordBtn_->addTarget(ui::TouchDown, [this](ui::Control&) { pressBtn(); });
@@ -116,9 +116,10 @@ void ReplyBoxView::initSubviews()
     addSubview(faceBtn_);
 
     addBtn_ = ui::Button::make(ui::ButtonType::Custom, {faceBtn_->frame().maxX(), 0, 40, 44});
-    addBtn_->setImage(replyBoxImage("添加_回复.png"));
-    addBtn_->setImage(replyBoxImage("添加_回复_h.png"), ui::StateHighlighted);
-    addBtn_->setImage(Tint::imageWithDodurThemeColor(replyBoxImage("添加_回复_s.png")), ui::StateSelected);
+    addBtn_->setImage(replyBoxImage(wire("添加_回复.png")));
+    addBtn_->setImage(replyBoxImage(wire("添加_回复_h.png")), ui::StateHighlighted);
+    addBtn_->setImage(
+        Tint::imageWithDodurThemeColor(replyBoxImage(wire("添加_回复_s.png"))), ui::StateSelected);
     addBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedAddBtn(); });
     addSubview(addBtn_);
 }
@@ -158,9 +159,9 @@ const std::shared_ptr<ui::View>& ReplyBoxView::addView()
             const char* image;
             const char* pressed;
         };
-        const Tool tools[] = {{textKey("图片"), "图片_添加.png", "图片_添加_h.png"},
-            {textKey("拍照"), "拍照_添加.png", "拍照_添加_h.png"},
-            {textKey("画板"), "画板_添加.png", "画板_添加_h.png"}};
+        const Tool tools[] = {{textKey("图片"), wire("图片_添加.png"), wire("图片_添加_h.png")},
+            {textKey("拍照"), wire("拍照_添加.png"), wire("拍照_添加_h.png")},
+            {textKey("画板"), wire("画板_添加.png"), wire("画板_添加_h.png")}};
         const double step = (boxScreenWidth() - 190) / 2 + 50;
         for (size_t i = 0; i < std::size(tools); ++i) {
             auto button
@@ -355,10 +356,10 @@ void ReplyBoxView::drawPictureViewUploadImage(const gfx::Image& image)
 
 void ReplyBoxView::pressBtn()
 {
-    recordBtn_->setTitle(kReleaseTitle);
+    recordBtn_->setTitle(localized(kReleaseTitle));
     auto display = recordView();
     display->setHidden(false);
-    display->titleLabel()->setText(kSlideUpTitle);
+    display->titleLabel()->setText(localized(kSlideUpTitle));
     display->titleLabel()->setTextColor(ui::Color::white(1));
     display->titleLabel()->setTextAlignment(gfx::TextAlignment::Center);
     display->animatImageView()->startAnimating();
@@ -376,7 +377,7 @@ void ReplyBoxView::change1()
     display->cancelView()->setHidden(false);
     display->imageView()->setHidden(true);
     display->animatImageView()->setHidden(true);
-    display->titleLabel()->setText(kLetGoTitle);
+    display->titleLabel()->setText(localized(kLetGoTitle));
     display->titleLabel()->setBackgroundColor(ui::Color::rgb(255, 0, 0));
 }
 
@@ -386,16 +387,16 @@ void ReplyBoxView::change2()
     display->cancelView()->setHidden(true);
     display->imageView()->setHidden(false);
     display->animatImageView()->setHidden(false);
-    display->titleLabel()->setText(kSlideUpTitle);
+    display->titleLabel()->setText(localized(kSlideUpTitle));
     display->titleLabel()->setBackgroundColor(ui::Color::clear());
 }
 
 void ReplyBoxView::finish()
 {
-    recordBtn_->setTitle(kTalkTitle);
+    recordBtn_->setTitle(localized(kTalkTitle));
     auto display = recordView();
     display->setHidden(true);
-    display->titleLabel()->setText(kSlideUpTitle);
+    display->titleLabel()->setText(localized(kSlideUpTitle));
     display->titleLabel()->setBackgroundColor(ui::Color::clear());
     display->animatImageView()->stopAnimating();
     if (audioView_)
@@ -404,7 +405,7 @@ void ReplyBoxView::finish()
 
 void ReplyBoxView::cannel()
 {
-    recordBtn_->setTitle(kTalkTitle);
+    recordBtn_->setTitle(localized(kTalkTitle));
     auto display = recordView();
     display->setHidden(true);
     display->cancelView()->setHidden(true);

@@ -40,14 +40,14 @@ struct DrawToolButton {
     bool inset; // the first five sit 5 points inside their button
 };
 const DrawToolButton kDrawToolButtons[] = {
-    {"保存_画板", true},
-    {"清空_画板", true},
-    {"颜色_画板", true},
-    {"笔宽_画板", true},
-    {"背景色_画板", true},
-    {"后退_画板", false},
-    {"前进_画板", false},
-    {"上传_画板", false},
+    {wire("保存_画板"), true},
+    {wire("清空_画板"), true},
+    {wire("颜色_画板"), true},
+    {wire("笔宽_画板"), true},
+    {wire("背景色_画板"), true},
+    {wire("后退_画板"), false},
+    {wire("前进_画板"), false},
+    {wire("上传_画板"), false},
 };
 
 } // namespace

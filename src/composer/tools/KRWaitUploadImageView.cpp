@@ -4,6 +4,7 @@
 
 #include "core/net/UploadImage.h"
 
+#include "base/Localized.h"
 #include "base/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Screen.h"
@@ -81,8 +82,8 @@ void KRWaitUploadImageView::initSubviews()
 {
     addPhoto_ = std::make_shared<WaitUploadCellButton>();
     addPhoto_->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
-    addPhoto_->setImage(gridButtonImage("添加图片_发帖.png"));
-    addPhoto_->setImage(gridButtonImage("添加图片_发帖_h.png"), ui::StateHighlighted);
+    addPhoto_->setImage(gridButtonImage(wire("添加图片_发帖.png")));
+    addPhoto_->setImage(gridButtonImage(wire("添加图片_发帖_h.png")), ui::StateHighlighted);
     addPhoto_->setImageEdgeInsets(kGridPictureInsets);
     addPhoto_->accessibilityIdentifier = "add-photo";
     // The buttons find their grid through the view tree, so a button kept elsewhere never calls a
@@ -137,7 +138,7 @@ void KRWaitUploadImageView::addImageOnView(const std::shared_ptr<WaitUploadImage
 
     auto remove = ui::Button::make(
         ui::ButtonType::Custom, {side - kGridDeleteSide, 0, kGridDeleteSide, kGridDeleteSide});
-    remove->setImage(gridButtonImage("瀑布流_发帖_删除图片.png"));
+    remove->setImage(gridButtonImage(wire("瀑布流_发帖_删除图片.png")));
     remove->accessibilityIdentifier = "delete-photo";
     remove->addTarget(ui::TouchUpInside, [](ui::Control& button) {
         ui::View* cell = button.superviewPointer();

@@ -7,6 +7,7 @@
 #include "uikit/support/Tint.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/NotificationCenter.h"
 #include "gfx/Font.h"
 #include "ui/Screen.h"
@@ -55,15 +56,15 @@ void NewPostBoxView::initSubviews()
     const double gap = (ui::Screen::main().size().width - 8 * kButtonSize) / 9;
     const auto xAt = [gap](int index) { return gap + index * (kButtonSize + gap); };
 
-    faceBtn = addButton(xAt(0), 0, kButtonSize, "3.0内容系统emio.png");
+    faceBtn = addButton(xAt(0), 0, kButtonSize, wire("3.0内容系统emio.png"));
     faceBtn->setImage(toolImage("icons06.png"), ui::StateSelected);
     faceBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedFaceBtn(); });
 
-    voiceBtn = addButton(xAt(1), 0, kButtonSize, "3.0内容系统sound.png");
+    voiceBtn = addButton(xAt(1), 0, kButtonSize, wire("3.0内容系统sound.png"));
     voiceBtn->setImage(toolImage("icons06.png"), ui::StateSelected);
     voiceBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedVoiceBtn(); });
 
-    Photoalbum = addButton(xAt(2), 0, kButtonSize, "3.0内容系统photo.png");
+    Photoalbum = addButton(xAt(2), 0, kButtonSize, wire("3.0内容系统photo.png"));
     Photoalbum->addTarget(ui::TouchUpInside, [this](ui::Control&) { PhotoalbumClick(); });
 
     camera = addButton(xAt(3), 0, kButtonSize, "icons03.png");
@@ -75,17 +76,17 @@ void NewPostBoxView::initSubviews()
 
     // The owner selects these two; the bar only draws them in the theme colour when it does.
     const gfx::Color theme = Tint::themeColorOrDefault();
-    addressBt = addButton(xAt(5), 0, kButtonSize, "3.0内容系统location.png");
+    addressBt = addButton(xAt(5), 0, kButtonSize, wire("3.0内容系统location.png"));
     addressBt->setImage(
-        HNPExtension::imageByTintColor(toolImage("3.0内容系统location.png"), theme), ui::StateSelected);
+        HNPExtension::imageByTintColor(toolImage(wire("3.0内容系统location.png")), theme), ui::StateSelected);
     addressBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { PositioningClick(*addressBt); });
 
-    anonymousBt = addButton(xAt(6), 0, kButtonSize, "3.0内容系统name.png");
+    anonymousBt = addButton(xAt(6), 0, kButtonSize, wire("3.0内容系统name.png"));
     anonymousBt->setImage(
-        HNPExtension::imageByTintColor(toolImage("3.0内容系统name.png"), theme), ui::StateSelected);
+        HNPExtension::imageByTintColor(toolImage(wire("3.0内容系统name.png")), theme), ui::StateSelected);
     anonymousBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { AnonymousPosting(*anonymousBt); });
 
-    AttachmentBt = addButton(xAt(7), 4, 32, "3.0内容系统finder.png");
+    AttachmentBt = addButton(xAt(7), 4, 32, wire("3.0内容系统finder.png"));
     AttachmentBt->addTarget(ui::TouchUpInside, [this](ui::Control&) { AttachmentUpload(); });
 
     audioNumLabel = std::make_shared<ui::Label>(ui::Rect{26, 0, 10, 10});

@@ -14,7 +14,7 @@ PlaceCell::PlaceCell(std::string reuseIdentifier)
 
 void PlaceCell::configure(const PlaceRow& row)
 {
-    if (auto icon = gfx::Image::named("定位_发帖.png"))
+    if (auto icon = gfx::Image::named(wire("定位_发帖.png")))
         imageView()->setImage(Tint::imageWithDodurThemeColor(*icon));
     setAccessoryType(
         row.chosen ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);

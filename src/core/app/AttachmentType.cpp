@@ -4,6 +4,7 @@
 
 #include "base/Dates.h"
 #include "base/Files.h"
+#include "base/Localized.h"
 #include "base/Text.h"
 
 #include <array>
@@ -14,29 +15,30 @@ namespace {
 
 struct Row {
     const char* extension;
+    // Stored with the downloaded file and compared as it stands; translated where shown.
     const char* type;
     const char* imagename;
 };
 
 // Tested in this order: ".xlsx" before ".xls", ".docx" before ".doc", ".txt" before ".pdf".
 constexpr std::array<Row, 17> kKinds{{
-    {".xlsx", "文档", "xls.png"},
-    {".xls", "文档", "xls.png"},
-    {".docx", "文档", "DOC-.png"},
-    {".doc", "文档", "DOC-.png"},
-    {".txt", "文档", "txt.png"},
-    {".pdf", "文档", "PDF-.png"},
-    {".ppt", "文档", "ppt.png"},
-    {".mp3", "音乐", "music-.png"},
-    {".mp4", "视频", "mp4.png"},
-    {".png", "图片", "photo.png"},
-    {".jpg", "图片", "photo.png"},
-    {".rar", "压缩文件", "rar.png"},
-    {".zip", "压缩文件", "rar.png"},
-    {".apk", "安装包", "apk.png"},
-    {".rm", "视频", "rm.png"},
-    {".vsd", "文档", "vsd.png"},
-    {".wma", "音乐", "wma.png"},
+    {".xlsx", wire("文档"), "xls.png"},
+    {".xls", wire("文档"), "xls.png"},
+    {".docx", wire("文档"), "DOC-.png"},
+    {".doc", wire("文档"), "DOC-.png"},
+    {".txt", wire("文档"), "txt.png"},
+    {".pdf", wire("文档"), "PDF-.png"},
+    {".ppt", wire("文档"), "ppt.png"},
+    {".mp3", wire("音乐"), "music-.png"},
+    {".mp4", wire("视频"), "mp4.png"},
+    {".png", wire("图片"), "photo.png"},
+    {".jpg", wire("图片"), "photo.png"},
+    {".rar", wire("压缩文件"), "rar.png"},
+    {".zip", wire("压缩文件"), "rar.png"},
+    {".apk", wire("安装包"), "apk.png"},
+    {".rm", wire("视频"), "rm.png"},
+    {".vsd", wire("文档"), "vsd.png"},
+    {".wma", wire("音乐"), "wma.png"},
 }};
 
 std::string folderInCaches(const char* name)
@@ -82,7 +84,7 @@ AttachmentType::Kind AttachmentType::AttachmentTypeWithAttachmentName(std::strin
         if (lower.find(row.extension) != std::string::npos)
             return {row.extension, row.type, row.imagename};
     }
-    return {"", "其它", "未知文件.png"};
+    return {"", wire("其它"), wire("未知文件.png")};
 }
 
 std::string AttachmentType::GetDownloadPath()

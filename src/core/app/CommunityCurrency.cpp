@@ -5,6 +5,7 @@
 #include "core/store/VersionedArchive.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Singleton.h"
 
 namespace {
@@ -35,7 +36,8 @@ std::string CommunityCurrency::getCurrencyInfo()
         s.GiftName = name && (name->is_string() || name->is_number()) ? base::stringValue(*name) : "";
         return s.GiftName;
     }
-    return "积分";
+    // The service's own default name, as it would send it.
+    return wire("积分");
 }
 
 long CommunityCurrency::getGiftRate()

@@ -6,6 +6,7 @@
 #include "core/net/NetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -40,6 +41,6 @@ void CommunitySite::prefetchChannelOfTabUrl(const std::string& url)
             if (retOf(reply) != 0)
                 KRVUrlCacher().insertUrlStr(key, reply);
             else
-                BrintUtil::showMsg("频道加载失败", "提示");
+                BrintUtil::showMsg(localized("频道加载失败"), localized("提示"));
         });
 }

@@ -5,6 +5,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Log.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string HNPUseDes::encryptUseDES(std::string_view plainText, std::string_vie
 {
     std::optional<std::string> bytes = DesEcb::encrypt(key, plainText, kBufferSize);
     if (!bytes) {
-        base::log(base::LogLevel::Error, "DES加密失败");
+        base::log(base::LogLevel::Error, wire("DES加密失败"));
         return {};
     }
     return Base64::encode(*bytes);

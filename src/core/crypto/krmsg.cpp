@@ -4,6 +4,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Log.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::optional<std::string> krmsg::encryptUseDES(std::string_view plainText) cons
 {
     std::optional<std::string> bytes = DesEcb::encrypt(keyText(), plainText, kCipherBufferSize);
     if (!bytes)
-        base::log(base::LogLevel::Error, "DES加密失败");
+        base::log(base::LogLevel::Error, wire("DES加密失败"));
     return bytes;
 }
 

@@ -10,6 +10,7 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Singleton.h"
 #include "kits/CrashReporter.h"
 #include "net/HttpClient.h"
@@ -79,8 +80,8 @@ void reportRegistrationFailure(const base::Json& params, const net::HttpError& e
 {
     auto& reporter = kits::CrashReporter::shared();
     reporter.setTag(kRegistrationReportTag);
-    reporter.log(kReportLogLevel, "", "请求参数params = " + base::toJsonString(params));
-    reporter.log(kReportLogLevel, "", "错误信息request = " + base::toJsonString(error.userInfo));
+    reporter.log(kReportLogLevel, "", wire("请求参数params = ") + base::toJsonString(params));
+    reporter.log(kReportLogLevel, "", wire("错误信息request = ") + base::toJsonString(error.userInfo));
     reporter.reportException("SecurityUid", "BadRequest");
 }
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Short count texts: "9999", "1.2万", "123万", "0.1亿", "12亿".
+// Short count texts in the member's language: "9999", "1.2万", "123万", "0.1亿", "12亿"; in English
+// "12.3K", "1.2M".
 class KRNumberUtil {
 public:
     static std::string shortStringByInteger(long long n);

@@ -2,6 +2,7 @@
 
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "base/Localized.h"
 #include "base/Singleton.h"
 #include "base/UserDefaults.h"
 
@@ -15,6 +16,8 @@ struct CurrentLanguage {
 
 std::shared_ptr<const QLLocalizable::LanguageBundle>& currentBundle()
 {
+    // The platform's sheets and pickers speak the chosen language too.
+    base::setLocalizer(&QLLocalizable::localizedString);
     return base::Singleton<CurrentLanguage>::instance().bundle;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Localized.h"
+
 #include <memory>
 #include <optional>
 #include <string>

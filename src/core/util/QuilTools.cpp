@@ -192,8 +192,9 @@ std::string QuilTools::getNetWorkStates()
 
 std::vector<std::string> QuilTools::getFlagArrayWithFlag(long flag)
 {
-    static const char* const kNames[]
-        = {"置顶", "精华", "热门", "八卦", "首页推荐", "关联推荐", "禁止评论", "活动", "团购"};
+    // The service's flag words: compared as they stand, translated where shown.
+    static const char* const kNames[] = {wire("置顶"), wire("精华"), wire("热门"), wire("八卦"),
+        wire("首页推荐"), wire("关联推荐"), wire("禁止评论"), wire("活动"), wire("团购")};
     std::vector<std::string> names;
     for (std::size_t bit = 0; bit < std::size(kNames); ++bit) {
         if (flag & (1L << bit))
@@ -286,24 +287,25 @@ std::shared_ptr<ui::Button> QuilTools::getTabBarButtonWithTitle(const std::strin
     return lookup ? lookup(title) : nullptr;
 }
 
+// The tabs are found by the names the service gives them.
 std::shared_ptr<ui::Button> QuilTools::getFirstTabBarButton()
 {
-    return getTabBarButtonWithTitle("推荐");
+    return getTabBarButtonWithTitle(wire("推荐"));
 }
 
 std::shared_ptr<ui::Button> QuilTools::getSecondTabBarButton()
 {
-    return getTabBarButtonWithTitle("频道");
+    return getTabBarButtonWithTitle(wire("频道"));
 }
 
 std::shared_ptr<ui::Button> QuilTools::getThirdTabBarButton()
 {
-    return getTabBarButtonWithTitle("发现");
+    return getTabBarButtonWithTitle(wire("发现"));
 }
 
 std::shared_ptr<ui::Button> QuilTools::getFourTabBarButton()
 {
-    return getTabBarButtonWithTitle("我的");
+    return getTabBarButtonWithTitle(wire("我的"));
 }
 
 std::shared_ptr<ui::View> QuilTools::getNavTitleView(

@@ -93,9 +93,9 @@ void HNPFindViewController::viewWillAppear(bool animated)
 void HNPFindViewController::tagClick()
 {
     base::Json entries = base::Json::array();
-    entries.push_back({{"title", localized("扫一扫")}, {"image", "二维码"}});
+    entries.push_back({{"title", localized("扫一扫")}, {"image", wire("二维码")}});
     entries.push_back(
-        {{"title", localized("创建") + KRAppSetting::standardSetting()->pindaoName}, {"image", "图片_添加"}});
+        {{"title", localized("创建") + KRAppSetting::standardSetting()->pindaoName}, {"image", wire("图片_添加")}});
     std::make_shared<PostManagerView>(
         std::move(entries), std::static_pointer_cast<PostManagerViewDelegate>(self()))
         ->show();
@@ -222,7 +222,7 @@ void HNPFindViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
         }
         case 2:
         case 4:
-            BrintUtil::showMsg("此功能暂未开启，敬请期待!", "通知");
+            BrintUtil::showMsg(localized("此功能暂未开启，敬请期待!"), localized("通知"));
             break;
         case 3:
             if (auto square = ScreenRouter::shared().make(routes::kSquare, base::Json::object())) {

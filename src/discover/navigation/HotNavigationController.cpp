@@ -132,9 +132,9 @@ void HotNavigationController::installBarItems(ui::ViewController& page)
               });
               return std::make_shared<ui::BarButtonItem>(button);
           };
-    auto create
-        = imageButton("编辑_频道主页.png", "navi-compose", &HotNavigationController::clickedCreatePostBtn);
-    auto scan = imageButton("二维码.png", "navi-scan", &HotNavigationController::clickedScanBtn);
+    auto create = imageButton(
+        wire("编辑_频道主页.png"), "navi-compose", &HotNavigationController::clickedCreatePostBtn);
+    auto scan = imageButton(wire("二维码.png"), "navi-scan", &HotNavigationController::clickedScanBtn);
     page.navigationItem().setRightBarButtonItems({create, scan});
 }
 

@@ -120,12 +120,12 @@ void KRVSlideSegmentController::setupSubviews()
 
     if (!selectPindaoBtnBg_) {
         selectPindaoBtnBg_ = std::make_shared<ui::ImageView>();
-        selectPindaoBtnBg_->setImage(gfx::Image::named("点击向上收起bg.png").value_or(gfx::Image()));
+        selectPindaoBtnBg_->setImage(gfx::Image::named(wire("点击向上收起bg.png")).value_or(gfx::Image()));
         selectPindaoBtn_ = ui::Button::make();
         selectPindaoBtn_->setImage(
-            gfx::Image::named("点击向下展开.png").value_or(gfx::Image()), ui::StateNormal);
+            gfx::Image::named(wire("点击向下展开.png")).value_or(gfx::Image()), ui::StateNormal);
         selectPindaoBtn_->setImage(
-            gfx::Image::named("点击向上收起.png").value_or(gfx::Image()), ui::StateSelected);
+            gfx::Image::named(wire("点击向上收起.png")).value_or(gfx::Image()), ui::StateSelected);
         selectPindaoBtn_->setImageEdgeInsets({-10, 10, 0, 0});
         selectPindaoBtn_->accessibilityIdentifier = "navi-expand";
         std::weak_ptr<ui::ViewController> weak = sharedController();

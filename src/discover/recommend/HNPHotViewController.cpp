@@ -79,7 +79,7 @@ HNPHotViewController::Paging HNPHotViewController::paging()
     options.backFooter = true;
     options.failureCaptionState = std::nullopt;
     options.noMoreKeys = {"not_have", "no_have"};
-    options.emptyListMessage = kEmptyListMessage;
+    options.emptyListMessage = localized(kEmptyListMessage);
     options.failureEndDelay = kFailureEndDelay;
     // A page with no row that names a post fails: the rows shown and the cached page stay.
     options.usableItem
@@ -129,7 +129,7 @@ void HNPHotViewController::setupNav()
 
     std::weak_ptr<HNPHotViewController> weak = self();
     auto search = std::make_shared<ui::BarButtonItem>(
-        HNPExtension::itemWithImage("搜索_new.png", "搜索_new.png", [weak] {
+        HNPExtension::itemWithImage(wire("搜索_new.png"), wire("搜索_new.png"), [weak] {
             if (auto tab = weak.lock())
                 tab->tagClick2();
         }));

@@ -10,12 +10,13 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
+#include "base/Localized.h"
 #include "kits/Analytics.h"
 #include "ui/Screen.h"
 
 namespace {
 
-constexpr const char* kPlaceholder = "频道默认图片.png";
+constexpr const char* kPlaceholder = wire("频道默认图片.png");
 
 } // namespace
 

@@ -32,7 +32,7 @@ void ScanViewController::startScan()
 
     cancelButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect{12, 30, 25, 32});
     cancelButton_->setImageEdgeInsets({5, 5, 8.5, 10});
-    if (auto back = gfx::Image::named("3.0-返回.png"))
+    if (auto back = gfx::Image::named(wire("3.0-返回.png")))
         cancelButton_->setImage(HNPExtension::imageByTintColor(*back, ui::Color::white(1)), ui::StateNormal);
     std::weak_ptr<ui::ViewController> weak = sharedController();
     cancelButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {

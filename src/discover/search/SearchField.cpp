@@ -1,5 +1,6 @@
 #include "discover/search/SearchField.h"
 
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "ui/ImageView.h"
@@ -36,7 +37,7 @@ std::shared_ptr<ui::View> makeSearchTitleView(const SearchFieldStyle& style,
     searchView->setBackgroundColor(grey);
     searchView->accessibilityIdentifier = style.iconIdentifier;
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{style.iconX, (32 - 15) / 2.0, 15, 15});
-    icon->setImage(gfx::Image::named("搜索_new").value_or(gfx::Image()));
+    icon->setImage(gfx::Image::named(wire("搜索_new")).value_or(gfx::Image()));
     searchView->addSubview(icon);
     searchView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
         [onSearch = std::move(onSearch)](ui::GestureRecognizer&) { onSearch(); }));

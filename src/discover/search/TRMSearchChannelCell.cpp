@@ -3,6 +3,7 @@
 #include "core/net/ApiUrl.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
@@ -49,7 +50,7 @@ void TRMSearchChannelCell::showImage(const std::string& imageId)
 {
     kits::setImage(*pindaoImageView_,
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(imageId)), 100),
-        gfx::Image::named("频道默认图片").value_or(gfx::Image()));
+        gfx::Image::named(wire("频道默认图片")).value_or(gfx::Image()));
 }
 
 void TRMSearchChannelCell::setChannel(std::shared_ptr<TRMSearchChannelModel> channel)

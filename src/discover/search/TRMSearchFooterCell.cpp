@@ -1,5 +1,6 @@
 #include "discover/public/TRMSearchFooterCell.h"
 
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 
@@ -10,7 +11,7 @@ TRMSearchFooterCell::TRMSearchFooterCell(ui::TableViewCellStyle style, std::stri
     setSeparator(ui::TableViewCellSeparatorStyle::None, ui::Color::clear());
     contentView()->setBackgroundColor(ui::Color::white(1));
     iconView_ = std::make_shared<ui::ImageView>();
-    iconView_->setImage(gfx::Image::named("搜索_new").value_or(gfx::Image()));
+    iconView_->setImage(gfx::Image::named(wire("搜索_new")).value_or(gfx::Image()));
     contentView()->addSubview(iconView_);
     titleLabel_ = std::make_shared<ui::Label>();
     titleLabel_->setFont(gfx::Font::systemFont(12));

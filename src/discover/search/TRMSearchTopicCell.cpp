@@ -72,8 +72,8 @@ void TRMSearchTopicCell::initSubviews()
     topicContentLabel_->setTextColor(ui::Color::rgb(153, 153, 153));
     topicContentLabel_->setNumberOfLines(2);
 
-    setTopBtn_ = markButton("置顶", "置顶.png", ui::Color::rgb(255, 81, 38));
-    eliteBtn_ = markButton("精华", "精华.png", ui::Color::rgb(243, 152, 0));
+    setTopBtn_ = markButton("置顶", wire("置顶.png"), ui::Color::rgb(255, 81, 38));
+    eliteBtn_ = markButton("精华", wire("精华.png"), ui::Color::rgb(243, 152, 0));
     praiseBtn_ = countButton();
     replyBtn_ = countButton();
 

@@ -72,9 +72,9 @@ std::shared_ptr<ui::TableViewCell> MySettingTableVC::cellForRowAtIndexPath(
         const char* image;
         const char* text;
     };
-    static constexpr Row kRows[]
-        = {{"my_分享应用.png", textKey("分享应用")}, {"my_清除图片缓存.png", textKey("清除图片和语音缓存")},
-            {"文件.png", textKey("清除文件缓存")}, {"关于应用2.png", textKey("多语言")}};
+    static constexpr Row kRows[] = {{wire("my_分享应用.png"), textKey("分享应用")},
+        {wire("my_清除图片缓存.png"), textKey("清除图片和语音缓存")},
+        {wire("文件.png"), textKey("清除文件缓存")}, {wire("关于应用2.png"), textKey("多语言")}};
     const size_t index = indexPath.section == 0 ? static_cast<size_t>(std::clamp(indexPath.row, 0L, 2L)) : 3;
     gfx::Image image = gfx::Image::named(kRows[index].image).value_or(gfx::Image());
     cell->configure({index == 2 ? HNPExtension::circleImage(image) : image, localized(kRows[index].text)});
@@ -192,12 +192,12 @@ void MySettingTableVC::selectLanguage()
     auto languages = std::make_shared<KRSelectLanguageTableVC>();
     languages->hidesBottomBarWhenPushed = true;
     languages->setTitle(localized("多语言"));
-    auto back
-        = std::make_shared<ui::BarButtonItem>(gfx::Image::named("3.0-返回副本.png").value_or(gfx::Image()),
-            [weak = std::weak_ptr<KRSelectLanguageTableVC>(languages)](ui::BarButtonItem&) {
-                if (auto page = weak.lock())
-                    page->back();
-            });
+    auto back = std::make_shared<ui::BarButtonItem>(
+        gfx::Image::named(wire("3.0-返回副本.png")).value_or(gfx::Image()),
+        [weak = std::weak_ptr<KRSelectLanguageTableVC>(languages)](ui::BarButtonItem&) {
+            if (auto page = weak.lock())
+                page->back();
+        });
     back->imageInsets = {0, -8, 0, 8};
     languages->navigationItem().setLeftBarButtonItem(back);
     presentViewController(std::make_shared<ui::NavigationController>(languages), true);

@@ -1,5 +1,6 @@
 #include "me/tab/MyTableViewCell.h"
 
+#include "base/Localized.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ MyTableViewCell::MyTableViewCell(std::string reuseIdentifier)
     , redLabel_(std::make_shared<ui::Label>())
 {
     auto arrow = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 6, 11});
-    arrow->setImage(gfx::Image::named("3.0-箭头.png").value_or(gfx::Image()));
+    arrow->setImage(gfx::Image::named(wire("3.0-箭头.png")).value_or(gfx::Image()));
     setAccessoryView(arrow);
     textLabel()->setFont(gfx::Font::systemFont(ui::Screen::main().bounds().width() > 400 ? 15 : 14));
     textLabel()->setTextColor(ui::Color::rgb(35, 35, 35));

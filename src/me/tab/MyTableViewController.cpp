@@ -407,25 +407,25 @@ std::shared_ptr<ui::TableViewCell> MyTableViewController::cellForRowAtIndexPath(
         row = {"3.0_management.png", textKey("管理后台")};
         break;
     case Entry::Dynamic:
-        row = {"3.0-我的动态.png", textKey("动态")};
+        row = {wire("3.0-我的动态.png"), textKey("动态")};
         break;
     case Entry::Visitors:
-        row = {"3.0-我的访客.png", textKey("访客")};
+        row = {wire("3.0-我的访客.png"), textKey("访客")};
         break;
     case Entry::Topics:
-        row = {"3.0-我的话题.png", textKey("话题")};
+        row = {wire("3.0-我的话题.png"), textKey("话题")};
         break;
     case Entry::Reading:
-        row = {"3.0-我的阅读.png", textKey("阅读")};
+        row = {wire("3.0-我的阅读.png"), textKey("阅读")};
         break;
     case Entry::Collections:
-        row = {"3.0-我的收藏.png", textKey("收藏")};
+        row = {wire("3.0-我的收藏.png"), textKey("收藏")};
         break;
     case Entry::Files:
-        row = {"文件.png", textKey("文件")};
+        row = {wire("文件.png"), textKey("文件")};
         break;
     default:
-        row = {"3.0-设置.png", textKey("设置")};
+        row = {wire("3.0-设置.png"), textKey("设置")};
         break;
     }
     const std::shared_ptr<MyTableViewCell> cell = entry == Entry::Management
@@ -577,9 +577,9 @@ void MyTableViewController::myTableViewMessageCellClickedMyTalkButton(MyTableVie
     slides->setTitle(localized("聊天"));
     slides->navigationItem().setTitleView(pagerTitleLabel(localized("聊天")));
     styleSlides(*slides);
-    auto add
-        = std::make_shared<ui::BarButtonItem>(gfx::Image::named("添加人_附近的人.png").value_or(gfx::Image()),
-            [this](ui::BarButtonItem&) { searchUser(); });
+    auto add = std::make_shared<ui::BarButtonItem>(
+        gfx::Image::named(wire("添加人_附近的人.png")).value_or(gfx::Image()),
+        [this](ui::BarButtonItem&) { searchUser(); });
     slides->navigationItem().setRightBarButtonItem(add);
     slides->hidesBottomBarWhenPushed = true;
     if (auto navigation = navigationController())

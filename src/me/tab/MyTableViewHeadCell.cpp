@@ -2,6 +2,7 @@
 
 #include "uikit/controls/Praise.h"
 
+#include "base/Localized.h"
 #include "core/net/ApiUrl.h"
 #include "kits/ImageCache.h"
 #include "ui/Screen.h"
@@ -40,7 +41,7 @@ MyTableViewHeadCell::MyTableViewHeadCell(std::string reuseIdentifier)
              headView_, nameLabel_, UIDLabel_, gradeProgressView_, authorLabel_})
         contentView()->addSubview(view);
     auto arrow = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 6, 11});
-    arrow->setImage(gfx::Image::named("3.0-箭头.png").value_or(gfx::Image()));
+    arrow->setImage(gfx::Image::named(wire("3.0-箭头.png")).value_or(gfx::Image()));
     setAccessoryView(arrow);
     tags_.setTapAction([this](long kindId, const std::string& title) { opproveBtnClick(kindId, title); });
 }

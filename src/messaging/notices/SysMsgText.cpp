@@ -1,5 +1,7 @@
 #include "messaging/notices/SysMsgText.h"
 
+#include "base/Localized.h"
+
 #include <optional>
 
 namespace {
@@ -84,8 +86,8 @@ void appendTag(SysMsgText& out, std::string_view body, std::string_view currency
     }
     if (kind == "currency" && parts.size() > 1) {
         std::string_view amount = parts.back();
-        if (amount.ends_with("积分"))
-            amount.remove_suffix(std::string_view("积分").size());
+        if (amount.ends_with(wire("积分")))
+            amount.remove_suffix(std::string_view(wire("积分")).size());
         if (!amount.empty()) {
             const std::string shown = std::string(amount) + std::string(currency);
             out.text += shown;

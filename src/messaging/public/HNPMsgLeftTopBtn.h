@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Localized.h"
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -14,7 +15,7 @@ class ViewController;
 // The navigation-bar message button: an envelope with a red dot shown while something is unread.
 class HNPMsgLeftTopBtn : public ui::Button {
 public:
-    static constexpr const char* kImage = "3.0感知系统_消息.png";
+    static constexpr const char* kImage = wire("3.0感知系统_消息.png");
     using LoginAction = std::function<void(const std::shared_ptr<ui::ViewController>& from)>;
 
     HNPMsgLeftTopBtn();

@@ -6,6 +6,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/TimeUtil.h"
 
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
@@ -65,7 +66,8 @@ TRMSenseNewsCell::TRMSenseNewsCell(std::string reuseIdentifier)
     content->addSubview(badge_);
     separator_ = line();
     addSubview(separator_);
-    auto arrow = std::make_shared<ui::ImageView>(gfx::Image::named("3.0-箭头.png").value_or(gfx::Image()));
+    auto arrow
+        = std::make_shared<ui::ImageView>(gfx::Image::named(wire("3.0-箭头.png")).value_or(gfx::Image()));
     arrow->setFrame({0, 0, 6, 11});
     setAccessoryView(arrow);
 }

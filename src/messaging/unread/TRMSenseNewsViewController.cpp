@@ -27,11 +27,10 @@ struct FixedRow {
     const char* title;
 };
 constexpr FixedRow kFixedRows[] = {
-    {"3.0感知系统_评论.png", textKey("评论")},
-    {"3.0感知系统_赞.png", textKey("赞")},
-    {"3.0感知系统_钱包信息.png", textKey("系统消息")},
+    {wire("3.0感知系统_评论.png"), textKey("评论")},
+    {wire("3.0感知系统_赞.png"), textKey("赞")},
+    {wire("3.0感知系统_钱包信息.png"), textKey("系统消息")},
 };
-
 
 } // namespace
 

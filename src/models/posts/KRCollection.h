@@ -13,8 +13,8 @@ struct Collect {
     {
         return postactions::readActText(reply);
     }
-    static constexpr const char* kFailureText = "收藏失败！";
-    static constexpr const char* kLoginText = "请登录后再收藏！";
+    static constexpr const char* kFailureText = textKey("收藏失败！");
+    static constexpr const char* kLoginText = textKey("请登录后再收藏！");
     std::string kindId;
     std::string ownerUid;
     std::string uid;
@@ -29,8 +29,8 @@ struct Cancel {
     {
         return postactions::readActText(reply);
     }
-    static constexpr const char* kFailureText = "取消收藏失败！";
-    static constexpr const char* kLoginText = "请登录后再取消收藏！";
+    static constexpr const char* kFailureText = textKey("取消收藏失败！");
+    static constexpr const char* kLoginText = textKey("请登录后再取消收藏！");
     std::string kindId;
     std::string uid;
     int kind = 1;

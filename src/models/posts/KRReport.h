@@ -13,7 +13,7 @@ struct Report {
     {
         return postactions::readActText(reply);
     }
-    static constexpr const char* kFailureText = "举报失败！";
+    static constexpr const char* kFailureText = textKey("举报失败！");
     static constexpr const char* kLoginText = "请登录后再举报！";
     std::string kindId;
     std::string ownerUid;

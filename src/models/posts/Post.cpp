@@ -209,21 +209,21 @@ std::string Post::buyPriceInPoints() const
 std::string Post::imageNameByPostFlag(int32_t flag)
 {
     if (flag & kFlagPaid)
-        return "3.0_付费_cell.png";
+        return wire("3.0_付费_cell.png");
     if (flag & kFlagTop)
-        return "顶_cell.png";
+        return wire("顶_cell.png");
     if (flag & kFlagElite)
-        return "精_cell.png";
+        return wire("精_cell.png");
     if (flag & (kFlagHot | kFlagGossip))
-        return "热_cell.png";
+        return wire("热_cell.png");
     if (flag & (kFlagHomeRecommend | kFlagRelatedRecommend))
-        return "荐_cell.png";
+        return wire("荐_cell.png");
     if (flag & kFlagNoComment)
         return {};
     if (flag & kFlagActivity)
-        return "活_cell.png";
+        return wire("活_cell.png");
     if (flag & kFlagGroupBuy)
-        return "团_cell.png";
+        return wire("团_cell.png");
     return {};
 }
 

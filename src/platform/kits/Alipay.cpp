@@ -2,6 +2,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
@@ -148,8 +149,9 @@ void Alipay::send(const std::string& orderString, CompletionBlock completionBloc
         [completionBlock = std::move(completionBlock)](const net::HttpResponse& response) {
             if (!completionBlock)
                 return;
-            // Whatever the service says, the client hands back the three texts.
-            base::Json result = failed("网络连接出错");
+            // Whatever the service says, the client hands back the three texts (the memo in Alipay's
+            // own wording).
+            base::Json result = failed(wire("网络连接出错"));
             if (response.ok() && response.json && response.json->is_object()) {
                 result = base::Json::object();
                 for (const char* key : {"resultStatus", "memo", "result"})
@@ -173,7 +175,7 @@ void Alipay::showPage(const std::string& orderString, CompletionBlock completion
     bar->setBackgroundColor(ui::Color::rgb(0, 160, 233));
     page_->addSubview(bar);
     auto title = std::make_shared<ui::Label>(ui::Rect{0, 24, screen.width(), 36});
-    title->setText("支付宝");
+    title->setText(base::localizedString("支付宝"));
     title->setTextColor(ui::Color::white(1));
     title->setFont(gfx::Font::boldSystemFont(18));
     title->setTextAlignment(gfx::TextAlignment::Center);
@@ -190,7 +192,7 @@ void Alipay::showPage(const std::string& orderString, CompletionBlock completion
     page_->addSubview(amount);
     auto pay = ui::Button::make();
     pay->setFrame({20, 220, screen.width() - 40, 46});
-    pay->setTitle("确认付款");
+    pay->setTitle(base::localizedString("确认付款"));
     pay->setTitleColor(ui::Color::white(1));
     pay->setBackgroundColor(ui::Color::rgb(0, 160, 233));
     pay->setCornerRadius(5);
@@ -198,7 +200,7 @@ void Alipay::showPage(const std::string& orderString, CompletionBlock completion
     page_->addSubview(pay);
     auto cancel = ui::Button::make();
     cancel->setFrame({20, 280, screen.width() - 40, 40});
-    cancel->setTitle("取消");
+    cancel->setTitle(base::localizedString("取消"));
     cancel->setTitleColor(ui::Color::rgb(0, 160, 233));
     cancel->addTarget(ui::TouchUpInside, [](ui::Control&) { Alipay::shared().cancelPayment(); });
     page_->addSubview(cancel);
@@ -224,7 +226,7 @@ void Alipay::cancelPayment()
     pageDone_ = nullptr;
     if (done)
         base::post([done = std::move(done)] {
-            done({{"resultStatus", "6001"}, {"memo", "用户中途取消"}, {"result", ""}});
+            done({{"resultStatus", "6001"}, {"memo", wire("用户中途取消")}, {"result", ""}});
         });
 }
 

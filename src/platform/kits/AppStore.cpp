@@ -3,8 +3,10 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "net/HttpClient.h"
 #include "ui/AlertView.h"
 
@@ -233,8 +235,9 @@ void AppStore::addPayment(const std::string& productIdentifier)
 void AppStore::showSheet(const StoreTransaction& transaction)
 {
     auto delegate = std::make_shared<ConfirmSheet>(transaction.transactionIdentifier);
-    auto alert = ui::AlertView::make(
-        "确认购买", "购买 " + transaction.productIdentifier + " 一件", delegate, "取消", {"立即购买"});
+    auto alert = ui::AlertView::make(base::localizedString("确认购买"),
+        base::replaceAll(base::localizedString("购买 %@ 一件"), "%@", transaction.productIdentifier),
+        delegate, base::localizedString("取消"), {base::localizedString("立即购买")});
     sheetDelegate_ = delegate;
     alert->show();
 }

@@ -1,5 +1,6 @@
 #include "kits/CameraPicker.h"
 
+#include "base/Localized.h"
 #include "kits/Camera.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -45,7 +46,7 @@ void CameraPicker::viewDidLoad()
     root->addSubview(shutter);
 
     auto cancelButton = ui::Button::make(ui::ButtonType::Custom, {16, bounds.height() - bar + 28, 64, 40});
-    cancelButton->setTitle("取消");
+    cancelButton->setTitle(base::localizedString("取消"));
     cancelButton->setTitleColor(gfx::Color::white(1));
     cancelButton->accessibilityIdentifier = kCancelIdentifier;
     cancelButton->setAutoresizingMask(ui::FlexibleRightMargin | ui::FlexibleTopMargin);

@@ -1,5 +1,7 @@
 #include "kits/MultiImagePicker.h"
 
+#include "base/Localized.h"
+#include "base/Text.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -92,16 +94,18 @@ void MultiImagePicker::viewDidLoad()
     collection->registerCell(kPickerCell, [] { return std::make_shared<PickerPhotoCell>(); });
 
     std::weak_ptr<MultiImagePicker> weak = sharedAs<MultiImagePicker>();
-    auto cancelItem = std::make_shared<ui::BarButtonItem>("取消", [weak](ui::BarButtonItem&) {
-        if (auto self = weak.lock())
-            self->cancel();
-    });
+    auto cancelItem
+        = std::make_shared<ui::BarButtonItem>(base::localizedString("取消"), [weak](ui::BarButtonItem&) {
+              if (auto self = weak.lock())
+                  self->cancel();
+          });
     cancelItem->tag = 1;
     navigationItem().setLeftBarButtonItem(cancelItem);
-    doneItem_ = std::make_shared<ui::BarButtonItem>("完成", [weak](ui::BarButtonItem&) {
-        if (auto self = weak.lock())
-            self->finishPicking();
-    });
+    doneItem_
+        = std::make_shared<ui::BarButtonItem>(base::localizedString("完成"), [weak](ui::BarButtonItem&) {
+              if (auto self = weak.lock())
+                  self->finishPicking();
+          });
     navigationItem().setRightBarButtonItem(doneItem_);
     updateDoneButton();
 
@@ -239,7 +243,9 @@ void MultiImagePicker::updateDoneButton()
     if (!doneItem_)
         return;
     doneItem_->enabled = canFinish();
-    doneItem_->title = selected_.empty() ? "完成" : "完成(" + std::to_string(selected_.size()) + ")";
+    doneItem_->title = selected_.empty()
+        ? base::localizedString("完成")
+        : base::replaceAll(base::localizedString("完成(%ld)"), "%ld", std::to_string(selected_.size()));
     // The bar reads its items when they are set again.
     navigationItem().setRightBarButtonItem(doneItem_);
 }

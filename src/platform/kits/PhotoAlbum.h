@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BackgroundQueue.h"
+#include "base/Localized.h"
 #include "gfx/Image.h"
 
 #include <functional>
@@ -66,9 +67,9 @@ public:
     std::vector<std::string> savedFiles() const;
     std::vector<std::string> assetAddresses() const;
     // The albums: "相机胶卷" with every picture, then, when the client saved any, "已保存的照片" with
-    // those alone (photos taken, drawings).
-    static constexpr const char* kAllPhotosAlbum = "相机胶卷";
-    static constexpr const char* kSavedPhotosAlbum = "已保存的照片";
+    // those alone (photos taken, drawings). The names are the library's own, by which albums are found.
+    static constexpr const char* kAllPhotosAlbum = wire("相机胶卷");
+    static constexpr const char* kSavedPhotosAlbum = wire("已保存的照片");
     std::vector<PhotoGroup> albums() const;
 
     // Tests and the tour: later saves fail with this error until it is set to "" again.

@@ -1,6 +1,7 @@
 #include "kits/RefreshControl.h"
 
 #include "base/Dates.h"
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "gfx/BitmapCanvas.h"
@@ -461,9 +462,10 @@ void RefreshFooter::prepare()
     ui::Rect f = frame();
     f.size.height = kHeight;
     setFrame(f);
-    setTitle("点击或上拉加载更多", RefreshState::Idle);
-    setTitle("正在加载更多的数据...", RefreshState::Refreshing);
-    setTitle("已经全部加载完毕", RefreshState::NoMoreData);
+    // The kit's own captions, the same in every language.
+    setTitle(wire("点击或上拉加载更多"), RefreshState::Idle);
+    setTitle(wire("正在加载更多的数据..."), RefreshState::Refreshing);
+    setTitle(wire("已经全部加载完毕"), RefreshState::NoMoreData);
 }
 
 std::shared_ptr<ui::Label> RefreshFooter::stateLabel()

@@ -1,5 +1,6 @@
 #include "kits/ShareSheet.h"
 
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "ui/Application.h"
@@ -61,15 +62,15 @@ std::string ShareSheet::caption(Sharing::Service service)
 {
     switch (service) {
     case Sharing::Service::WeChatSession:
-        return "微信好友";
+        return base::localizedString("微信好友");
     case Sharing::Service::WeChatTimeline:
-        return "微信朋友圈";
+        return base::localizedString("微信朋友圈");
     case Sharing::Service::QQ:
         return "QQ";
     case Sharing::Service::QZone:
-        return "QQ空间";
+        return base::localizedString("QQ空间");
     case Sharing::Service::SinaWeibo:
-        return "新浪微博";
+        return base::localizedString("新浪微博");
     }
     return {};
 }
@@ -109,8 +110,8 @@ void ShareSheet::show(const std::shared_ptr<ui::View>& anchor, std::vector<Shari
                 picked(service, content, options, statusBarTips, result);
             }));
     }
-    sheet->addAction(
-        ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel, [this, result](const ui::AlertAction&) {
+    sheet->addAction(ui::AlertAction::make(
+        base::localizedString("取消"), ui::AlertActionStyle::Cancel, [this, result](const ui::AlertAction&) {
             sheet_.reset();
             if (result)
                 result(Sharing::Service::WeChatSession, State::Cancel, Error{});
@@ -139,9 +140,11 @@ void ShareSheet::picked(Sharing::Service service, const ShareContent& content, c
 
 void ShareSheet::showStatusBarTip(State state)
 {
-    const char* text = state == State::Success ? "分享成功" : state == State::Fail ? "分享失败" : nullptr;
+    const std::string text = state == State::Success ? base::localizedString("分享成功")
+        : state == State::Fail                       ? base::localizedString("分享失败")
+                                                     : std::string();
     auto window = ui::Application::shared().keyWindow();
-    if (!text || !window)
+    if (text.empty() || !window)
         return;
     if (auto earlier = statusBarTip_.lock())
         earlier->removeFromSuperview();
@@ -195,10 +198,10 @@ void ShareSheet::showShareView(
         else if (result)
             result(service, State::Cancel, "");
     };
-    editor->navigationItem().setLeftBarButtonItem(
-        std::make_shared<ui::BarButtonItem>("取消", [finish](ui::BarButtonItem&) { finish(false); }));
-    editor->navigationItem().setRightBarButtonItem(
-        std::make_shared<ui::BarButtonItem>("发送", [finish](ui::BarButtonItem&) { finish(true); }));
+    editor->navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        base::localizedString("取消"), [finish](ui::BarButtonItem&) { finish(false); }));
+    editor->navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        base::localizedString("发送"), [finish](ui::BarButtonItem&) { finish(true); }));
     if (options.viewOnWillDisplay)
         options.viewOnWillDisplay(*editor, service);
     editor_ = editor;

@@ -1,12 +1,13 @@
 #include "postpage/header/AttachmentHeadView.h"
 
+#include "base/Localized.h"
 #include "postpage/rows/RowImage.h"
 
 AttachmentHeadView::AttachmentHeadView(std::string reuseIdentifier)
     : ui::TableViewHeaderFooterView(std::move(reuseIdentifier))
 {
     auto button = ui::Button::make(ui::ButtonType::Custom);
-    button->setImage(postpage::rowImage("3.0-箭头.png"));
+    button->setImage(postpage::rowImage(wire("3.0-箭头.png")));
     button->setTitleColor(ui::Color::black());
     button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     button->setTitleEdgeInsets({0, 10, 0, 0});

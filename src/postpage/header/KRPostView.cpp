@@ -7,8 +7,10 @@
 #include "core/app/Permission.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/KRNumberUtil.h"
+#include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "gfx/Font.h"
@@ -31,7 +33,7 @@ constexpr int kBodyTopWithoutSubject = 110;
 // Channel bar, author row and the gaps around the subject, above the body.
 constexpr float kRowsAboveBody = 115;
 constexpr float kLocationLine = 25;
-constexpr const char* kUnknownAddress = "未知地址";
+constexpr const char* kUnknownAddress = wire("未知地址");
 constexpr const char* kWrapperId = "webview_content_wrapper";
 
 constexpr const char* kScrollHeightScript
@@ -143,7 +145,7 @@ void KRPostView::initUI()
     fromPindaoName_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     fromPindaoName_->setTitleEdgeInsets({0, 45, 0, 0});
     fromPindaoName_->setBackgroundColor(ui::Color::rgb(242, 245, 247));
-    fromPindaoName_->setBackgroundImage(bundleImage("矩形灰.jpg"), ui::StateHighlighted);
+    fromPindaoName_->setBackgroundImage(bundleImage(wire("矩形灰.jpg")), ui::StateHighlighted);
     fromPindaoName_->addTarget(ui::TouchUpInside, [weakSelf](ui::Control&) {
         if (auto self = weakSelf.lock())
             self->clickedPindaoName();
@@ -153,7 +155,7 @@ void KRPostView::initUI()
     pindaoImage_->setCornerRadius(2);
     pindaoImage_->setClipsToBounds(true);
     fromPindaoName_->addSubview(pindaoImage_);
-    signImage_ = std::make_shared<ui::ImageView>(bundleImage("超链_jt@2x.png"));
+    signImage_ = std::make_shared<ui::ImageView>(bundleImage(wire("超链_jt@2x.png")));
     fromPindaoName_->addSubview(signImage_);
 
     subjectLabel_ = std::make_shared<ui::Label>();
@@ -382,8 +384,7 @@ void KRPostView::clickedPindaoName()
     if (!post)
         return;
     if (post->pindaoID == 0) {
-        Praise::hudShowTextOnly(
-            "没有频道名称, 请联系管理员", screen.lock());
+        Praise::hudShowTextOnly(localized("没有频道名称, 请联系管理员"), screen.lock());
         return;
     }
     if (owner)
@@ -393,7 +394,7 @@ void KRPostView::clickedPindaoName()
 void KRPostView::opproveBtnClick(long kindId, const std::string& title)
 {
     if (kindId == 0) {
-        Praise::hudShowTextOnly("未找到该认证", sharedView());
+        Praise::hudShowTextOnly(localized("未找到该认证"), sharedView());
         return;
     }
     if (auto owner = delegate.lock())

@@ -9,12 +9,12 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
 
+#include "base/Utf16.h"
 #include "gfx/AttributedString.h"
 #include "gfx/Font.h"
 #include "kits/ImageCache.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -31,14 +31,19 @@ constexpr double kCoverHeight = 60;
 constexpr double kCoverLineHeight = 22;
 constexpr double kCoverLineOffset = 9;
 
-[[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...)
+// A translated pattern with its "%ld"s filled in order (every table keeps its key's specifiers).
+std::string format(std::string pattern, std::initializer_list<long> numbers)
 {
-    char buffer[256];
-    va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
+    size_t at = 0;
+    for (long n : numbers) {
+        at = pattern.find("%ld", at);
+        if (at == std::string::npos)
+            break;
+        const std::string digits = std::to_string(n);
+        pattern.replace(at, 3, digits);
+        at += digits.size();
+    }
+    return pattern;
 }
 
 ui::Label& styleCoverLine(ui::Label& label)
@@ -63,7 +68,7 @@ void KRPostView::initRewardUI()
 
     prizeBtn_ = ui::Button::make();
     prizeBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
-    prizeBtn_->setBackgroundImage(bundleImage("打赏按钮.png"));
+    prizeBtn_->setBackgroundImage(bundleImage(wire("打赏按钮.png")));
     prizeBtn_->setTitle(QLLocalizable::localizedString("打赏"));
     prizeBtn_->addTarget(ui::TouchUpInside, [weakSelf](ui::Control&) {
         if (auto self = weakSelf.lock())
@@ -95,10 +100,15 @@ void KRPostView::initRewardUI()
     coverView_->addSubview(coverLabel1_);
     coverLabel2_ = std::make_shared<ui::Label>();
     styleCoverLine(*coverLabel2_);
-    gfx::AttributedString prompt("您需要 购买 才能查看");
+    const std::string promptText = localized("您需要 购买 才能查看");
+    gfx::AttributedString prompt(promptText);
     prompt.addFont(gfx::Font::systemFont(12), {0, prompt.length()});
     prompt.addForegroundColor(ui::Color::rgb(120, 120, 120), {0, prompt.length()});
-    prompt.addForegroundColor(ui::Color::rgb(60, 190, 36), {4, 2});
+    // The word "buy" in green, wherever the language puts it.
+    const std::string buyWord = localized("购买");
+    if (const size_t at = promptText.find(buyWord); at != std::string::npos)
+        prompt.addForegroundColor(ui::Color::rgb(60, 190, 36),
+            {base::utf16OffsetForUtf8(promptText, at), base::utf16Length(buyWord)});
     gfx::ParagraphStyle centred;
     centred.alignment = gfx::TextAlignment::Center;
     prompt.addParagraphStyle(centred, {0, prompt.length()});
@@ -128,7 +138,7 @@ void KRPostView::updateBuyTexts()
 {
     const Post& p = *post;
     const long buyers = p.buyCount;
-    const std::string bought = buyers < 1 ? std::string() : format("  %ld人购买", buyers);
+    const std::string bought = buyers < 1 ? std::string() : format(localized("  %ld人购买"), {buyers});
     if (buyPostViewFlag == 2)
         buyCountLabel_->setText("¥" + p.buyPrice.text() + (buyers < 1 ? " " : bought));
     else if (buyPostViewFlag == 1)
@@ -139,13 +149,13 @@ void KRPostView::updateBuyTexts()
     const long files = p.fileCount;
     std::string hidden;
     if (pictures > 0 && files > 0)
-        hidden = format("此处隐藏%ld字, %ld图, %ld文件", words, pictures, files);
+        hidden = format(localized("此处隐藏%ld字, %ld图, %ld文件"), {words, pictures, files});
     else if (pictures > 0)
-        hidden = format("此处隐藏%ld字, %ld图,", words, pictures);
+        hidden = format(localized("此处隐藏%ld字, %ld图,"), {words, pictures});
     else if (files > 0)
-        hidden = format("此处隐藏%ld字, %ld文件", words, files);
+        hidden = format(localized("此处隐藏%ld字, %ld文件"), {words, files});
     else
-        hidden = format("此处隐藏%ld字,", words);
+        hidden = format(localized("此处隐藏%ld字,"), {words});
     coverLabel1_->setText(hidden);
 }
 

@@ -1,5 +1,6 @@
 #include "postpage/public/PostZanAndReplyView.h"
 
+#include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
 
 #include "gfx/Font.h"
@@ -36,7 +37,7 @@ void PostZanAndReplyView::initSubviews()
     const double height = bounds().size.height;
 
     auto line = std::make_shared<ui::ImageView>(ui::Rect{0, 0, bounds().size.width, 0.5});
-    if (auto image = gfx::Image::named("赞和评论_barLine_查看话题"))
+    if (auto image = gfx::Image::named(wire("赞和评论_barLine_查看话题")))
         line->setImage(*image);
     line->setBackgroundColor(ui::Color::rgb(226, 226, 226));
     addSubview(line);
@@ -52,11 +53,12 @@ void PostZanAndReplyView::initSubviews()
         addSubview(button);
         return button;
     };
-    shareBtn_ = iconButton(screenWidth - 15, "3.0内容系统share.png", kShareTag);
-    colloctBtn_ = iconButton(shareBtn_->frame().origin.x - 20, "3.0内容系统collect.png", kCollectTag);
-    if (auto collected = gfx::Image::named("已收藏.png"))
+    shareBtn_ = iconButton(screenWidth - 15, wire("3.0内容系统share.png"), kShareTag);
+    colloctBtn_ = iconButton(shareBtn_->frame().origin.x - 20, wire("3.0内容系统collect.png"), kCollectTag);
+    if (auto collected = gfx::Image::named(wire("已收藏.png")))
         colloctBtn_->setImage(*collected, ui::StateSelected);
-    replyCountBtn_ = iconButton(colloctBtn_->frame().origin.x - 20, "3.0内容系统reply.png", kReplyCountTag);
+    replyCountBtn_
+        = iconButton(colloctBtn_->frame().origin.x - 20, wire("3.0内容系统reply.png"), kReplyCountTag);
 
     // The badge hangs over the icon's top right corner.
     replyNumlabel_ = std::make_shared<ui::Label>(ui::Rect{13, -5, 15, 12});
@@ -105,14 +107,10 @@ void PostZanAndReplyView::setReplyNum(int n)
         std::snprintf(buffer, sizeof buffer, "%.2f万", n * 0.0001);
         text = buffer;
     } else {
-        // Five digits and more have no room between the icon and the collect button: tens of
-        // thousands, cut down (never rounded up).
+        // Five digits and more have no room between the icon and the collect button: the short count
+        // of the member's language, from the thousands (a count never reads more than a thousand up).
         width = 25;
-        if (n < 1000000)
-            std::snprintf(buffer, sizeof buffer, "%d.%d万", n / 10000, n / 1000 % 10);
-        else
-            std::snprintf(buffer, sizeof buffer, "%d万", n / 10000);
-        text = buffer;
+        text = KRNumberUtil::shortStringByInteger(n - n % 1000);
     }
     replyNumlabel_->setText(text);
     // The badge hangs over the icon's corner and ends clear of the collect button; a text wider than

@@ -58,29 +58,29 @@ struct MenuImage {
 };
 
 constexpr MenuImage kMenuImages[] = {
-    {"刷新话题", "tab_pv_刷新"},
-    {"编辑话题", "编辑话题_3.0"},
-    {"推荐话题", "推荐_3.0"},
-    {"取消推荐", "推荐_3.0"},
-    {"置顶(到推荐)", "置顶_3.0"},
-    {"取消置顶(推荐)", "置顶_3.0"},
-    {"置顶(到频道)", "置顶_3.0"},
-    {"取消置顶(频道)", "置顶_3.0"},
-    {"设置精华", "精华_3.0"},
-    {"取消精华", "精华_3.0"},
-    {"设置热门", "热门_3.0"},
-    {"取消热门", "热门_3.0"},
-    {"禁止评论", "stop_3.0"},
-    {"取消禁止评论", "stop_3.0"},
-    {"删除话题", "删除话题_3.0"},
-    {"设置幻灯片", "banner_3.0"},
-    {"取消幻灯片", "banner_3.0"},
-    {"移动话题", "move_3.0"},
-    {"设置话题模板", "设为话题模板"},
-    {"购买记录", "购买记录_3.0"},
-    {"举报话题", "举报话题_查看话题"},
-    {"已举报", "举报话题_查看话题"},
-    {"最近访客", "最近访客_查看话题"},
+    {textKey("刷新话题"), wire("tab_pv_刷新")},
+    {textKey("编辑话题"), wire("编辑话题_3.0")},
+    {textKey("推荐话题"), wire("推荐_3.0")},
+    {textKey("取消推荐"), wire("推荐_3.0")},
+    {textKey("置顶(到推荐)"), wire("置顶_3.0")},
+    {textKey("取消置顶(推荐)"), wire("置顶_3.0")},
+    {textKey("置顶(到频道)"), wire("置顶_3.0")},
+    {textKey("取消置顶(频道)"), wire("置顶_3.0")},
+    {textKey("设置精华"), wire("精华_3.0")},
+    {textKey("取消精华"), wire("精华_3.0")},
+    {textKey("设置热门"), wire("热门_3.0")},
+    {textKey("取消热门"), wire("热门_3.0")},
+    {textKey("禁止评论"), "stop_3.0"},
+    {textKey("取消禁止评论"), "stop_3.0"},
+    {textKey("删除话题"), wire("删除话题_3.0")},
+    {textKey("设置幻灯片"), "banner_3.0"},
+    {textKey("取消幻灯片"), "banner_3.0"},
+    {textKey("移动话题"), "move_3.0"},
+    {textKey("设置话题模板"), wire("设为话题模板")},
+    {textKey("购买记录"), wire("购买记录_3.0")},
+    {textKey("举报话题"), wire("举报话题_查看话题")},
+    {textKey("已举报"), wire("举报话题_查看话题")},
+    {textKey("最近访客"), wire("最近访客_查看话题")},
 };
 
 // How long a sheet shows the outcome before it fades out.
@@ -165,11 +165,11 @@ PostMenu::MenuItems PostMenu::menuItems(const KrvUserPm& userPm, const MenuState
         bool elite = false;
         bool hot = false;
         for (const auto& name : state.flagArray) {
-            top = top || name == "置顶";
-            elite = elite || name == "精华";
-            hot = hot || name == "热门";
+            top = top || name == wire("置顶");
+            elite = elite || name == wire("精华");
+            hot = hot || name == wire("热门");
             // Only ever switches comments off: the page's own state may already say so.
-            out.stopReply = out.stopReply || name == "禁止评论";
+            out.stopReply = out.stopReply || name == wire("禁止评论");
         }
         keys.push_back(top ? textKey("取消置顶(频道)") : textKey("置顶(到频道)"));
         keys.push_back(elite ? textKey("取消精华") : textKey("设置精华"));
@@ -312,10 +312,10 @@ void PostMenu::menuTitleSelected(const std::string& title)
         int32_t flag;
     };
     static constexpr FlagItem kFlagItems[] = {
-        {"置顶(到频道)", "取消置顶(频道)", kFlagTop},
-        {"设置精华", "取消精华", kFlagElite},
-        {"设置热门", "取消热门", kFlagHot},
-        {"禁止评论", "取消禁止评论", kFlagNoComments},
+        {textKey("置顶(到频道)"), textKey("取消置顶(频道)"), kFlagTop},
+        {textKey("设置精华"), textKey("取消精华"), kFlagElite},
+        {textKey("设置热门"), textKey("取消热门"), kFlagHot},
+        {textKey("禁止评论"), textKey("取消禁止评论"), kFlagNoComments},
     };
     for (const auto& item : kFlagItems) {
         if (is(item.set))
@@ -328,7 +328,7 @@ void PostMenu::menuTitleSelected(const std::string& title)
         host_.hostReload();
     } else if (is("编辑话题")) {
         if (host_.hostChannel().certificationChannel)
-            Praise::hudShowTextOnly("不可编辑", host_.hostController().view());
+            Praise::hudShowTextOnly(localized("不可编辑"), host_.hostController().view());
         else if (post())
             EditingSubject(post()->title.value_or(""), post()->content.value_or(""), std::nullopt);
     } else if (is("推荐话题")) {
@@ -599,7 +599,7 @@ void PostMenu::setupDoDur()
             // A transport failure is "网络繁忙"; a refusal (or a body that is no reply) says why.
             const bool transport = result.outcome() == ActionOutcome::Failed && result.error();
             Praise::hudShowTextOnly(result.isDone() ? localized("设置成功")
-                    : transport                     ? std::string("网络繁忙")
+                    : transport                     ? localized("网络繁忙")
                                                     : failureText(result),
                 host_.hostController().view());
         });

@@ -82,7 +82,7 @@ void ProhibitTalkView::buildViews()
     header->addSubview(closeButton_);
     view->addSubview(header);
 
-    view->addSubview(makeMuteLabel({10, 58, 70, 20}, "用       户"));
+    view->addSubview(makeMuteLabel({10, 58, 70, 20}, localized("用       户")));
     view->addSubview(makeMuteLabel({80, 58, 100, 20}, ""));
     view->addSubview(makeMuteRule({10, 88, 240, 1}));
     view->addSubview(makeMuteLabel({10, 98, 70, 20}, QLLocalizable::localizedString("禁言时间")));

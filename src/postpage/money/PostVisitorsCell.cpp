@@ -62,7 +62,7 @@ void PostVisitorsCell::initSubviews()
     setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     setBackgroundColor(ui::Color::rgb(251, 251, 251));
     setClipsToBounds(true);
-    zanIco_ = std::make_shared<ui::ImageView>(postpage::rowImage("赞_查看话题.png"));
+    zanIco_ = std::make_shared<ui::ImageView>(postpage::rowImage(wire("赞_查看话题.png")));
     zanIco_->setFrame({7, 9, 34, 34});
     zanIco_->setCornerRadius(17);
     zanIco_->setClipsToBounds(true);

@@ -20,6 +20,7 @@
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
@@ -50,7 +51,7 @@ std::string pictureSender(const ui::ViewController& page)
 void showAlert(
     const std::string& title, const std::string& message, std::weak_ptr<ui::AlertViewDelegate> page)
 {
-    ui::AlertView::make(title, message, std::move(page), "确定")->show();
+    ui::AlertView::make(title, message, std::move(page), localized("确定"))->show();
 }
 
 } // namespace
@@ -318,7 +319,8 @@ void PostPageTaps::postViewClickedDownloadBtn(
 bool PostPageTaps::openDownloadedFile(const std::string& md5)
 {
     std::shared_ptr<localAttachment> record = KRAPPObject::shareObject().haveFileWithMD5(md5);
-    if (record && record->type != "压缩文件" && record->type != "安装包" && record->type != "其它") {
+    if (record && record->type != wire("压缩文件") && record->type != wire("安装包")
+        && record->type != wire("其它")) {
         pushRoute(routes::kFilePreview, {{"url", record->AttachmentPath}});
         return true;
     }
@@ -374,7 +376,8 @@ void PostPageTaps::requestDownload(const std::shared_ptr<ui::Button>& button, co
                 }
                 // Named as stored: a name already taken in the folder got a numbered one.
                 if (auto page = weakPage.lock())
-                    showAlert("提示", "文件“" + operation.fileName() + "”下载成功", page);
+                    showAlert(localized("提示"),
+                        base::replaceAll(localized("文件“%@”下载成功"), "%@", operation.fileName()), page);
             },
             [record, weakPage, weakButton](AttachmentDownloadOperation& operation, const net::HttpError&) {
                 KRAPPObject::shareObject().removeFileModelAtPath(record->AttachmentPath);
@@ -383,7 +386,8 @@ void PostPageTaps::requestDownload(const std::shared_ptr<ui::Button>& button, co
                     button->setUserInteractionEnabled(true);
                 }
                 if (auto page = weakPage.lock())
-                    showAlert("提示", "文件“" + operation.fileName() + "”下载失败", page);
+                    showAlert(localized("提示"),
+                        base::replaceAll(localized("文件“%@”下载失败"), "%@", operation.fileName()), page);
             },
             [sizeKey](uint64_t bytes, int64_t totalRead, int64_t totalExpected) {
                 if (static_cast<int64_t>(bytes) == totalRead) {

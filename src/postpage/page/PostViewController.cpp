@@ -183,9 +183,9 @@ void PostViewController::initUI()
     if (opening_.opproveModel && !opening_.affiche) {
         review_.setupReviewBtnForApplication();
     } else if (const auto& prize = postView()->prizeBtn()) {
-        if (auto image = gfx::Image::named("打赏按钮.png"))
+        if (auto image = gfx::Image::named(wire("打赏按钮.png")))
             prize->setBackgroundImage(*image);
-        prize->setTitle("打赏");
+        prize->setTitle(localized("打赏"));
     }
 }
 
@@ -193,7 +193,7 @@ void PostViewController::setupNav()
 {
     auto backButton = [] {
         auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
-        if (auto image = gfx::Image::named("3.0-返回.png"))
+        if (auto image = gfx::Image::named(wire("3.0-返回.png")))
             button->setImage(*image);
         return button;
     };
@@ -214,7 +214,8 @@ void PostViewController::setupNav()
 
     std::weak_ptr<PostViewController> weak = self();
     auto more = std::make_shared<ui::BarButtonItem>(
-        gfx::Image::named("更多操作_帖子_查看话题.png").value_or(gfx::Image()), [weak](ui::BarButtonItem&) {
+        gfx::Image::named(wire("更多操作_帖子_查看话题.png")).value_or(gfx::Image()),
+        [weak](ui::BarButtonItem&) {
             if (auto page = weak.lock())
                 page->menu_.managerBtnClicked();
         });

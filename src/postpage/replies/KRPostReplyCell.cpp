@@ -53,9 +53,9 @@ float KRPostReplyCell::heightFromReply(const KRReply& reply)
 void KRPostReplyCell::initUI()
 {
     praiseBtn_ = std::make_shared<ui::Button>();
-    praiseBtn_->setImage(postpage::rowImage("点赞_查看话题.png"), ui::StateNormal);
-    praiseBtn_->setImage(postpage::rowImage("点赞_查看话题_h.png"), ui::StateHighlighted);
-    praiseBtn_->setImage(postpage::rowImage("已赞_查看话题.png"), ui::StateSelected);
+    praiseBtn_->setImage(postpage::rowImage(wire("点赞_查看话题.png")), ui::StateNormal);
+    praiseBtn_->setImage(postpage::rowImage(wire("点赞_查看话题_h.png")), ui::StateHighlighted);
+    praiseBtn_->setImage(postpage::rowImage(wire("已赞_查看话题.png")), ui::StateSelected);
     praiseBtn_->setTitleColor(timeGrey());
     praiseBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
     praiseBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedPraiseBtn(); });
@@ -64,7 +64,7 @@ void KRPostReplyCell::initUI()
 
     setClipsToBounds(true);
 
-    replyImageV_ = std::make_shared<ui::ImageView>(postpage::rowImage("3.0内容系统reply.png"));
+    replyImageV_ = std::make_shared<ui::ImageView>(postpage::rowImage(wire("3.0内容系统reply.png")));
     contentView()->addSubview(replyImageV_);
 
     txViewBg_ = std::make_shared<ui::ImageView>(postpage::rowImage("head_bg.png"));

@@ -317,14 +317,14 @@ const std::shared_ptr<ui::View>& PostReplyList::emptyView()
     if (emptyView_)
         return emptyView_;
     static const char* const kPrompts[]
-        = {"hummmm，说点什么呢... ", "抢沙发，升级更快哦", "空空如也~ 写点什么吧"};
+        = {textKey("hummmm，说点什么呢... "), textKey("抢沙发，升级更快哦"), textKey("空空如也~ 写点什么吧")};
     std::random_device seed;
     std::uniform_int_distribution<int> pick(0, 2);
 
     emptyView_ = std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), kSectionHeaderHeight});
     emptyView_->setBackgroundColor(ui::Color::white(1));
     auto button = ui::Button::make(ui::ButtonType::Custom);
-    button->setTitle(kPrompts[pick(seed)]);
+    button->setTitle(localized(kPrompts[pick(seed)]));
     button->setTitleColor(ui::Color::rgb(170, 170, 170));
     button->titleLabel()->setFont(gfx::Font::systemFont(12));
     button->sizeToFit();
@@ -400,7 +400,7 @@ std::shared_ptr<ui::View> PostReplyList::sectionHeader()
     header->addSubview(label);
 
     auto order = ui::Button::make(ui::ButtonType::Custom, {width - 15 - 24, 0, 24, 26});
-    if (auto image = gfx::Image::named("3.0内容系统Sequence.png")) {
+    if (auto image = gfx::Image::named(wire("3.0内容系统Sequence.png"))) {
         order->setImage(*image);
         const auto theme = KRAppSetting::standardSetting()->themeColor;
         order->setImage(image->tinted(theme.value_or(ui::Color::rgb(255, 102, 0))), ui::StateSelected);

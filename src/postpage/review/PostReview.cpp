@@ -10,7 +10,9 @@
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Keyboard.h"
@@ -49,7 +51,7 @@ std::shared_ptr<PostReview> PostReview::shared()
     return std::shared_ptr<PostReview>(host_.hostController().sharedController(), this);
 }
 
-void PostReview::dressReviewBtn(bool passed, bool enabled, const char* title)
+void PostReview::dressReviewBtn(bool passed, bool enabled, const std::string& title)
 {
     const auto& button = host_.hostHeader()->prizeBtn();
     if (!button)
@@ -64,13 +66,13 @@ bool PostReview::dressWaitingOrPassed(int status)
 {
     const bool reviewer = KRVStaticUtil::storedUserPm() >= 0;
     if (status == 0) {
-        dressReviewBtn(false, reviewer, reviewer ? "审核" : "待审核");
+        dressReviewBtn(false, reviewer, reviewer ? localized("审核") : localized("待审核"));
         if (!reviewer)
             host_.hostHeader()->prizeUserLabel()->setHidden(true);
         return true;
     }
     if (status == 1) {
-        dressReviewBtn(true, false, "通过");
+        dressReviewBtn(true, false, localized("通过"));
         return true;
     }
     return false;
@@ -88,9 +90,9 @@ void PostReview::setupReviewBtnForApplication()
     const int status = base::intValue(opproveModel->auth_status);
     if (dressWaitingOrPassed(status) || status != 2)
         return;
-    dressReviewBtn(true, false, "不通过");
+    dressReviewBtn(true, false, localized("不通过"));
     label->setHidden(false);
-    label->setText(kReasonPrefix + textOf(opproveModel->reason));
+    label->setText(localized(kReasonPrefix) + textOf(opproveModel->reason));
 }
 
 void PostReview::setupReviewBtnForStatus()
@@ -103,20 +105,20 @@ void PostReview::setupReviewBtnForStatus()
     const std::shared_ptr<applyModel>& opproveModel = state.application;
     const int32_t auth_status = state.authStatus;
     if (state.notice) {
-        if (auto image = gfx::Image::named("打赏按钮.png"))
+        if (auto image = gfx::Image::named(wire("打赏按钮.png")))
             button->setBackgroundImage(*image);
-        button->setTitle("打赏");
+        button->setTitle(localized("打赏"));
         return;
     }
     if (dressWaitingOrPassed(auth_status) || auth_status != 2)
         return;
-    dressReviewBtn(true, false, "不通过");
+    dressReviewBtn(true, false, localized("不通过"));
     const std::string reason = opproveModel ? textOf(opproveModel->reason) : std::string();
     if (KRVStaticUtil::storedUserPm() < 0) {
         label->setText(reason);
         return;
     }
-    label->setText(opproveModel ? kReasonPrefix + reason : std::string());
+    label->setText(opproveModel ? localized(kReasonPrefix) + reason : std::string());
     if (const auto& post = host_.hostPost(); label->text().empty() && post)
         label->setText(textOf(post->auth_reason));
 }
@@ -176,7 +178,7 @@ void PostReview::clickYesWithView(GZOpproveView2& view)
     kits::ProgressHUD::show();
     const std::string reason = view.textView->text();
     if (reason.empty()) {
-        kits::ProgressHUD::showErrorWithStatus("请输入审核原因");
+        kits::ProgressHUD::showErrorWithStatus(localized("请输入审核原因"));
         return;
     }
     requestReview(2, reason);
@@ -213,10 +215,10 @@ void PostReview::handleReviewReply(bool accepted, int32_t authStatus, const std:
 {
     kits::ProgressHUD::dismiss();
     if (accepted) {
-        dressReviewBtn(true, false, authStatus == 1 ? "通过" : "不通过");
+        dressReviewBtn(true, false, authStatus == 1 ? localized("通过") : localized("不通过"));
         if (authStatus != 1)
             if (const auto& label = host_.hostHeader()->prizeUserLabel())
-                label->setText(kReasonPrefix + reason);
+                label->setText(localized(kReasonPrefix) + reason);
     }
     removeView(coverView_);
     if (authStatus == 1) {
@@ -233,7 +235,7 @@ void PostReview::handleReviewFailure()
 {
     kits::ProgressHUD::dismiss();
     hidView();
-    BrintUtil::showMsg("", kReviewFailed);
+    BrintUtil::showMsg("", localized(kReviewFailed));
 }
 
 void PostReview::keyboardWasShown(const base::Json& userInfo)

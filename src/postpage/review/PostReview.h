@@ -59,7 +59,7 @@ private:
     // Sends the review; `authStatus` 1 passes, 2 rejects with `reason`.
     void requestReview(int32_t authStatus, const std::string& reason);
     // The review state shown on the header's reward button.
-    void dressReviewBtn(bool passed, bool enabled, const char* title);
+    void dressReviewBtn(bool passed, bool enabled, const std::string& title);
     // Waiting and passed look the same whatever told the state; false for another state.
     bool dressWaitingOrPassed(int status);
 

@@ -1,5 +1,6 @@
 #include "postpage/review/ReviewView.h"
 
+#include "core/util/QLLocalizable.h"
 #include "gfx/Font.h"
 
 namespace {
@@ -8,7 +9,7 @@ const ui::Color kChosen = ui::Color::rgb(76, 175, 80);
 const ui::Color kLocked = ui::Color::rgb(193, 193, 193);
 constexpr double kReviewNoteHeight = 20;
 
-std::shared_ptr<ui::Button> makeChoice(const char* title)
+std::shared_ptr<ui::Button> makeChoice(const std::string& title)
 {
     auto button = ui::Button::make(ui::ButtonType::Custom);
     button->setTitle(title);
@@ -19,7 +20,7 @@ std::shared_ptr<ui::Button> makeChoice(const char* title)
     return button;
 }
 
-std::shared_ptr<ui::Button> makeBarButton(const char* title)
+std::shared_ptr<ui::Button> makeBarButton(const std::string& title)
 {
     auto button = ui::Button::make(ui::ButtonType::Custom);
     button->setTitle(title);
@@ -52,34 +53,34 @@ void ReviewView::initSubviews()
 {
     setBackgroundColor(ui::Color::white(1));
     topLabel = std::make_shared<ui::Label>();
-    topLabel->setText("审核认证");
+    topLabel->setText(localized("审核认证"));
     addSubview(topLabel);
 
-    passBtn = makeChoice("审核通过");
+    passBtn = makeChoice(localized("审核通过"));
     passBtn->addTarget(
         ui::TouchUpInside, [this](ui::Control& sender) { pass(static_cast<ui::Button&>(sender)); });
     addSubview(passBtn);
-    noPassBtn = makeChoice("审核不通过");
+    noPassBtn = makeChoice(localized("审核不通过"));
     noPassBtn->addTarget(
         ui::TouchUpInside, [this](ui::Control& sender) { noPass(static_cast<ui::Button&>(sender)); });
     addSubview(noPassBtn);
 
     textView = std::make_shared<NQPlaceholderTextView>();
-    textView->setPlaceholder("不通过的原因(必填)");
+    textView->setPlaceholder(localized("不通过的原因(必填)"));
     textView->setBorderColor(ui::Color::black());
     textView->setBorderWidth(1);
     addSubview(textView);
 
     bottonLabel = std::make_shared<ui::Label>();
-    bottonLabel->setText("注:审核结果不可修改");
+    bottonLabel->setText(localized("注:审核结果不可修改"));
     bottonLabel->setFont(gfx::Font::systemFont(13));
     bottonLabel->setTextColor(ui::Color::rgb(150, 150, 150));
     addSubview(bottonLabel);
 
-    confirmBtn = makeBarButton("确认");
+    confirmBtn = makeBarButton(localized("确认"));
     confirmBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickYes(); });
     addSubview(confirmBtn);
-    cancelBtn = makeBarButton("取消");
+    cancelBtn = makeBarButton(localized("取消"));
     cancelBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickNo(); });
     addSubview(cancelBtn);
     fenge1 = makeReviewRule();

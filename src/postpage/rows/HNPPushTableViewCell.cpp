@@ -47,7 +47,7 @@ void HNPPushTableViewCell::initSubviews()
     pushBtn_->setTitle(QLLocalizable::localizedString("推广"));
     pushBtn_->titleLabel()->setFont(gfx::Font::systemFont(10));
     pushBtn_->setTitleColor(ui::Color::rgb(0, 176, 255));
-    pushBtn_->setBackgroundImage(postpage::rowImage("推广.png"));
+    pushBtn_->setBackgroundImage(postpage::rowImage(wire("推广.png")));
     addSubview(pushBtn_);
     postTitleLab_ = std::make_shared<ui::Label>();
     postTitleLab_->setTextColor(ui::Color::rgb(35, 35, 35));

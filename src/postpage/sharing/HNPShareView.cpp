@@ -25,10 +25,10 @@ struct Fallback {
     ui::Color colour;
 };
 const Fallback kFallback[] = {
-    {"微信", ui::Color::rgb(7, 193, 96)},
-    {"朋友圈", ui::Color::rgb(45, 170, 90)},
-    {"QQ", ui::Color::rgb(18, 150, 219)},
-    {"微博", ui::Color::rgb(230, 22, 45)},
+    {textKey("微信"), ui::Color::rgb(7, 193, 96)},
+    {textKey("朋友圈"), ui::Color::rgb(45, 170, 90)},
+    {textKey("QQ"), ui::Color::rgb(18, 150, 219)},
+    {textKey("微博"), ui::Color::rgb(230, 22, 45)},
 };
 
 } // namespace
@@ -62,14 +62,14 @@ void HNPShareView::initSubviews()
         auto button
             = ui::Button::make(ui::ButtonType::Custom, {kButtonX[i], kButtonY, kButtonSize, kButtonSize});
         button->setTag(static_cast<int>(i + 1));
-        const std::string name = "分享" + std::to_string(i + 1);
+        const std::string name = wire("分享") + std::to_string(i + 1);
         if (auto image = gfx::Image::named(name)) {
             button->setImage(*image, ui::StateNormal);
             button->setImage(*image, ui::StateHighlighted);
         } else {
             button->setBackgroundColor(kFallback[i].colour);
             button->setCornerRadius(kButtonSize / 2);
-            button->setTitle(kFallback[i].caption);
+            button->setTitle(localized(kFallback[i].caption));
             button->setTitleColor(ui::Color::white(1));
             button->titleLabel()->setFont(gfx::Font::systemFont(10));
         }

@@ -5,8 +5,10 @@
 #include "posts/public/PostCellMetrics.h"
 
 #include "core/store/HNPShareCacher.h"
+#include "core/util/QLLocalizable.h"
 
 #include "base/Bundle.h"
+#include "base/Localized.h"
 #include "base/Utf16.h"
 #include "gfx/Font.h"
 #include "kits/ShareSheet.h"
@@ -15,7 +17,7 @@ namespace {
 
 constexpr double kShareRowHeight = 55;
 
-std::shared_ptr<ui::Button> makeShareButton(const char* title)
+std::shared_ptr<ui::Button> makeShareButton(const std::string& title)
 {
     auto button = std::make_shared<ui::Button>();
     button->setTitle(title);
@@ -66,9 +68,9 @@ void PostShareTableViewCell::awakeFromNib()
 {
     thinkGoodBtn_ = std::make_shared<ui::Button>();
     // The reply rows' hearts: the waterfall's white ones vanish on this white row.
-    thinkGoodBtn_->setImage(postpage::rowImage("点赞_查看话题.png"), ui::StateNormal);
-    thinkGoodBtn_->setImage(postpage::rowImage("已赞_查看话题.png"), ui::StateSelected);
-    thinkGoodBtn_->setImage(postpage::rowImage("点赞_查看话题_h.png"), ui::StateHighlighted);
+    thinkGoodBtn_->setImage(postpage::rowImage(wire("点赞_查看话题.png")), ui::StateNormal);
+    thinkGoodBtn_->setImage(postpage::rowImage(wire("已赞_查看话题.png")), ui::StateSelected);
+    thinkGoodBtn_->setImage(postpage::rowImage(wire("点赞_查看话题_h.png")), ui::StateHighlighted);
     thinkGoodBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { thinkGoodClick(); });
     contentView()->addSubview(thinkGoodBtn_);
 
@@ -77,9 +79,9 @@ void PostShareTableViewCell::awakeFromNib()
     prizeCountLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     contentView()->addSubview(prizeCountLabel_);
 
-    weChatBtn_ = makeShareButton("微信");
+    weChatBtn_ = makeShareButton(localized("微信"));
     weChatBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { weChatClick(); });
-    friendsBtn_ = makeShareButton("朋友圈");
+    friendsBtn_ = makeShareButton(localized("朋友圈"));
     friendsBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { friendsClick(); });
     moreBtn_ = makeShareButton("QQ");
     moreBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { moreClick(); });

@@ -106,7 +106,7 @@ std::string PostSharing::postTitle() const
 std::string PostSharing::titleOf(const std::shared_ptr<Post>& post)
 {
     const std::string title = post ? post->title.value_or("") : std::string();
-    return title.empty() ? "标题" : title;
+    return title.empty() ? localized("标题") : title;
 }
 
 std::string PostSharing::desc() const

@@ -1,5 +1,6 @@
 #include "posts/public/ReplyManagerView.h"
 
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 
@@ -14,10 +15,10 @@ ReplyManagerView::ReplyManagerView(
     double x = 0;
     for (const auto& title : titles_) {
         auto button = ui::Button::make(ui::ButtonType::Custom, {x, 0, kButtonWidth, kButtonHeight});
-        auto image = gfx::Image::named(title + "评论_查看话题.png");
+        auto image = gfx::Image::named(title + wire("评论_查看话题.png"));
         if (image) {
             button->setImage(*image);
-            if (auto pressed = gfx::Image::named(title + "评论_查看话题_h.png"))
+            if (auto pressed = gfx::Image::named(title + wire("评论_查看话题_h.png")))
                 button->setImage(*pressed, ui::StateHighlighted);
         } else {
             // Without the drawn caption the title itself is the caption.

@@ -112,8 +112,8 @@ void HNPCircleContentCell::initSubviews()
         content->addSubview(button);
         return button;
     };
-    setTopBtn_ = badge("置顶", gfx::Color::rgb(255, 81, 38), "置顶.png");
-    eliteBtn_ = badge("精华", gfx::Color::rgb(243, 152, 0), "精华.png");
+    setTopBtn_ = badge("置顶", gfx::Color::rgb(255, 81, 38), wire("置顶.png"));
+    eliteBtn_ = badge("精华", gfx::Color::rgb(243, 152, 0), wire("精华.png"));
 
     auto count = [&] {
         auto button = PostRowParts::makeCountButton();
@@ -135,7 +135,7 @@ void HNPCircleContentCell::initSubviews()
     };
     buyPriceLabel_ = small(gfx::Color::rgb(30, 190, 240));
     buyCountLabel_ = small(grey);
-    buyPriceImageV_ = std::make_shared<ui::ImageView>(PostRowParts::image("我的积分-112.png"));
+    buyPriceImageV_ = std::make_shared<ui::ImageView>(PostRowParts::image(wire("我的积分-112.png")));
     content->addSubview(buyPriceImageV_);
     timeLabel_ = small(grey);
 
@@ -185,8 +185,8 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
     // The flag names one badge only, top before elite; the service's word decides, the badge shows
     // the member's language.
     const std::string flagText = Post::NSStringByPostFlag(post->flag);
-    setTopBtn_->setHidden(flagText != "置顶");
-    eliteBtn_->setHidden(flagText != "精华");
+    setTopBtn_->setHidden(flagText != wire("置顶"));
+    eliteBtn_->setHidden(flagText != wire("精华"));
 
     timeLabel_->setText(post->createTime);
     kits::setImage(*headBtn_, ApiUrl::getImageUrlStrFromID(post->userImageId, 44), ui::StateNormal,

@@ -72,9 +72,9 @@ void HNPTiebaPostCell::initSubviews()
     postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(postTitleLab_);
     // The hot badge shares the elite badge's background.
-    setTopBtn_ = makeBadge("置顶", ui::Color::rgb(252, 82, 50), "置顶.png");
-    eliteBtn_ = makeBadge("精华", ui::Color::rgb(241, 151, 37), "精华.png");
-    hotBtn_ = makeBadge("热门", ui::Color::rgb(243, 152, 0), "精华.png");
+    setTopBtn_ = makeBadge("置顶", ui::Color::rgb(252, 82, 50), wire("置顶.png"));
+    eliteBtn_ = makeBadge("精华", ui::Color::rgb(241, 151, 37), wire("精华.png"));
+    hotBtn_ = makeBadge("热门", ui::Color::rgb(243, 152, 0), wire("精华.png"));
     content->addSubview(setTopBtn_);
     content->addSubview(eliteBtn_);
     content->addSubview(hotBtn_);
@@ -101,7 +101,7 @@ const std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>& HNP
 {
     const auto& buttons = pictures_.imgs();
     if (!imageV_) {
-        imageV_ = std::make_shared<ui::ImageView>(PostRowParts::image("3.0话题详情暂停-icon.png"));
+        imageV_ = std::make_shared<ui::ImageView>(PostRowParts::image(wire("3.0话题详情暂停-icon.png")));
         imageV_->setFrame({0, 0, kVoiceMarkSize, kVoiceMarkSize});
         imageV_->setHidden(true);
         buttons[0]->addSubview(imageV_);

@@ -101,7 +101,7 @@ void PindaoHomeNewsCell::initSubviews()
     postInfoLabel->setNumberOfLines(1);
 
     managerBtn = ui::Button::make();
-    if (auto more = gfx::Image::named("更多操作_评论_查看话题.png")) {
+    if (auto more = gfx::Image::named(wire("更多操作_评论_查看话题.png"))) {
         managerBtn->setImage(*more, ui::StateNormal);
         managerBtn->setImage(*more, ui::StateHighlighted);
     }

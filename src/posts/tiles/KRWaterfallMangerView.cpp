@@ -8,6 +8,7 @@
 #include "core/util/BrintUtil.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Singleton.h"
 
 #include <string>
@@ -35,8 +36,8 @@ void KRWaterfallMangerView::initSubviews()
 {
     setBackgroundColor(gfx::Color::rgb(0, 0, 0, 0.5));
     praiseBtn_ = ui::Button::make();
-    praiseBtn_->setImage(PostRowParts::image("瀑布流_赞.png"), ui::StateNormal);
-    praiseBtn_->setImage(PostRowParts::image("瀑布流_赞_s.png"), ui::StateSelected);
+    praiseBtn_->setImage(PostRowParts::image(wire("瀑布流_赞.png")), ui::StateNormal);
+    praiseBtn_->setImage(PostRowParts::image(wire("瀑布流_赞_s.png")), ui::StateSelected);
     praiseBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedPraiseBtn(); });
     addSubview(praiseBtn_);
 
@@ -46,10 +47,10 @@ void KRWaterfallMangerView::initSubviews()
     addSubview(praiseLab_);
 
     shareBtn_ = ui::Button::make();
-    shareBtn_->setImage(PostRowParts::image("瀑布流_分享.png"), ui::StateNormal);
+    shareBtn_->setImage(PostRowParts::image(wire("瀑布流_分享.png")), ui::StateNormal);
     addSubview(shareBtn_);
     collectionBtn_ = ui::Button::make();
-    collectionBtn_->setImage(PostRowParts::image("瀑布流_收藏.png"), ui::StateNormal);
+    collectionBtn_->setImage(PostRowParts::image(wire("瀑布流_收藏.png")), ui::StateNormal);
     addSubview(collectionBtn_);
 }
 

@@ -44,7 +44,8 @@ void LeadAdressViewController::viewDidLoad()
     yesBtn_->setClipsToBounds(true);
     yesBtn_->setBorderWidth(1);
     yesBtn_->setBorderColor(ui::Color::rgb(59, 165, 92));
-    yesBtn_->setBackgroundImage(gfx::Image::named("3.0_同意开启").value_or(gfx::Image()), ui::StateSelected);
+    yesBtn_->setBackgroundImage(
+        gfx::Image::named(wire("3.0_同意开启")).value_or(gfx::Image()), ui::StateSelected);
     std::weak_ptr<ui::ViewController> weak = sharedController();
     yesBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto self = std::static_pointer_cast<LeadAdressViewController>(weak.lock()))

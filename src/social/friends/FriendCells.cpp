@@ -87,10 +87,10 @@ void FriendTabCell::configure(const FriendDataItem& group)
     label_->setText(group.header ? group.header->title : std::string());
     LabelSize::growToShowLetters(*label_);
     if (group.showFlag) {
-        arrowImg_->setImage(gfx::Image::named("展开_通讯录.png").value_or(gfx::Image()));
+        arrowImg_->setImage(gfx::Image::named(wire("展开_通讯录.png")).value_or(gfx::Image()));
         arrowImg_->setFrame({12, 17, 9, 11});
     } else {
-        arrowImg_->setImage(gfx::Image::named("收缩_通讯录.png").value_or(gfx::Image()));
+        arrowImg_->setImage(gfx::Image::named(wire("收缩_通讯录.png")).value_or(gfx::Image()));
         arrowImg_->setFrame({11, 19, 11, 9});
     }
     newsTips_->setHidden(!group.header || group.header->news == 0);

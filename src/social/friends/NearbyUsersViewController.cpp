@@ -45,7 +45,7 @@ void NearbyUserCell::initSubviews()
 
     addIco_ = std::make_shared<ui::ImageView>(ui::Rect{});
     addIco_->setImage(
-        Tint::imageWithDodurThemeColor(gfx::Image::named("定位_附近的人.png").value_or(gfx::Image())));
+        Tint::imageWithDodurThemeColor(gfx::Image::named(wire("定位_附近的人.png")).value_or(gfx::Image())));
     addSubview(addIco_);
 }
 

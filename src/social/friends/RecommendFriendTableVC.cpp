@@ -34,9 +34,9 @@ void RecommendFriendTableCell::initSubviews()
     recommendIco_ = ui::Button::make(ui::ButtonType::Custom, {width - 75, 0, 75, 18});
     recommendIco_->titleLabel()->setFont(gfx::Font::systemFont(10));
     recommendIco_->setTitleColor(ui::Color::white(1));
-    recommendIco_->setBackgroundImage(
-        Tint::imageWithDodurThemeColor(gfx::Image::named("社区_cell_commot_bg.png").value_or(gfx::Image()))
-            .stretchable({0, 8, 0, 1}));
+    recommendIco_->setBackgroundImage(Tint::imageWithDodurThemeColor(
+        gfx::Image::named(wire("社区_cell_commot_bg.png")).value_or(gfx::Image()))
+                                          .stretchable({0, 8, 0, 1}));
     recommendIco_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
     const auto setting = KRAppSetting::standardSetting();
     recommendIco_->setTitle(setting->unfocusName + localized("相同") + setting->pindaoName);

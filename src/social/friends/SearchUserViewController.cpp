@@ -206,7 +206,7 @@ void SearchUserViewController::intoUserPage(const std::string& uid)
         return;
     auto page = PersonageSlideVC::initWithUserId(uid);
     // This page's title is not looked up in the language bundle.
-    page->setTitle("个人主页");
+    page->setTitle(localized("个人主页"));
     page->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(page, true);
 }

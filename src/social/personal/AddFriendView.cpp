@@ -84,7 +84,7 @@ void AddFriendView::initSubviews()
 
     addBtn_ = ui::Button::make(ui::ButtonType::Custom, {15, 46, half, 38});
     addBtn_->setBackgroundImage(UIImageColor::imageWithColor(theme, {1, 1}));
-    if (auto image = gfx::Image::named("加为好友.png"))
+    if (auto image = gfx::Image::named(wire("加为好友.png")))
         addBtn_->setImage(*image);
     addBtn_->setTitle(friendText("加为好友"));
     addBtn_->setTitleColor(ui::Color::white(1));
@@ -93,7 +93,7 @@ void AddFriendView::initSubviews()
 
     talkBtn_ = ui::Button::make(ui::ButtonType::Custom, {half + 30, 46, half, 38});
     talkBtn_->setBackgroundColor(ui::Color::white(1));
-    if (auto image = gfx::Image::named("私信_社区.png"))
+    if (auto image = gfx::Image::named(wire("私信_社区.png")))
         talkBtn_->setImage(Tint::imageWithDodurThemeColor(*image));
     talkBtn_->setTitle(friendText("私信"));
     talkBtn_->setTitleColor(theme);

@@ -98,7 +98,7 @@ void PersonageSlideBackgroundView::start()
     const double h = frame().height();
     const double w = screenWidth();
     bg_ = std::make_shared<ui::ImageView>(bounds());
-    if (auto picture = gfx::Image::named("个人主页_人物背景_社区.png"))
+    if (auto picture = gfx::Image::named(wire("个人主页_人物背景_社区.png")))
         bg_->setImage(*picture);
     else
         bg_->setBackgroundColor(Tint::themeColorOrDefault());

@@ -8,6 +8,7 @@
 #include "uikit/text/TRMGradeLabel.h"
 
 #include "base/Json.h"
+#include "base/Localized.h"
 #include "net/RequestScope.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -29,7 +30,7 @@ class MuteDialog;
 class PersonageSlideBackgroundView : public ui::View {
 public:
     static constexpr double kMuteButtonWidth = 66;
-    static constexpr const char* kAvatarChangedNotification = "用户更改头像";
+    static constexpr const char* kAvatarChangedNotification = wire("用户更改头像");
 
     PersonageSlideBackgroundView(ui::Rect frame, std::string userId);
     static std::shared_ptr<PersonageSlideBackgroundView> make(ui::Rect frame, const std::string& userId);

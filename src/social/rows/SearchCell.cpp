@@ -2,6 +2,7 @@
 
 #include "uikit/support/Tint.h"
 
+#include "base/Localized.h"
 #include "core/app/KRAppSetting.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -67,7 +68,8 @@ void SearchCell::configure(const SearchRow& row)
 {
     titleLabel_->setText(row.name);
     contentLabel_->setText(row.desc);
-    kits::setImage(*headImageView_, row.imageUrl, gfx::Image::named("频道默认图片").value_or(gfx::Image()));
+    kits::setImage(
+        *headImageView_, row.imageUrl, gfx::Image::named(wire("频道默认图片")).value_or(gfx::Image()));
     showFollowed(*concernBtn_, row.followed);
 }
 

@@ -1,5 +1,6 @@
 #include "uikit/controls/ColorTagButton.h"
 
+#include "base/Localized.h"
 #include "base/Text.h"
 #include "ui/Screen.h"
 #include "uikit/support/HNPExtension.h"
@@ -50,7 +51,7 @@ void ColorTagButton::awakeFromNib()
     }
     if (!selectImageV_.lock()) {
         auto check = std::make_shared<ui::ImageView>();
-        if (auto mark = gfx::Image::named("打钩.png"))
+        if (auto mark = gfx::Image::named(wire("打钩.png")))
             check->setImage(*mark);
         check->setHidden(true);
         addSubview(check);

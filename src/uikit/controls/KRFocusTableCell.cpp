@@ -5,6 +5,7 @@
 #include "uikit/support/Tint.h"
 #include "uikit/support/UIImageColor.h"
 
+#include "base/Localized.h"
 #include "core/app/KRAppSetting.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -28,7 +29,7 @@ public:
             UIImageColor::imageWithColor(ui::Color::rgb(134, 135, 136), size), ui::StateSelected);
         setTitle(" " + setting->unfocusName, ui::StateNormal);
         setTitle(setting->focusName, ui::StateSelected);
-        setImage(selected ? gfx::Image() : gfx::Image::named("社区频道分类_+").value_or(gfx::Image()),
+        setImage(selected ? gfx::Image() : gfx::Image::named(wire("社区频道分类_+")).value_or(gfx::Image()),
             ui::StateNormal);
     }
 };
@@ -106,7 +107,8 @@ std::shared_ptr<NearHotPindaoTableCell> NearHotPindaoTableCell::make(const std::
 void NearHotPindaoTableCell::initSubviews()
 {
     KRFocusTableCell::initSubviews();
-    addrIco_ = std::make_shared<ui::ImageView>(gfx::Image::named("定位_附近的人").value_or(gfx::Image()));
+    addrIco_
+        = std::make_shared<ui::ImageView>(gfx::Image::named(wire("定位_附近的人")).value_or(gfx::Image()));
     contentView()->addSubview(addrIco_);
 }
 
@@ -131,7 +133,7 @@ void KRFocusTableCell::configure(const FocusChannelRow& row)
 {
     titleLabel_->setText(row.name);
     kits::setImage(
-        *headImageView_, row.imageUrl, gfx::Image::named("频道默认图片.png").value_or(gfx::Image()));
+        *headImageView_, row.imageUrl, gfx::Image::named(wire("频道默认图片.png")).value_or(gfx::Image()));
     fansNum_->setText(row.fans);
     topicNum_->setText(row.topics);
     if (row.styledDesc)

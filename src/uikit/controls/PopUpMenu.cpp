@@ -1,5 +1,6 @@
 #include "uikit/controls/PopUpMenu.h"
 
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -54,8 +55,8 @@ void PopUpMenu::removeSelf()
 
 void PopUpMenu::setRowBackground(ui::Button& row)
 {
-    if (auto bg = gfx::Image::named("矩形白.jpg"))
+    if (auto bg = gfx::Image::named(wire("矩形白.jpg")))
         row.setBackgroundImage(*bg);
-    if (auto bg = gfx::Image::named("矩形灰.jpg"))
+    if (auto bg = gfx::Image::named(wire("矩形灰.jpg")))
         row.setBackgroundImage(*bg, ui::StateHighlighted);
 }

@@ -1,5 +1,6 @@
 #include "uikit/controls/RWTableViewCell.h"
 
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "ui/TapGestureRecognizer.h"
@@ -67,10 +68,10 @@ void RWTableViewCell::initSwipe(std::weak_ptr<RWTableViewCellDelegate> delegate_
         button->setTag(static_cast<int>(i));
         button->setAutoresizingMask(ui::FlexibleHeight);
         button->setBackgroundColor(ui::Color{1.0, 0.231, 0.188, 1.0});
-        auto normal = titles_[i] == "Delete" ? gfx::Image::named("删除_社区.png") : std::nullopt;
+        auto normal = titles_[i] == "Delete" ? gfx::Image::named(wire("删除_社区.png")) : std::nullopt;
         if (normal) {
             button->setImage(*normal);
-            if (auto pressed = gfx::Image::named("删除_社区_h.png"))
+            if (auto pressed = gfx::Image::named(wire("删除_社区_h.png")))
                 button->setImage(*pressed, ui::StateHighlighted);
         } else {
             button->setTitle(titles_[i]);

@@ -10,7 +10,8 @@ TRMGradeTipView::TRMGradeTipView(ui::Rect frame)
     setCornerRadius(8);
     setClipsToBounds(true);
 
-    auto icon = std::make_shared<ui::ImageView>(gfx::Image::named("3.0升级提示_图标").value_or(gfx::Image()));
+    auto icon
+        = std::make_shared<ui::ImageView>(gfx::Image::named(wire("3.0升级提示_图标")).value_or(gfx::Image()));
     icon->setContentMode(ui::ContentMode::ScaleAspectFit);
     addSubview(icon);
     iconView_ = icon;

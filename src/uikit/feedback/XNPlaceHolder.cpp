@@ -17,7 +17,7 @@ void setupPlaceHolder(ui::TableView& table)
     const gfx::Size screen = ui::Screen::main().size();
     auto imageView = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 96, 38});
     imageView->setCenter({screen.width / 2, screen.height / 2 - 100});
-    if (auto image = gfx::Image::named("空空_社区"))
+    if (auto image = gfx::Image::named(wire("空空_社区")))
         imageView->setImage(Tint::imageWithDodurThemeColor(*image));
     view->addSubview(imageView);
 

@@ -1,5 +1,6 @@
 #include "uikit/pictures/DV_ImagesZoomController.h"
 
+#include "base/Localized.h"
 #include "uikit/pictures/LookPictureVC.h"
 #include "uikit/screens/Rows.h"
 
@@ -50,13 +51,13 @@ void DV_ImagesZoomController::build()
         return button;
     };
     std::weak_ptr<DV_ImagesZoomController> weak = self;
-    leftRotationBtn_ = rotationButton({w / 2 - 54, h - 44, 44, 44}, "查看图片_leftRotation.png");
+    leftRotationBtn_ = rotationButton({w / 2 - 54, h - 44, 44, 44}, wire("查看图片_leftRotation.png"));
     leftRotationBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto pages = weak.lock())
             pages->leftRotationBtnClicked();
     });
     addSubview(leftRotationBtn_);
-    rightRotationBtn_ = rotationButton({w / 2 + 10, h - 44, 44, 44}, "查看图片_rightRotation.png");
+    rightRotationBtn_ = rotationButton({w / 2 + 10, h - 44, 44, 44}, wire("查看图片_rightRotation.png"));
     rightRotationBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto pages = weak.lock())
             pages->rightRotationBtnClicked();

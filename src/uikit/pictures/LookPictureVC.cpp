@@ -37,7 +37,7 @@ void LookPictureVC::viewDidLoad()
     };
     auto backButton = ui::Button::make(ui::ButtonType::Custom, {10, 20, 35, 44});
     backButton->setImage(Tint::imageWithTintColor(
-        gfx::Image::named("3.0-返回.png").value_or(gfx::Image()), ui::Color::white(1)));
+        gfx::Image::named(wire("3.0-返回.png")).value_or(gfx::Image()), ui::Color::white(1)));
     backButton->setImageEdgeInsets({12.5, 12.5, 12.5, 12.5});
     backButton->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
     roundedBlack(*backButton);

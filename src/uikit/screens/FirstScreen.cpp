@@ -1,5 +1,6 @@
 #include "uikit/screens/FirstScreen.h"
 
+#include "base/Localized.h"
 #include "gfx/Image.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -27,7 +28,7 @@ void showTitle(ui::ViewController& screen)
 void setBackItem(ui::ViewController& screen, std::function<void(ui::ViewController&)> back)
 {
     auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, 8.5, 16});
-    if (auto image = gfx::Image::named("3.0-返回.png"))
+    if (auto image = gfx::Image::named(wire("3.0-返回.png")))
         button->setImage(*image);
     std::weak_ptr<ui::ViewController> weak = screen.sharedController();
     button->addTarget(ui::TouchUpInside, [weak, back = std::move(back)](ui::Control&) {

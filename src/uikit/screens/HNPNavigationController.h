@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Localized.h"
 #include "ui/NavigationController.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ class HNPNavigationController : public ui::NavigationController,
                                 public ui::GestureRecognizerDelegate,
                                 public ui::NavigationControllerDelegate {
 public:
-    static constexpr const char* kBackImage = "3.0-返回.png";
+    static constexpr const char* kBackImage = wire("3.0-返回.png");
 
     explicit HNPNavigationController(std::shared_ptr<ui::ViewController> root = nullptr);
     // The process-wide bar background.

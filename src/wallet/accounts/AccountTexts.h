@@ -4,6 +4,7 @@
 
 #include "core/util/Amount.h"
 
+#include "base/Localized.h"
 #include "gfx/Color.h"
 
 #include <string>
@@ -18,10 +19,10 @@ struct Card {
     std::string title;
     std::string balance;
 };
-inline constexpr const char* kPointsCard = "我的积分-640-背景@2x.png";
-inline constexpr const char* kMoneyCard = "账户余额-640-背景@2x.png";
-inline constexpr const char* kPointsIcon = "我的积分@2x.png";
-inline constexpr const char* kMoneyIcon = "账户余额@2x.png";
+inline constexpr const char* kPointsCard = wire("我的积分-640-背景@2x.png");
+inline constexpr const char* kMoneyCard = wire("账户余额-640-背景@2x.png");
+inline constexpr const char* kPointsIcon = wire("我的积分@2x.png");
+inline constexpr const char* kMoneyIcon = wire("账户余额@2x.png");
 
 // Points whole (half up), money "¥ 5.00", another kind of account no balance.
 Card cardOf(const QMAccount& account);

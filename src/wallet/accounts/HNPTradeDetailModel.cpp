@@ -6,6 +6,7 @@
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
+#include "base/Text.h"
 
 #include <vector>
 
@@ -80,9 +81,10 @@ std::optional<std::string> HNPTradeDetailModel::amountText(const std::string& cu
     if (type != 1 && type != 2)
         return std::nullopt;
     if (order_from != 0)
-        return type == 1 ? "- " + pay_money + " " + currencyName : "- " + tradeMoneyText(pay_money) + " 元";
+        return type == 1 ? "- " + pay_money + " " + currencyName
+                         : "- " + base::replaceAll(localized("%@ 元"), "%@", tradeMoneyText(pay_money));
     return type == 1 ? "+ " + std::to_string(integral) + " " + currencyName
-                     : "+ " + tradeMoneyText(pay_money) + " 元";
+                     : "+ " + base::replaceAll(localized("%@ 元"), "%@", tradeMoneyText(pay_money));
 }
 
 std::optional<std::string> HNPTradeDetailModel::stateKey() const
@@ -98,11 +100,11 @@ std::optional<HNPTradeDetailModel::PayWay> HNPTradeDetailModel::payWay(const std
 {
     switch (recharge_type) {
     case 1:
-        return PayWay{"支付宝"};
+        return PayWay{textKey("支付宝"), true};
     case 2:
-        return PayWay{"网银"};
+        return PayWay{textKey("网银"), true};
     case 4:
-        return PayWay{"内购"};
+        return PayWay{textKey("内购"), true};
     case 3: {
         const long long type = base::longLongValue(base::Json(currency_type));
         if (type == 1)

@@ -148,7 +148,7 @@ void HNPTradeDetailViewController::handleReply(const ActionResult<HNPTradeDetail
     if (!result.isDone()) {
         // On the window: the page leaves at once and would take the toast with it.
         std::shared_ptr<ui::View> over = view()->window();
-        Praise::hudShowTextOnly("流水异常", over ? over : view());
+        Praise::hudShowTextOnly(localized("流水异常"), over ? over : view());
         dismissBack();
         return;
     }
@@ -199,5 +199,5 @@ void HNPTradeDetailViewController::tradePeopleBtnClick()
             KRHtmlToApp::toChatVCWithUid(peer->uid, peer->name, sharedController());
             return;
         }
-    Praise::hudShowExpOnly("找不到联系人", view());
+    Praise::hudShowExpOnly(localized("找不到联系人"), view());
 }

@@ -153,7 +153,7 @@ void MyIntegralViewController::initSubview()
 
 void MyIntegralViewController::initPointsPage(double W)
 {
-    iconName_ = "我的积分-112.png";
+    iconName_ = wire("我的积分-112.png");
     if (auto image = gfx::Image::named(iconName_))
         integralImage_->setImage(*image);
     integralLabel_->setFont(gfx::Font::systemFont(30));
@@ -195,8 +195,8 @@ void MyIntegralViewController::initMoneyPage(double W, double H)
     view()->addSubview(depositButton_);
     setWithdrawEnabled(false);
 
-    tipLabel_ = accountSmallLabel("账户余额大于200元方可提现，点击查看“", ui::Color::black());
-    recordLabel_ = accountSmallLabel("提现记录", kAccountLink);
+    tipLabel_ = accountSmallLabel(localized("账户余额大于200元方可提现，点击查看“"), ui::Color::black());
+    recordLabel_ = accountSmallLabel(localized("提现记录"), kAccountLink);
     closingLabel_ = accountSmallLabel("”", ui::Color::black());
     // The tip and the link are one line, centred as a pair.
     const double linkWidth = recordLabel_->frame().width() + closingLabel_->frame().width();

@@ -11,6 +11,7 @@
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Log.h"
 #include "gfx/Image.h"
 #include "ui/BarButtonItem.h"
@@ -386,7 +387,7 @@ void MyChargeTableViewController::viewDidLoad()
     registerFormRows(*tableView());
     setFormTitle(*this, title());
     std::weak_ptr<MyChargeTableViewController> weak = sharedAs<MyChargeTableViewController>();
-    auto image = gfx::Image::named("3.0-返回.png");
+    auto image = gfx::Image::named(wire("3.0-返回.png"));
     auto item = std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
         if (auto page = weak.lock())
             page->back();
@@ -686,7 +687,7 @@ std::shared_ptr<ui::View> MyNoEnoughTableViewController::viewForHeaderInSection(
 {
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), 64});
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{75, 36, 24, 24});
-    if (auto image = gfx::Image::named("错误提示@2x.png"))
+    if (auto image = gfx::Image::named(wire("错误提示@2x.png")))
         icon->setImage(*image);
     header->addSubview(icon);
     auto sorry = formHeaderLabel({75 + 24 + 8, 36, 140, 24}, tr("抱歉 , 您") + name() + tr("不足"), 14);
@@ -763,7 +764,7 @@ std::shared_ptr<ui::View> NewNoEnoughTabelViewController::viewForHeaderInSection
     sorry->setFrame({left + kIcon + kGap, 36 - 12, textWidth, 24});
     header->addSubview(sorry);
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{left, sorry->frame().minY(), kIcon, kIcon});
-    if (auto image = gfx::Image::named("错误提示@2x.png"))
+    if (auto image = gfx::Image::named(wire("错误提示@2x.png")))
         icon->setImage(*image);
     header->addSubview(icon);
     const std::string then = order_.prizeJump ? tr("充值 , 而后支付订单") : tr("充值 , 而后兑换奖品");

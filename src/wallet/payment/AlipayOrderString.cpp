@@ -4,6 +4,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Text.h"
 #include "base/Utf16.h"
 
@@ -206,5 +207,5 @@ AlipayOrderString::Outcome AlipayOrderString::outcome(const base::Json& result)
         return Outcome::Failed;
     if (base::utf16Length(base::stringOr(result, "result", "")) >= 2)
         return Outcome::Success;
-    return base::stringOr(result, "memo", "") == "用户中途取消" ? Outcome::Cancelled : Outcome::Failed;
+    return base::stringOr(result, "memo", "") == wire("用户中途取消") ? Outcome::Cancelled : Outcome::Failed;
 }

@@ -23,6 +23,7 @@
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "kits/ProgressHUD.h"
 
 namespace {
@@ -53,14 +54,14 @@ bool isBuying(const std::string& channelType)
 std::string notice(
     const std::string& title, const char* what, const std::string& amount, const std::string& unit)
 {
-    return "【" + title + "】话题," + what + amount + unit;
+    return "【" + title + wire("】话题,") + what + amount + unit;
 }
 
 // The same with a full-width comma, as the pay order writes it.
 std::string payNotice(
     const std::string& title, const char* what, const std::string& amount, const std::string& unit)
 {
-    return "【" + title + "】话题，" + what + amount + unit;
+    return "【" + title + wire("】话题，") + what + amount + unit;
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
 
     const long long currencyType = base::longLongValue(trade_, "currency_type");
     points_ = currencyType != 2;
-    const std::string unit = points_ ? CommunityCurrency::getCurrencyInfo() : "元";
+    const std::string unit = points_ ? CommunityCurrency::getCurrencyInfo() : wire("元");
 
     // Points trade whole units (9.9 is ordered as 9); money keeps its fen. A price that does not read,
     // or comes to nothing, is no trade.
@@ -119,7 +120,7 @@ void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
     if (points_)
         price_ = Money::fromUnits(price_.units() / 100 * 100);
     if (price_.units() < (points_ ? 100 : 1)) {
-        toast(kBadTrade);
+        toast(localized(kBadTrade));
         return;
     }
     const std::string amount = points_ ? std::to_string(price_.units() / 100) : price_.text();
@@ -127,24 +128,26 @@ void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
     QMTransactionOrder order;
     order.to_uid = base::stringValue(trade_, "to_uid");
     order.to_name = base::stringValue(trade_, "userName");
-    order.order_name = "话题支出";
-    order.seller_order_name = "话题收入";
+    order.order_name = wire("话题支出");
+    order.seller_order_name = wire("话题收入");
     order.currency_type = currencyType;
     order.money = amount;
     order.post_id = base::stringValue(trade_, "postId");
     order.post_subject = base::stringValue(trade_, "title");
     order.kind_id = base::stringValue(trade_, "kindId");
     order.action = action;
-    order.user_meg_title = "消费通知";
-    order.to_user_meg_title = "收入通知";
+    order.user_meg_title = wire("消费通知");
+    order.to_user_meg_title = wire("收入通知");
     const bool buying = isBuying(PostChannelType);
-    order.user_meg_content = notice(order.post_subject, buying ? "购买消费" : "打赏消费", amount, unit);
-    order.to_user_meg_content = notice(order.post_subject, buying ? "售卖获得" : "被打赏获得", amount, unit);
+    order.user_meg_content
+        = notice(order.post_subject, buying ? wire("购买消费") : wire("打赏消费"), amount, unit);
+    order.to_user_meg_content
+        = notice(order.post_subject, buying ? wire("售卖获得") : wire("被打赏获得"), amount, unit);
 
     // A record too long to encipher is not sent: the member reads what a lost request shows.
     const std::optional<base::Json> fields = DesJsonField::parameters(order.createJson());
     if (!fields) {
-        toast(kCreateFailed);
+        toast(localized(kCreateFailed));
         return;
     }
     kits::ProgressHUD::show();
@@ -162,7 +165,7 @@ void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
             kits::ProgressHUD::dismiss();
             if (auto self = weak.lock()) {
                 self->sending_.release();
-                self->toast(kCreateFailed);
+                self->toast(localized(kCreateFailed));
             }
         }));
 }
@@ -199,7 +202,7 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
             });
             return;
         }
-        toast(CommunityCurrency::getCurrencyInfo() + "不足, 将进行充值");
+        toast(base::replaceAll(localized("%@不足, 将进行充值"), "%@", CommunityCurrency::getCurrencyInfo()));
         const base::Json shortReply = responseObject;
         base::after(kChargeSheetDelay, [weak, shortReply, serial = serial_] {
             if (auto self = weak.lock(); self && self->serial_ == serial)
@@ -208,12 +211,12 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
         return;
     }
     if (ret != 1) {
-        toast(replyMessageOr(responseObject, kCreateFailed));
+        toast(replyMessageOr(responseObject, localized(kCreateFailed)));
         return;
     }
     const std::optional<QMTransactionPayment> payment = createdOrder(responseObject);
     if (!payment) {
-        toast(kBadTrade);
+        toast(localized(kBadTrade));
         return;
     }
     if (PostChannelType == kBuyMoneyPost) {
@@ -227,8 +230,10 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
     }
     const std::string unit = CommunityCurrency::getCurrencyInfo();
     const bool buying = PostChannelType == kBuyGiftPost;
-    const std::string message
-        = "支付 " + std::to_string(price_.units() / 100) + unit + (buying ? " 购买帖子?" : " 打赏帖子?");
+    const std::string message = base::replaceAll(
+        base::replaceAll(localized(buying ? "支付 %ld%@ 购买帖子?" : "支付 %ld%@ 打赏帖子?"), "%ld",
+            std::to_string(price_.units() / 100)),
+        "%@", unit);
     if (!buying)
         PostChannelType = kRewardPost;
     std::make_shared<ConfirmAlert>(message, weak_from_this(), *payment)->show();
@@ -238,7 +243,8 @@ void GZPurchaseTool::showChargeSheet(const base::Json& reply)
 {
     const bool buying = updateType == "buy";
     ChargeSheetParams sheetParams;
-    sheetParams.topTitle = CommunityCurrency::getCurrencyInfo() + "不足 需先充值";
+    sheetParams.topTitle
+        = base::replaceAll(localized("%@不足 需先充值"), "%@", CommunityCurrency::getCurrencyInfo());
     sheetParams.order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
     sheetParams.pay_order_alipay_from = QMOrderOrigin::paymentCode(sheetParams.order_alipay_from);
     sheetParams.yesBtnTitle = buying ? "充值并购买" : "充值并打赏";
@@ -264,11 +270,11 @@ void GZPurchaseTool::IAP(const std::string& productId)
     PaymentManager::sharePayment()->paymentOfGId(productId, [](int state) {
         HNPTradeWindow::hide();
         if (state == PaymentManager::kPurchasing)
-            kits::ProgressHUD::showWithStatus("商品添加进列表,等待支付...");
+            kits::ProgressHUD::showWithStatus(localized("商品添加进列表,等待支付..."));
         else if (state == PaymentManager::kVerified)
-            kits::ProgressHUD::showSuccessWithStatus("支付成功");
+            kits::ProgressHUD::showSuccessWithStatus(localized("支付成功"));
         else if (state == PaymentManager::kFailed)
-            kits::ProgressHUD::showErrorWithStatus("支付失败");
+            kits::ProgressHUD::showErrorWithStatus(localized("支付失败"));
         else if (state == PaymentManager::kEnded)
             kits::ProgressHUD::dismiss();
     });
@@ -282,7 +288,7 @@ void GZPurchaseTool::clickedButtonAtIndex(ui::AlertView& alertView, long buttonI
     if (buttonIndex == 1)
         paymentWithParamters(confirm->payment);
     else
-        toast(PostChannelType == kBuyGiftPost ? "购买取消" : "打赏取消");
+        toast(PostChannelType == kBuyGiftPost ? localized("购买取消") : localized("打赏取消"));
 }
 
 void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
@@ -310,15 +316,15 @@ void GZPurchaseTool::paymentReply(const base::Json& reply)
 {
     // Paid only on "ret" 1 or more; a negative one is a refusal like 0.
     if (retOf(reply) < 1) {
-        toast(replyMessageOr(reply, kBadTrade));
+        toast(replyMessageOr(reply, localized(kBadTrade)));
         return;
     }
     if (PostChannelType == kBuyGiftPost) {
-        toast(kBought);
+        toast(localized(kBought));
         beginPullDownRefresh();
         return;
     }
-    toast(kRewarded);
+    toast(localized(kRewarded));
     // The page that was rewarded, even when another trade has begun meanwhile.
     std::weak_ptr<ui::ViewController> screen = Vc_;
     base::after(kPrizeUserDelay, [screen] {
@@ -337,11 +343,12 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
     if (paramters.is_object())
         trade_ = paramters;
     PostChannelType = base::stringValue(trade_, "PostChannelType");
-    const std::string unit
-        = base::longLongValue(trade_, "currency_type") == 1 ? CommunityCurrency::getCurrencyInfo() : "元";
+    const std::string unit = base::longLongValue(trade_, "currency_type") == 1
+        ? CommunityCurrency::getCurrencyInfo()
+        : wire("元");
     const std::optional<Money> price = Money::fromJson(trade_, "buyPrice");
     if (!price || price->units() <= 0) {
-        toast(kBadTrade);
+        toast(localized(kBadTrade));
         return;
     }
     price_ = *price;
@@ -350,8 +357,8 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
     QMTransactionOrder order;
     order.to_uid = base::stringValue(trade_, "to_uid");
     order.to_name = base::stringValue(trade_, "userName");
-    order.order_name = "话题交易";
-    order.seller_order_name = "支付宝充值";
+    order.order_name = wire("话题交易");
+    order.seller_order_name = wire("支付宝充值");
     order.currency_type = base::longLongValue(trade_, "currency_type");
     order.money = amount;
     order.order_alipay_from = QMOrderOrigin::kBuyPost;
@@ -360,15 +367,15 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
     order.post_subject = base::stringValue(trade_, "title");
     order.kind_id = base::stringValue(trade_, "kindId");
     order.action = action;
-    order.user_meg_title = "消费通知";
-    order.user_meg_content = payNotice(order.post_subject, "购买消费", amount, unit);
-    order.to_user_meg_title = "收入通知";
-    order.to_user_meg_content = payNotice(order.post_subject, "被购买获得", amount, unit);
+    order.user_meg_title = wire("消费通知");
+    order.user_meg_content = payNotice(order.post_subject, wire("购买消费"), amount, unit);
+    order.to_user_meg_title = wire("收入通知");
+    order.to_user_meg_content = payNotice(order.post_subject, wire("被购买获得"), amount, unit);
     order.pay_money = amount;
 
     const std::optional<std::string> field = web::orderField(web::orderText(order.payMembers()));
     if (!field) {
-        toast(kCreateFailed);
+        toast(localized(kCreateFailed));
         return;
     }
     kits::ProgressHUD::show();
@@ -386,7 +393,7 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
             kits::ProgressHUD::dismiss();
             if (auto self = weak.lock()) {
                 self->sending_.release();
-                self->toast(kCreateFailed);
+                self->toast(localized(kCreateFailed));
             }
         }));
 }
@@ -397,7 +404,7 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
     responseObject = reply.is_object() ? reply : base::Json::object();
     const long long ret = retOf(responseObject);
     if (ret == 0) {
-        toast(replyMessageOr(responseObject, kCreateFailed));
+        toast(replyMessageOr(responseObject, localized(kCreateFailed)));
         return;
     }
     if (ret != 1 || PostChannelType != kBuyMoneyPost)
@@ -405,13 +412,14 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
     const std::optional<Money> pay = Money::fromJson(responseObject, "pay_money");
     const std::string orderSn = orderNumber(responseObject);
     if (!pay || pay->units() <= 0 || orderSn.empty()) {
-        toast(kBadTrade);
+        toast(localized(kBadTrade));
         return;
     }
     if (pay->units() < kAlipayFromFen) {
         const bool buying = updateType == "buy";
         ChargeSheetParams sheetParams;
-        sheetParams.topTitle = CommunityCurrency::getCurrencyInfo() + "不足 需先充值";
+        sheetParams.topTitle
+            = base::replaceAll(localized("%@不足 需先充值"), "%@", CommunityCurrency::getCurrencyInfo());
         sheetParams.order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
         sheetParams.pay_order_alipay_from = QMOrderOrigin::paymentCode(sheetParams.order_alipay_from);
         sheetParams.yesBtnTitle = "充值并购买";
@@ -435,7 +443,7 @@ void GZPurchaseTool::payOrderReply(const base::Json& reply)
         return;
     }
     // "total_fee" goes as the service sent it.
-    web::AlipayOrderValues values{orderSn, "付费帖购买",
+    web::AlipayOrderValues values{orderSn, wire("付费帖购买"),
         base::optionalString(responseObject, "order_detial").value_or(""),
         base::optionalString(responseObject, "pay_money").value_or("")};
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
@@ -449,15 +457,15 @@ void GZPurchaseTool::alipayResult(web::AlipayOutcome outcome)
 {
     switch (outcome) {
     case web::AlipayOutcome::Cancelled:
-        toast("购买取消");
+        toast(localized("购买取消"));
         return;
     case web::AlipayOutcome::Failed:
-        toast("购买失败");
+        toast(localized("购买失败"));
         return;
     case web::AlipayOutcome::Success:
         break;
     }
-    toast(kBought);
+    toast(localized(kBought));
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
     base::after(kAlipayRefreshDelay, [weak] {
         if (auto self = weak.lock())

@@ -151,11 +151,12 @@ void HNPNoEnoughGifeVc::setup()
         }
     });
 
-    const std::string title
-        = params_.showOneMoneyLabel ? std::string("余额不足 需先充值") : currency() + "充值";
+    const std::string title = params_.showOneMoneyLabel
+        ? localized("余额不足 需先充值")
+        : base::replaceAll(localized("%@充值"), "%@", currency());
     navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0));
     std::weak_ptr<HNPNoEnoughGifeVc> weak = sharedAs<HNPNoEnoughGifeVc>();
-    auto image = gfx::Image::named("3.0-返回.png");
+    auto image = gfx::Image::named(wire("3.0-返回.png"));
     navigationItem().setLeftBarButtonItem(
         std::make_shared<ui::BarButtonItem>(image ? *image : gfx::Image(), [weak](ui::BarButtonItem&) {
             if (auto page = weak.lock())
@@ -264,7 +265,7 @@ void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMo
         = !inAppCharge && !params_.showOneMoneyLabel && chargeInAppOrigin(params_.order_alipay_from);
     const bool noProduct = (inAppCharge || inAppPay) && (giftRate < 1 || !apple);
     if (!appsetting::sd_isOpenPay() || !amount || noProduct) {
-        Praise::hudShowTextOnly(kChargeNoProduct, tradeView_);
+        Praise::hudShowTextOnly(localized(kChargeNoProduct), tradeView_);
         kits::ProgressHUD::dismiss();
         endRoute();
         return;
@@ -297,11 +298,11 @@ void HNPNoEnoughGifeVc::prizePayWithPrice(const std::string& price)
 void HNPNoEnoughGifeVc::inAppCharge(
     const std::string& money, long whole, long giftRate, const std::string& apple)
 {
-    const base::Json fields
-        = {{"uid", QuilTools::getUidStr()}, {"app_kind", QuilTools::getApp_kind()}, {"order_from", "0"},
-            {"order_way", "1"}, {"order_name", "收入通知"}, {"pay_money", money}, {"apple_money", apple},
-            {"currency_id", params_.currency_id}, {"currency_type", params_.currency_type},
-            {"rate", std::to_string(giftRate)}, {"integral", std::to_string(whole * giftRate)}};
+    const base::Json fields = {{"uid", QuilTools::getUidStr()}, {"app_kind", QuilTools::getApp_kind()},
+        {"order_from", "0"}, {"order_way", "1"}, {"order_name", wire("收入通知")}, {"pay_money", money},
+        {"apple_money", apple}, {"currency_id", params_.currency_id},
+        {"currency_type", params_.currency_type}, {"rate", std::to_string(giftRate)},
+        {"integral", std::to_string(whole * giftRate)}};
     const std::string product = productId(whole);
     requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
         ApiUrl::getQMBaseUrl(), "transaction/ios_recharge", fields,
@@ -310,7 +311,7 @@ void HNPNoEnoughGifeVc::inAppCharge(
         },
         [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            toast(kChargeRechargeFailed);
+            toast(localized(kChargeRechargeFailed));
             endRoute();
         }));
 }
@@ -338,7 +339,7 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
         params_.to_uid = chargeText(web, "to_uid");
         params_.to_name = chargeText(web, "to_user_name");
         if (origin == "4" && chargeText(web, "currency_type") == "2" && params_.showOneMoneyLabel)
-            params_.order_name = "商城购买充值";
+            params_.order_name = wire("商城购买充值");
     }
     const std::optional<Money> charged = Money::parse(money);
     const std::string chargedUnits = charged
@@ -349,8 +350,8 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
     QMTransactionOrder order;
     order.to_uid = params_.to_uid;
     order.to_name = params_.to_name;
-    order.pay_order_name = "消费通知";
-    order.seller_order_name = "收入通知";
+    order.pay_order_name = wire("消费通知");
+    order.seller_order_name = wire("收入通知");
     order.money = money;
     order.post_id = params_.post_id;
     order.post_subject = params_.post_subject;
@@ -363,7 +364,7 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
     web::OrderMembers record = order.chargeAndPayMembers();
     chargePut(record, "currency_type", params_.currency_type);
 
-    std::string orderName = "付费帖" + cur + "充值";
+    std::string orderName = wire("付费帖") + cur + wire("充值");
     std::string action;
     std::string detail;
     std::string callback;
@@ -378,15 +379,15 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
         callback = chargeText(web, "callback_url") + "?" + chargeText(web, "param");
         person = QMTransactionOrder::chatUrl(chargeText(web, "to_uid"), chargeText(web, "to_user_name"));
         if (origin == "5") {
-            userText = "兑换【" + goods + "】商品, 消耗" + integral + cur;
-            toUserText = "【" + goods + "】商品, 被兑换获取" + integral + cur;
+            userText = wire("兑换【") + goods + wire("】商品, 消耗") + integral + cur;
+            toUserText = "【" + goods + wire("】商品, 被兑换获取") + integral + cur;
         } else if (chargeText(web, "currency_type") == "2") {
-            userText = "充值Quorvane{" + money + "}元,消费" + integral + "元";
-            toUserText = "【" + goods + "】商品, 被购买获取" + integral + "元";
+            userText = wire("充值Quorvane{") + money + wire("}元,消费") + integral + wire("元");
+            toUserText = "【" + goods + wire("】商品, 被购买获取") + integral + wire("元");
         } else {
             const std::optional<Money> worth = Money::fromJson(web, "integral");
-            userText = "【" + goods + "】商品, 购买消费" + chargedUnits + cur;
-            toUserText = "【" + goods + "】商品, 被购买获取" + (worth ? worth->wholeText() : "0") + cur;
+            userText = "【" + goods + wire("】商品, 购买消费") + chargedUnits + cur;
+            toUserText = "【" + goods + wire("】商品, 被购买获取") + (worth ? worth->wholeText() : "0") + cur;
         }
     } else if (origin == "6") {
         orderName = chargeLocalized("兑换充值");
@@ -396,37 +397,37 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
             + "&goods_id=" + chargeText(web, "goods_id") + "&app_kind=" + QuilTools::getApp_kind()
             + "&goods_num=1&token=" + chargeText(web, "token");
         person = QMTransactionOrder::chatUrl(chargeText(web, "to_uid"), chargeText(web, "to_user_name"));
-        userText = "【" + goods + "】商品, 兑换消耗" + integral + cur;
-        toUserText = "您的商品 " + goods + " 被购买, 获取" + integral + cur;
+        userText = "【" + goods + wire("】商品, 兑换消耗") + integral + cur;
+        toUserText = wire("您的商品 ") + goods + wire(" 被购买, 获取") + integral + cur;
     } else if (origin == "3") {
         orderName = chargeLocalized("打赏充值");
         action = "post_reward";
         detail = QMTransactionOrder::detailUrl(params_.post_id);
         person = QMTransactionOrder::chatUrl(params_.to_uid, params_.to_name);
-        userText = "【" + params_.post_subject + "】话题,打赏消费" + needText + cur;
-        toUserText = "充值打赏{" + money + "}元,获得" + needText + cur;
+        userText = "【" + params_.post_subject + wire("】话题,打赏消费") + needText + cur;
+        toUserText = wire("充值打赏{") + money + wire("}元,获得") + needText + cur;
     } else if (origin == "2") {
         orderName = chargeLocalized("购买充值");
         action = "post_pay";
         detail = QMTransactionOrder::detailUrl(params_.post_id);
         person = QMTransactionOrder::chatUrl(params_.to_uid, params_.to_name);
         if (params_.showOneMoneyLabel) {
-            userText = "充值购买{" + money + "}元,消费" + needText + "元";
-            toUserText = "充值购买{" + money + "}元,获得" + needText + "元";
+            userText = wire("充值购买{") + money + wire("}元,消费") + needText + wire("元");
+            toUserText = wire("充值购买{") + money + wire("}元,获得") + needText + wire("元");
         } else {
-            userText = "充值购买" + cur + "{" + money + "}元,消费" + needText + cur;
-            toUserText = "充值购买" + cur + "{" + money + "}元,获得" + needText + cur;
+            userText = wire("充值购买") + cur + "{" + money + wire("}元,消费") + needText + cur;
+            toUserText = wire("充值购买") + cur + "{" + money + wire("}元,获得") + needText + cur;
         }
     } else if (origin == "1") {
         orderName = chargeLocalized("卡包充值");
         if (params_.showOneMoneyLabel)
-            userText = toUserText = "充值购买{" + money + "}元";
+            userText = toUserText = wire("充值购买{") + money + wire("}元");
     }
     const std::string title
         = tradeView_ ? tradeView_->YESBtn()->titleForState(ui::StateNormal) : params_.yesBtnTitle;
-    if (title == "充值并打赏")
-        orderName = "打赏" + cur + "充值";
-    else if (title == "充值并购买")
+    if (title == wire("充值并打赏"))
+        orderName = wire("打赏") + cur + wire("充值");
+    else if (title == wire("充值并购买"))
         orderName = chargeLocalized("购买充值");
     chargePut(record, "order_name", orderName);
     chargePut(record, "action", action);
@@ -443,11 +444,11 @@ std::string HNPNoEnoughGifeVc::alipaySubject() const
     const std::string cur = currency();
     const std::string title
         = tradeView_ ? tradeView_->YESBtn()->titleForState(ui::StateNormal) : params_.yesBtnTitle;
-    std::string subject = "付费帖" + cur + "充值";
-    if (title == "充值并打赏")
-        subject = "打赏" + cur + "充值";
+    std::string subject = wire("付费帖") + cur + wire("充值");
+    if (title == wire("充值并打赏"))
+        subject = wire("打赏") + cur + wire("充值");
     if (params_.showOneMoneyLabel)
-        subject = title == "充值并购买" ? "付费帖余额充值" : "卡包余额充值";
+        subject = title == wire("充值并购买") ? wire("付费帖余额充值") : wire("卡包余额充值");
     if (!params_.order_name.empty())
         subject = params_.order_name;
     return subject;
@@ -458,7 +459,7 @@ void HNPNoEnoughGifeVc::sendChargeAndPay(
 {
     const std::optional<web::OrderMembers> record = chargeAndPayRecord(money);
     if (!record) {
-        kits::ProgressHUD::showErrorWithStatus("网络有误,请重试");
+        kits::ProgressHUD::showErrorWithStatus(localized("网络有误,请重试"));
         endRoute();
         return;
     }
@@ -550,7 +551,7 @@ void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long who
         },
         [this](const net::HttpError&) {
             kits::ProgressHUD::dismiss();
-            toast(kChargeRechargeFailed);
+            toast(localized(kChargeRechargeFailed));
             endRoute();
         }));
 }
@@ -628,10 +629,10 @@ void HNPNoEnoughGifeVc::inAppChargeReply(const ActionResult<walletactions::Charg
             return;
         page->endRoute();
         if (state == PaymentManager::kFailed) {
-            kits::ProgressHUD::showErrorWithStatus(kChargeTradeFailed);
+            kits::ProgressHUD::showErrorWithStatus(localized(kChargeTradeFailed));
         } else if (state == PaymentManager::kVerified) {
             if (auto from = screen.lock())
-                Praise::hudShowExpOnly("购买成功", from->view());
+                Praise::hudShowExpOnly(localized("购买成功"), from->view());
         } else if (state != PaymentManager::kEnded) {
             kits::ProgressHUD::dismiss();
         }
@@ -658,7 +659,7 @@ void HNPNoEnoughGifeVc::inAppPayOrderReply(const ActionResult<walletactions::Cha
             return;
         page->endRoute();
         if (state == PaymentManager::kFailed)
-            kits::ProgressHUD::showErrorWithStatus(kChargeTradeFailed);
+            kits::ProgressHUD::showErrorWithStatus(localized(kChargeTradeFailed));
         else if (state != PaymentManager::kEnded && state != PaymentManager::kVerified)
             kits::ProgressHUD::dismiss();
     });

@@ -7,6 +7,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/Utf16.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Path.h"
@@ -63,7 +64,7 @@ HNPPaySuccessVC::~HNPPaySuccessVC()
 
 std::string HNPPaySuccessVC::moneyText(Money price)
 {
-    return price.text() + " 元";
+    return base::replaceAll(localized("%@ 元"), "%@", price.text());
 }
 
 gfx::AttributedString HNPPaySuccessVC::chargeText(Money price, long rate, const std::string& currency)

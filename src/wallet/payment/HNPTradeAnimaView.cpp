@@ -4,6 +4,7 @@
 
 #include "uikit/support/HNPExtension.h"
 
+#include "core/util/QLLocalizable.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Factories.h"
 #include "ui/Screen.h"
@@ -32,7 +33,7 @@ HNPTradeAnimaView::HNPTradeAnimaView()
 {
     setBackgroundColor(ui::Color::rgb(255, 255, 255));
     headLabel_ = tradeLabel(17, ui::Color::rgb(50, 50, 50), gfx::TextAlignment::Center);
-    headLabel_->setText("确认付款");
+    headLabel_->setText(localized("确认付款"));
     addSubview(headLabel_);
     line_ = std::make_shared<ui::View>();
     line_->setBackgroundColor(ui::Color::rgb(230, 230, 230));
@@ -43,22 +44,22 @@ HNPTradeAnimaView::HNPTradeAnimaView()
     closeBtn->addTarget(ui::TouchUpInside, [this](ui::Control&) { closeBtnClick(); });
     addSubview(closeBtn);
 
-    const char* captions[] = {"订单号", "商品", "类型", "金额"};
+    const char* captions[] = {textKey("订单号"), textKey("商品"), textKey("类型"), textKey("金额")};
     for (size_t i = 0; i < 4; ++i) {
         captions_[i] = tradeLabel(15, kTradeCaption, gfx::TextAlignment::Left);
-        captions_[i]->setText(captions[i]);
+        captions_[i]->setText(localized(captions[i]));
         addSubview(captions_[i]);
     }
     tradeNumberLabel = tradeLabel(15, kTradeText, gfx::TextAlignment::Right);
     tradeNameLabel = tradeLabel(15, kTradeText, gfx::TextAlignment::Right);
     TradeClassLabel = tradeLabel(15, kTradeText, gfx::TextAlignment::Right);
-    TradeClassLabel->setText("余额支付");
+    TradeClassLabel->setText(localized("余额支付"));
     TradeMoneyLabel = tradeLabel(20, kTradePrice, gfx::TextAlignment::Right);
     for (const auto& value : {tradeNumberLabel, tradeNameLabel, TradeClassLabel, TradeMoneyLabel})
         addSubview(value);
 
     payBtn = ui::Button::make();
-    payBtn->setTitle("确认支付");
+    payBtn->setTitle(localized("确认支付"));
     payBtn->setTitleColor(ui::Color::rgb(255, 255, 255));
     payBtn->setBackgroundColor(kTradeBlue);
     payBtn->setCornerRadius(3);
@@ -76,7 +77,7 @@ std::shared_ptr<HNPTradeAnimaView> HNPTradeAnimaView::viewFromXib()
 
 std::string HNPTradeAnimaView::moneyText(Money price)
 {
-    return price.text() + " 元";
+    return base::replaceAll(localized("%@ 元"), "%@", price.text());
 }
 
 void HNPTradeAnimaView::setup()
@@ -90,7 +91,7 @@ void HNPTradeAnimaView::closeBtnClick()
 {
     // The sheet leaves first: leaving, it takes down the HUD of its time.
     HNPTradeWindow::hide();
-    kits::ProgressHUD::showInfoWithStatus("购买取消");
+    kits::ProgressHUD::showInfoWithStatus(localized("购买取消"));
 }
 
 void HNPTradeAnimaView::payBtnClick()

@@ -3,8 +3,10 @@
 #include "wallet/public/HNPTradeWindow.h"
 
 #include "core/app/CommunityCurrency.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 
+#include "base/Localized.h"
 #include "base/Text.h"
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
@@ -157,7 +159,7 @@ void HNPTradeNoEnoughGiftView::setShowOneMoneyLabel(bool showOneMoneyLabel)
     showOneMoneyLabel_ = showOneMoneyLabel;
     if (!showOneMoneyLabel)
         return;
-    priceFieldFree_->setPlaceholder("10~10000元");
+    priceFieldFree_->setPlaceholder(localized("10~10000元"));
     for (const auto& button : btnArray_)
         button->setShowOneLabel(true);
 }
@@ -214,7 +216,7 @@ void HNPTradeNoEnoughGiftView::updateData3()
 
 void HNPTradeNoEnoughGiftView::updateData4()
 {
-    giftLabel_->setText("请选择充值金额");
+    giftLabel_->setText(localized("请选择充值金额"));
     const long amounts[] = {10, 20, 50, 100, 500};
     for (size_t i = 0; i < 5; ++i)
         btnArray_[i]->setMoneyStr(std::to_string(amounts[i]) + "元");
@@ -346,9 +348,10 @@ void HNPTradeNoEnoughGiftView::keyboardWillBeHidden()
     typedBtn.setGiftStr(gain ? gain->wholeText() : std::string());
     typedBtn.setSelected(true);
     if (!value || *value < sheetYuan(1))
-        toast(showOneMoneyLabel_ ? "金额必须为10~10000正整数" : "数量必须为1~10000正整数");
+        toast(showOneMoneyLabel_ ? localized("金额必须为10~10000正整数")
+                                 : localized("数量必须为1~10000正整数"));
     if (value && value->units() > 0 && *value > sheetYuan(kLargest)) {
-        desLabel_->setText(showOneMoneyLabel_ ? "10~10000正整数" : "1~10000正整数");
+        desLabel_->setText(showOneMoneyLabel_ ? localized("10~10000正整数") : localized("1~10000正整数"));
         desLabel_->setHidden(false);
     }
     // Typed amounts are whole, so the amount in the currency is whole too: no second hint.
@@ -370,7 +373,7 @@ bool HNPTradeNoEnoughGiftView::isInputOK()
 {
     const std::optional<Money> value = sheetTypedValue(priceFieldFree_->text());
     if (value && value->units() > 0 && *value > sheetYuan(kLargest)) {
-        desLabel_->setText(showOneMoneyLabel_ ? "10~10000正整数" : "1~10000正整数");
+        desLabel_->setText(showOneMoneyLabel_ ? localized("10~10000正整数") : localized("1~10000正整数"));
         desLabel_->setHidden(false);
         return false;
     }
@@ -433,7 +436,8 @@ void HNPTradeNoEnoughGiftView::YESBtnClick()
     const std::optional<Money> amount = chosenAmount();
     const Money least = sheetYuan(showOneMoneyLabel_ ? 10 : 1);
     if (!amount || *amount < least || *amount > sheetYuan(kLargest)) {
-        toast(showOneMoneyLabel_ ? "充值数量必须为10~10000正整数" : "充值数量必须为1~10000正整数");
+        toast(showOneMoneyLabel_ ? localized("充值数量必须为10~10000正整数")
+                                 : localized("充值数量必须为1~10000正整数"));
         return;
     }
     // The App Store amounts are offered only when they cover the need; the confirm is off otherwise.
@@ -446,10 +450,10 @@ void HNPTradeNoEnoughGiftView::closeBtnClick()
 {
     if (auto listener = delegate.lock()) {
         const std::string title = YESBtn_->titleForState(ui::StateNormal);
-        if (title == "确认打赏" || title == "充值并打赏")
-            listener->clickCloseBtn(*closeBtn_, "打赏失败");
-        else if (title == "充值并兑换" || title == "充值并购买")
-            listener->clickCloseBtn(*closeBtn_, "支付失败");
+        if (title == wire("确认打赏") || title == wire("充值并打赏"))
+            listener->clickCloseBtn(*closeBtn_, localized("打赏失败"));
+        else if (title == wire("充值并兑换") || title == wire("充值并购买"))
+            listener->clickCloseBtn(*closeBtn_, localized("支付失败"));
     }
     endEditing(true);
     HNPTradeWindow::hide();

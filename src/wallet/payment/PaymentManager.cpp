@@ -9,6 +9,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/ScreenParts.h"
@@ -17,6 +18,7 @@
 #include "base/BackgroundQueue.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
@@ -87,17 +89,17 @@ void PaymentManager::resumeUnfinished()
 void PaymentManager::paymentOfGId(const std::string& productId, StateBlock block)
 {
     if (productId.empty()) {
-        base::log(base::LogLevel::Info, "id 不能为nil");
+        base::log(base::LogLevel::Info, wire("id 不能为nil"));
         return;
     }
     if (!block) {
-        base::log(base::LogLevel::Info, "block 不能为nil");
+        base::log(base::LogLevel::Info, wire("block 不能为nil"));
         return;
     }
     gid = productId;
     stateblock = std::move(block);
     if (!kits::AppStore::shared().canMakePayments()) {
-        base::log(base::LogLevel::Info, "不允许程序内付费");
+        base::log(base::LogLevel::Info, wire("不允许程序内付费"));
         report(kEnded);
         return;
     }
@@ -120,7 +122,7 @@ void PaymentManager::productsReply(const std::vector<std::string>& products, boo
     if (std::find(products.begin(), products.end(), gid) == products.end()) {
         awaitingTransaction_ = false;
         if (auto view = myView.lock())
-            Praise::hudShowTextOnly("暂无商品信息", view);
+            Praise::hudShowTextOnly(localized("暂无商品信息"), view);
         kits::ProgressHUD::dismiss();
         report(kEnded);
         return;
@@ -194,11 +196,11 @@ void PaymentManager::tellWallet(
     if (paymentIsPlainCharge(told)) {
         const Money charged = Money::parse(money).value_or(Money());
         const long long units = charged.units() / 100 * CommunityCurrency::getGiftRate();
-        const std::string content
-            = "充值积分{" + money + "}元,获得" + std::to_string(units) + CommunityCurrency::getCurrencyInfo();
+        const std::string content = wire("充值积分{") + money + wire("}元,获得") + std::to_string(units)
+            + CommunityCurrency::getCurrencyInfo();
         const std::optional<std::string> field = web::orderField(
             web::orderText({{"money", money}, {"apple_money", base::stringValue(told, "apple_money")},
-                {"order_sn", base::stringValue(told, "order_sn")}, {"msg_title", "收入通知"},
+                {"order_sn", base::stringValue(told, "order_sn")}, {"msg_title", wire("收入通知")},
                 {"msg_content", content}}));
         if (!field)
             return;
@@ -231,14 +233,14 @@ void PaymentManager::walletAnswered(const std::string& transactionId, const base
         report(kEnded);
         const base::Json* msg = base::find(reply, "msg");
         const std::string message = msg && msg->is_string() ? msg->get<std::string>() : std::string();
-        kits::ProgressHUD::showErrorWithStatus(message.empty() ? kPaymentChargeFailed : message);
+        kits::ProgressHUD::showErrorWithStatus(message.empty() ? localized(kPaymentChargeFailed) : message);
         return;
     }
     kits::AppStore::shared().finishTransaction(transactionId);
     forget(transactionId);
     verifyPruchase(receipt);
     if (paymentIsPlainCharge(told)) {
-        kits::ProgressHUD::showSuccessWithStatus("充值成功");
+        kits::ProgressHUD::showSuccessWithStatus(localized("充值成功"));
         return;
     }
     const std::string type = base::stringValue(told, "type");
@@ -251,12 +253,12 @@ void PaymentManager::walletAnswered(const std::string& transactionId, const base
         auto* postPage = screenRole<GZPurchaseToolPage>(page.get());
         if (postPage && type == "buy") {
             postPage->beginPullDownRefresh();
-            Praise::hudShowTextOnly("购买成功", page->view());
+            Praise::hudShowTextOnly(localized("购买成功"), page->view());
         } else if (postPage) {
             postPage->postViewControllerUpdatePrizeUser();
-            Praise::hudShowTextOnly("打赏成功", page->view());
+            Praise::hudShowTextOnly(localized("打赏成功"), page->view());
         } else {
-            Praise::hudShowTextOnly("购买兑换成功", page->view());
+            Praise::hudShowTextOnly(localized("购买兑换成功"), page->view());
         }
     });
 }
@@ -283,7 +285,7 @@ void PaymentManager::verifyAnswer(const std::string& body, const std::string& re
 {
     (void)receipt;
     if (body.empty()) {
-        base::log(base::LogLevel::Info, "验证失败");
+        base::log(base::LogLevel::Info, wire("验证失败"));
         return;
     }
     // The answer is read off the main loop; only its status comes back.
@@ -306,7 +308,7 @@ void PaymentManager::verifyAnswer(const std::string& body, const std::string& re
                 return;
             }
             if (*status == 0) {
-                base::log(base::LogLevel::Info, "验证成功");
+                base::log(base::LogLevel::Info, wire("验证成功"));
                 self->report(kVerified);
             }
         }));

@@ -6,6 +6,7 @@
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 
 namespace walletactions {
 
@@ -65,7 +66,7 @@ ActionCall PayOrder::call() const
 bool PayOrder::paid(const ActionResult<ActionNone>& result)
 {
     return result.isDone()
-        || (result.outcome() == ActionOutcome::Refused && result.message() == "订单已支付");
+        || (result.outcome() == ActionOutcome::Refused && result.message() == wire("订单已支付"));
 }
 
 std::optional<PayOrder> PayOrder::of(const base::Json& record)

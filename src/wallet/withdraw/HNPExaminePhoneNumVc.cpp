@@ -55,7 +55,8 @@ bool isSixDigitCode(const std::string& text)
 // What an alert says of a request that was not done.
 template <typename Data> std::string bindRefusalText(const ActionResult<Data>& result)
 {
-    return result.outcome() == ActionOutcome::Failed ? withdrawactions::kBusyText : result.message();
+    return result.outcome() == ActionOutcome::Failed ? localized(withdrawactions::kBusyText)
+                                                     : result.message();
 }
 
 } // namespace
@@ -84,11 +85,11 @@ void HNPExaminePhoneNumVc::viewDidLoad()
     sepView_ = std::make_shared<ui::View>(ui::Rect{15, 50, W - 15, 1});
     sepView_->setBackgroundColor(ui::Color::rgb(230, 230, 230));
     rows->addSubview(sepView_);
-    phoneNumTextField_ = bindField({15, 3, W - 30, 44}, "请输入手机号码");
+    phoneNumTextField_ = bindField({15, 3, W - 30, 44}, localized("请输入手机号码"));
     phoneNumTextField_->keyboardType = ui::KeyboardType::NumberPad;
     phoneNumTextField_->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
     rows->addSubview(phoneNumTextField_);
-    smsCodeField_ = bindField({15, 54, W - 30 - 110, 44}, "请输入验证码");
+    smsCodeField_ = bindField({15, 54, W - 30 - 110, 44}, localized("请输入验证码"));
     smsCodeField_->keyboardType = ui::KeyboardType::NumberPad;
     rows->addSubview(smsCodeField_);
     getSmsCodeBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 15 - 100, 61, 100, 30});
@@ -103,7 +104,7 @@ void HNPExaminePhoneNumVc::viewDidLoad()
     rows->addSubview(getSmsCodeBtn_);
     page->addSubview(rows);
 
-    commintBtn_ = bindSubmitButton("确定", {12, 145, W - 24, 48});
+    commintBtn_ = bindSubmitButton(localized("确定"), {12, 145, W - 24, 48});
     commintBtn_->addTarget(
         ui::TouchUpInside, requestScope().guard([this](ui::Control&) { commintBtnClick(); }));
     page->addSubview(commintBtn_);
@@ -158,7 +159,7 @@ void HNPExaminePhoneNumVc::getSmsCodeBtnClick()
 
 void HNPExaminePhoneNumVc::codeSent()
 {
-    getSmsCodeBtn_->setTitle(smscountdown::kFirstTitle);
+    getSmsCodeBtn_->setTitle(localized(smscountdown::kFirstTitle));
     getSmsCodeBtn_->setTitleColor(kBindGreen);
     getSmsCodeBtn_->setBackgroundColor(ui::Color::white(1));
     getSmsCodeBtn_->setBorderWidth(1);
@@ -192,15 +193,15 @@ void HNPExaminePhoneNumVc::sendRequest()
     const std::string phone = phoneNumTextField_->text();
     const std::string code = smsCodeField_->text();
     if (!QuilTools::isPhoneNumber(phone)) {
-        Praise::hudShowTextOnly("请输入正确的手机号码", sharedController());
+        Praise::hudShowTextOnly(localized("请输入正确的手机号码"), sharedController());
         return;
     }
     if (code.empty()) {
-        Praise::hudShowTextOnly("请输入验证码", sharedController());
+        Praise::hudShowTextOnly(localized("请输入验证码"), sharedController());
         return;
     }
     if (!isSixDigitCode(code)) {
-        Praise::hudShowTextOnly("验证码不正确", sharedController());
+        Praise::hudShowTextOnly(localized("验证码不正确"), sharedController());
         return;
     }
     auto answered = [this, phone, code](const ActionResult<ActionNone>& result) {
@@ -252,7 +253,7 @@ void HNPExaminePhoneNumVc::bound(const std::string& phone, const std::string& co
             navigation->pushViewController(alipay, true);
         return;
     }
-    Praise::hudShowTextOnly("手机号绑定成功", sharedController());
+    Praise::hudShowTextOnly(localized("手机号绑定成功"), sharedController());
     base::after(kReturnDelay, requestScope().guard([this] { returnToProfile(); }));
 }
 
@@ -274,24 +275,24 @@ void HNPAddAliPayVc::viewDidLoad()
     ui::ViewController::viewDidLoad();
     const double W = ui::Screen::main().bounds().width();
     auto page = view();
-    navigationItem().setTitleView(QuilTools::getNavTitleView("绑定支付宝", 0.5, 200));
+    navigationItem().setTitleView(QuilTools::getNavTitleView(localized("绑定支付宝"), 0.5, 200));
     page->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     auto row = std::make_shared<ui::View>(ui::Rect{0, 20, W, 50});
     row->setBackgroundColor(ui::Color::white(1));
     auto caption = std::make_shared<ui::Label>(ui::Rect{15, 15, 80, 20});
     caption->setFont(gfx::Font::systemFont(15));
     caption->setTextColor(kBindText);
-    caption->setText("支付宝");
+    caption->setText(localized("支付宝"));
     row->addSubview(caption);
-    inputTextField_ = bindField({95, 3, W - 110, 44}, "请输入支付宝账号");
+    inputTextField_ = bindField({95, 3, W - 110, 44}, localized("请输入支付宝账号"));
     row->addSubview(inputTextField_);
     page->addSubview(row);
     auto hint = std::make_shared<ui::Label>(ui::Rect{15, 78, W - 30, 18});
     hint->setFont(gfx::Font::systemFont(12));
     hint->setTextColor(ui::Color::rgb(153, 153, 153));
-    hint->setText("提现将转入此支付宝账号，请仔细核对");
+    hint->setText(localized("提现将转入此支付宝账号，请仔细核对"));
     page->addSubview(hint);
-    submintBtn_ = bindSubmitButton("提交", {12, 120, W - 24, 48});
+    submintBtn_ = bindSubmitButton(localized("提交"), {12, 120, W - 24, 48});
     submintBtn_->addTarget(
         ui::TouchUpInside, requestScope().guard([this](ui::Control&) { submintBtnClick(); }));
     page->addSubview(submintBtn_);
@@ -307,7 +308,7 @@ void HNPAddAliPayVc::submintBtnClick()
     view()->endEditing(true);
     const std::string account = inputTextField_->text();
     if (account.empty()) {
-        Praise::hudShowTextOnly("请输入支付宝账号", sharedController());
+        Praise::hudShowTextOnly(localized("请输入支付宝账号"), sharedController());
         return;
     }
     // The account page hands over no code: the service reads "(null)" then.

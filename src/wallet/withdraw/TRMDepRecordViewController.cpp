@@ -41,7 +41,7 @@ TRMRecordCell::TRMRecordCell()
     evaluateLabel_ = recordRowLabel(13, kRecordsTextGrey);
     dateLabel_ = recordRowLabel(13, ui::Color::rgb(102, 102, 102));
     noPassLabel_ = recordRowLabel(13, ui::Color::rgb(255, 72, 47));
-    noPassLabel_->setText("审核未通过");
+    noPassLabel_->setText(localized("审核未通过"));
     noPassLabel_->setHidden(true);
     contentView()->addSubview(card_);
     for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -149,7 +149,7 @@ void TRMDepRecordViewController::requestShouldHaveRecord()
 void TRMDepRecordViewController::handleProbeReply(const ActionResult<ActionNone>& result)
 {
     if (result.error()) {
-        Praise::hudShowTextOnly("网络错误", sharedController());
+        Praise::hudShowTextOnly(localized("网络错误"), sharedController());
         return;
     }
     if (tableView_ || noRecordView_)

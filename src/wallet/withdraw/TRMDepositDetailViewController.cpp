@@ -9,6 +9,7 @@
 #include "uikit/screens/FirstScreen.h"
 
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "gfx/TextMeasure.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"
@@ -181,10 +182,11 @@ void TRMDepositDetailViewController::setUpTimelineView()
 void TRMDepositDetailViewController::contact()
 {
     const std::string tel = withdrawactions::customerServiceTel();
-    auto sheet = ui::AlertController::make("联系客服", "", ui::AlertControllerStyle::ActionSheet);
-    sheet->addAction(ui::AlertAction::make("拨打" + tel, ui::AlertActionStyle::Destructive,
+    auto sheet = ui::AlertController::make(localized("联系客服"), "", ui::AlertControllerStyle::ActionSheet);
+    sheet->addAction(ui::AlertAction::make(base::replaceAll(localized("拨打%@"), "%@", tel),
+        ui::AlertActionStyle::Destructive,
         [tel](const ui::AlertAction&) { ui::Application::shared().openURL("tel://" + tel); }));
-    sheet->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel));
+    sheet->addAction(ui::AlertAction::make(localized("取消"), ui::AlertActionStyle::Cancel));
     presentViewController(sheet, true);
 }
 

@@ -1,5 +1,6 @@
 #include "wallet/withdraw/WithdrawIcons.h"
 
+#include "core/util/QLLocalizable.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
@@ -33,15 +34,15 @@ std::optional<gfx::Image> named(const std::string& name)
     const gfx::Color orange = gfx::Color::rgb(255, 153, 0);
     const gfx::Color red = gfx::Color::rgb(255, 72, 47);
     if (name == "detailSuccess")
-        return stateTag({48.5, 27}, "已到账", green, 12);
+        return stateTag({48.5, 27}, localized("已到账"), green, 12);
     if (name == "detailProcessing")
-        return stateTag({48.5, 27}, "处理中", orange, 12);
+        return stateTag({48.5, 27}, localized("处理中"), orange, 12);
     if (name == "detailFail")
-        return stateTag({48.5, 27}, "未通过", red, 12);
+        return stateTag({48.5, 27}, localized("未通过"), red, 12);
     if (name == "recordProcessing")
-        return stateTag({44, 20}, "处理中", orange, 11);
+        return stateTag({44, 20}, localized("处理中"), orange, 11);
     if (name == "recordFail")
-        return stateTag({44, 20}, "未通过", red, 11);
+        return stateTag({44, 20}, localized("未通过"), red, 11);
     return std::nullopt;
 }
 

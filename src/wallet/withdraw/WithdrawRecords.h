@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "base/Localized.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ struct TRMDepositRecord {
 
 // One audit step of a withdrawal ("audit_list" of "carry/get_withdraw").
 struct TRMTimeLineModel {
-    static constexpr const char* kCashierTitle = "出纳";
+    static constexpr const char* kCashierTitle = wire("出纳");
 
     std::string title;
     std::string time;

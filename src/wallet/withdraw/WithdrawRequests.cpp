@@ -5,10 +5,13 @@
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
+#include "base/Text.h"
 
 #include <charconv>
 #include <limits>
@@ -43,7 +46,7 @@ base::Json withdrawalRecord(const std::string& code, const std::string& phone, c
     record["withdraw_money"] = money;
     record["currency_id"] = currencyId;
     record["currency_type"] = currencyType;
-    record["order_name"] = "用户提现";
+    record["order_name"] = wire("用户提现");
     record["app_kind"] = QuilTools::getApp_kind();
     return record;
 }
@@ -229,7 +232,7 @@ std::optional<std::string> next(const std::string& title)
     }
     if (n == 1)
         return std::nullopt;
-    return "已发送(" + std::to_string(n - 1) + "s)";
+    return base::replaceAll(localized("已发送(%llds)"), "%lld", std::to_string(n - 1));
 }
 
 } // namespace smscountdown

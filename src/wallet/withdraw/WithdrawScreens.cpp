@@ -10,6 +10,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
 
+#include "base/Text.h"
 #include "base/Utf16.h"
 #include "kits/ProgressHUD.h"
 #include "ui/BarButtonItem.h"
@@ -84,7 +85,7 @@ void TRMDepositProViewController::viewDidLoad()
 
     auto accountCard = std::make_shared<ui::View>(ui::Rect{0, 10, W, 50});
     accountCard->setBackgroundColor(ui::Color::white(1));
-    accountCard->addSubview(withdrawLabel("到账支付宝", 15, kWithdrawText, {15, 15, 100, 20}));
+    accountCard->addSubview(withdrawLabel(localized("到账支付宝"), 15, kWithdrawText, {15, 15, 100, 20}));
     mailLabel_
         = withdrawLabel(QuilTools::hideSomeMidStr(params_.alipay), 15, kWithdrawText, {115, 15, W - 130, 20});
     mailLabel_->setTextAlignment(gfx::TextAlignment::Right);
@@ -93,7 +94,7 @@ void TRMDepositProViewController::viewDidLoad()
 
     auto amountCard = std::make_shared<ui::View>(ui::Rect{0, 70, W, 140});
     amountCard->setBackgroundColor(ui::Color::white(1));
-    amountCard->addSubview(withdrawLabel("提现金额", 15, kWithdrawText, {15, 12, 120, 20}));
+    amountCard->addSubview(withdrawLabel(localized("提现金额"), 15, kWithdrawText, {15, 12, 120, 20}));
     amountCard->addSubview(withdrawLabel("¥", 30, kWithdrawText, {15, 44, 26, 44}));
     moneyTextField_ = std::make_shared<ui::TextField>(ui::Rect{44, 44, W - 59, 44});
     moneyTextField_->setFont(gfx::Font::systemFont(30));
@@ -108,7 +109,7 @@ void TRMDepositProViewController::viewDidLoad()
     accountMoneyLabel_ = withdrawLabel("", 13, kWithdrawGreyText, {15, 106, W - 120, 24});
     amountCard->addSubview(accountMoneyLabel_);
     allDepositBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 15 - 80, 106, 80, 24});
-    allDepositBtn_->setTitle("全部提现");
+    allDepositBtn_->setTitle(localized("全部提现"));
     allDepositBtn_->setTitleColor(ui::Color::rgb(56, 130, 220));
     allDepositBtn_->titleLabel()->setFont(gfx::Font::systemFont(13));
     allDepositBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
@@ -117,7 +118,7 @@ void TRMDepositProViewController::viewDidLoad()
     amountCard->addSubview(allDepositBtn_);
     page->addSubview(amountCard);
 
-    depositButton_ = withdrawGreenButton("提现", {12, 234, W - 24, 48});
+    depositButton_ = withdrawGreenButton(localized("提现"), {12, 234, W - 24, 48});
     depositButton_->addTarget(ui::TouchUpInside, requestScope().guard([this](ui::Control&) { deposit(); }));
     page->addSubview(depositButton_);
     showBalance();
@@ -126,7 +127,7 @@ void TRMDepositProViewController::viewDidLoad()
 
 void TRMDepositProViewController::showBalance()
 {
-    accountMoneyLabel_->setText("当前账户余额: ¥ " + params_.sum);
+    accountMoneyLabel_->setText(base::replaceAll(localized("当前账户余额: ¥ %@"), "%@", params_.sum));
     accountMoneyLabel_->setTextColor(kWithdrawGreyText);
     allDepositBtn_->setHidden(false);
 }
@@ -134,7 +135,7 @@ void TRMDepositProViewController::showBalance()
 void TRMDepositProViewController::textFieldDidChange()
 {
     if (withdrawamount::exceeds(moneyTextField_->text(), params_.sum)) {
-        accountMoneyLabel_->setText("输入金额超过账户余额");
+        accountMoneyLabel_->setText(localized("输入金额超过账户余额"));
         accountMoneyLabel_->setTextColor(ui::Color::rgb(255, 0, 0));
         allDepositBtn_->setHidden(true);
         return;
@@ -165,17 +166,17 @@ void TRMDepositProViewController::deposit()
     const std::string text = moneyTextField_->text();
     const withdrawamount::Verdict verdict = withdrawamount::check(text, params_.sum);
     if (verdict == withdrawamount::Verdict::Empty) {
-        Praise::hudShowTextOnly("请输入提现金额", sharedController());
+        Praise::hudShowTextOnly(localized("请输入提现金额"), sharedController());
         return;
     }
     const std::string rewritten = withdrawamount::rewrite(text);
     moneyTextField_->setText(rewritten);
     if (verdict == withdrawamount::Verdict::Zero) {
-        Praise::hudShowTextOnly("提现金额不能为0", sharedController());
+        Praise::hudShowTextOnly(localized("提现金额不能为0"), sharedController());
         return;
     }
     if (verdict == withdrawamount::Verdict::OverBalance) {
-        Praise::hudShowTextOnly("提现金额不能大于余额", sharedController());
+        Praise::hudShowTextOnly(localized("提现金额不能大于余额"), sharedController());
         return;
     }
     HNPExamineCodeSmsVc::Params codePageParams;
@@ -201,10 +202,11 @@ void HNPExamineCodeSmsVc::viewDidLoad()
     KRViewController::viewDidLoad();
     const double W = ui::Screen::main().bounds().width();
     auto page = view();
-    navigationItem().setTitleView(withdrawTitleView("支付安全", 200));
+    navigationItem().setTitleView(withdrawTitleView(localized("支付安全"), 200));
     page->setBackgroundColor(kWithdrawGrey);
 
-    auto prompt = withdrawLabel("请输入短信验证码，以验证身份安全", 13, ui::Color::rgb(102, 102, 102));
+    auto prompt
+        = withdrawLabel(localized("请输入短信验证码，以验证身份安全"), 13, ui::Color::rgb(102, 102, 102));
     prompt->sizeToFit();
     prompt->setFrame(
         {(W - prompt->frame().width()) / 2, 25, prompt->frame().width(), prompt->frame().height()});
@@ -283,10 +285,11 @@ void HNPExamineCodeSmsVc::authCodeBtnClick()
         if (!result.isDone()) {
             authCodeBtn_->setUserInteractionEnabled(true);
             BrintUtil::showMsg("",
-                result.outcome() == ActionOutcome::Failed ? withdrawactions::kBusyText : result.message());
+                result.outcome() == ActionOutcome::Failed ? localized(withdrawactions::kBusyText)
+                                                          : result.message());
             return;
         }
-        authCodeBtn_->setTitle(smscountdown::kFirstTitle);
+        authCodeBtn_->setTitle(localized(smscountdown::kFirstTitle));
         authCodeBtn_->setBackgroundColor(ui::Color::rgb(149, 149, 149));
         authTimer_ = base::RunLoop::main().schedule(
             1, true, requestScope().guard([this] { changeAuthCodeTitle(); }));
@@ -370,7 +373,8 @@ void HNPExamineCodeSmsVc::sendInputSmsCode(const std::string& typed)
         kits::ProgressHUD::dismiss();
         if (!result.isDone()) {
             BrintUtil::showMsg("",
-                result.outcome() == ActionOutcome::Failed ? withdrawactions::kBusyText : result.message());
+                result.outcome() == ActionOutcome::Failed ? localized(withdrawactions::kBusyText)
+                                                          : result.message());
             return;
         }
         TRMDepSucceedViewController::Params doneParams;
@@ -402,7 +406,7 @@ void TRMDepSucceedViewController::viewDidLoad()
 
     auto card = std::make_shared<ui::View>(ui::Rect{0, 10, W, 196});
     card->setBackgroundColor(ui::Color::white(1));
-    auto title = withdrawLabel("提现申请已提交，等待处理", 17, kWithdrawText, {0, 20, W, 24});
+    auto title = withdrawLabel(localized("提现申请已提交，等待处理"), 17, kWithdrawText, {0, 20, W, 24});
     title->setTextAlignment(gfx::TextAlignment::Center);
     card->addSubview(title);
     moneyLabel_
@@ -412,18 +416,18 @@ void TRMDepSucceedViewController::viewDidLoad()
     auto line = std::make_shared<ui::View>(ui::Rect{15, 106, W - 30, 0.5});
     line->setBackgroundColor(kWithdrawGrey);
     card->addSubview(line);
-    card->addSubview(withdrawLabel("到账支付宝", 14, kWithdrawGreyText, {15, 120, 120, 20}));
+    card->addSubview(withdrawLabel(localized("到账支付宝"), 14, kWithdrawGreyText, {15, 120, 120, 20}));
     mailLabel_ = withdrawLabel(
         QuilTools::hideSomeMidStr(params_.alipay), 14, kWithdrawText, {135, 120, W - 150, 20});
     mailLabel_->setTextAlignment(gfx::TextAlignment::Right);
     card->addSubview(mailLabel_);
-    card->addSubview(withdrawLabel("提交时间", 14, kWithdrawGreyText, {15, 156, 120, 20}));
+    card->addSubview(withdrawLabel(localized("提交时间"), 14, kWithdrawGreyText, {15, 156, 120, 20}));
     dateLabel_ = withdrawLabel(params_.time, 14, kWithdrawText, {135, 156, W - 150, 20});
     dateLabel_->setTextAlignment(gfx::TextAlignment::Right);
     card->addSubview(dateLabel_);
     page->addSubview(card);
 
-    succeedButton_ = withdrawGreenButton("完成", {12, 230, W - 24, 48});
+    succeedButton_ = withdrawGreenButton(localized("完成"), {12, 230, W - 24, 48});
     std::weak_ptr<ui::ViewController> weak = sharedController();
     succeedButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto screen = std::static_pointer_cast<TRMDepSucceedViewController>(weak.lock()))

@@ -162,7 +162,7 @@ void KRHtmlToApp::openFileWithReply(const base::Json& file, const base::Json& re
     }
 
     const std::string url = base::stringValue(reply, "download_url");
-    auto failed = [record] { requestsAlert("文件“" + record->Name + "”下载失败"); };
+    auto failed = [record] { requestsAlert(base::replaceAll(localized("文件“%@”下载失败"), "%@", record->Name)); };
     // Only the web's own addresses are downloaded: a reply naming a local file copies nothing.
     const AttachmentDownloader& downloader = requestsState().downloader;
     if (!requestsIsWebAddress(url) || !downloader) {
@@ -171,7 +171,7 @@ void KRHtmlToApp::openFileWithReply(const base::Json& file, const base::Json& re
     }
     index.addFileModel(record);
     if (vc && vc->isViewLoaded())
-        Praise::hudShowTextOnly("下载中... 在 我-文件-下载页 查看", vc->view());
+        Praise::hudShowTextOnly(localized("下载中... 在 我-文件-下载页 查看"), vc->view());
 
     const std::string folder = AttachmentType::GetDownloadPath();
     AttachmentDownload download;
@@ -184,7 +184,7 @@ void KRHtmlToApp::openFileWithReply(const base::Json& file, const base::Json& re
         defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
         defaults.synchronize();
         KRAPPObject::updateFileModelArrayComplete();
-        requestsAlert("文件“" + record->Name + "”下载成功");
+        requestsAlert(base::replaceAll(localized("文件“%@”下载成功"), "%@", record->Name));
     };
     download.failure = failed;
     // A name already taken in the folder is stored under a numbered one: the record names that file.

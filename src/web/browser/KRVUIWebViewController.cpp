@@ -53,7 +53,7 @@ constexpr double kTabAndNavigation = 67;
 // The loading icon; a bundle without it gets a drawn ring with a gap, so the turning still shows.
 gfx::Image loadingIcon()
 {
-    if (auto picture = gfx::Image::named("加载中-ICO.png"))
+    if (auto picture = gfx::Image::named(wire("加载中-ICO.png")))
         return *picture;
     gfx::BitmapCanvas canvas({16, 16}, ui::Screen::main().scale());
     gfx::Painter& painter = canvas.painter();
@@ -174,8 +174,8 @@ void KRVUIWebViewController::initInputView()
     inputView_->addSubview(urlField_);
     clearBtn_ = ui::Button::make(
         ui::ButtonType::Custom, ui::Rect{urlField_->frame().maxX(), 0, kBarHeight, kBarHeight});
-    clearBtn_->setBackgroundImage(imageNamed("停止.png"));
-    clearBtn_->setBackgroundImage(imageNamed("停止-点击.png"), ui::StateHighlighted);
+    clearBtn_->setBackgroundImage(imageNamed(wire("停止.png")));
+    clearBtn_->setBackgroundImage(imageNamed(wire("停止-点击.png")), ui::StateHighlighted);
     clearBtn_->addTarget(ui::TouchUpInside,
         [action = call(&KRVUIWebViewController::clearInputField)](ui::Control&) { action(); });
     inputView_->addSubview(clearBtn_);
@@ -200,7 +200,7 @@ void KRVUIWebViewController::setUpHUD()
     btnHUD_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 16, 16});
     btnHUD_->setImage(loadingIcon());
     auto label = std::make_shared<ui::Label>(ui::Rect{24, 0, 76, 16});
-    label->setText("正加载中...");
+    label->setText(localized("正加载中..."));
     label->setFont(gfx::Font::systemFont(13));
     label->setTextColor(ui::Color::rgb(50, 55, 62));
     hudView_->addSubview(btnHUD_);
@@ -212,10 +212,10 @@ void KRVUIWebViewController::setUpHUD()
     failBtn_->setBackgroundColor(ui::Color::white(1));
     auto failIcon
         = std::make_shared<ui::ImageView>(ui::Rect{bounds.width() / 2 - 30, bounds.height() * 0.4, 60, 40});
-    failIcon->setImage(imageNamed("网络部正常-ICO.png"));
+    failIcon->setImage(imageNamed(wire("网络部正常-ICO.png")));
     auto failLabel = std::make_shared<ui::Label>(
         ui::Rect{bounds.width() / 2 - 35, failIcon->frame().maxY() + 15, 72, 16});
-    failLabel->setText("轻点屏幕重试");
+    failLabel->setText(localized("轻点屏幕重试"));
     failLabel->setFont(gfx::Font::systemFont(12));
     failLabel->setTextColor(ui::Color::rgb(50, 55, 62));
     failBtn_->addSubview(failIcon);
@@ -421,8 +421,8 @@ void KRVUIWebViewController::clearInputField()
 void KRVUIWebViewController::clickMore()
 {
     auto menu = std::make_shared<KRVPostManagerView>(
-        menuItems({{textKey("分享"), "分享"}, {textKey("复制链接"), "复制链接"},
-            {textKey("浏览器打开"), "在浏览器打开"}, {textKey("截图分享"), "截图"}}),
+        menuItems({{textKey("分享"), wire("分享")}, {textKey("复制链接"), wire("复制链接")},
+            {textKey("浏览器打开"), wire("在浏览器打开")}, {textKey("截图分享"), wire("截图")}}),
         35, std::dynamic_pointer_cast<KRVPostManagerViewDelegate>(shared_from_this()));
     menu->show();
 }
@@ -430,9 +430,9 @@ void KRVUIWebViewController::clickMore()
 void KRVUIWebViewController::clickedKrvManagerBtn()
 {
     auto menu = std::make_shared<TabPostManagerView>(
-        menuItems({{textKey("分享"), "分享"}, {textKey("截图分享"), "截图"}, {textKey("后退"), "tab_pv_后退"},
-            {textKey("刷新"), "tab_pv_刷新"}, {textKey("复制网址"), "tab_pv_复制链接"},
-            {textKey("浏览器打开"), "tab_pv_浏览器打开"}}),
+        menuItems({{textKey("分享"), wire("分享")}, {textKey("截图分享"), wire("截图")}, {textKey("后退"), wire("tab_pv_后退")},
+            {textKey("刷新"), wire("tab_pv_刷新")}, {textKey("复制网址"), wire("tab_pv_复制链接")},
+            {textKey("浏览器打开"), wire("tab_pv_浏览器打开")}}),
         std::dynamic_pointer_cast<TabPostManagerViewDelegate>(shared_from_this()));
     const ui::Rect button = managerBtn_->frame();
     const ui::Size size = menu->viewFrame.size;
@@ -575,7 +575,7 @@ void KRVUIWebViewController::clickedButtonAtIndex(ui::AlertView& alertView, long
         if (!self)
             return;
         if (buttonIndex != 1)
-            kits::ProgressHUD::showInfoWithStatus("支付失败");
+            kits::ProgressHUD::showInfoWithStatus(localized("支付失败"));
         else
             self->payJifen(address);
     });
@@ -602,7 +602,7 @@ void KRVUIWebViewController::getResultStr(const std::string& address, std::strin
     std::optional<base::Json> purchase
         = start <= address.size() ? base::parseJson(std::string_view(address).substr(start)) : std::nullopt;
     if (!purchase || !purchase->is_object()) {
-        kits::ProgressHUD::showErrorWithStatus("网络有误,请重试");
+        kits::ProgressHUD::showErrorWithStatus(localized("网络有误,请重试"));
         return;
     }
     const web::PurchaseHead kind
@@ -616,7 +616,7 @@ void KRVUIWebViewController::payWithResult(
 {
     const std::optional<std::string> field = web::orderField(record);
     if (!field) {
-        kits::ProgressHUD::showInfoWithStatus("交易失败");
+        kits::ProgressHUD::showInfoWithStatus(localized("交易失败"));
         return;
     }
     base::Json parameters = {{"data", *field}, {"s_id", BrintUtil::getSessionIdStr()}};
@@ -636,7 +636,7 @@ void KRVUIWebViewController::payWithResult(
                 ? web::orderField(web::orderText(step.record))
                 : std::nullopt;
             if (!payment) {
-                kits::ProgressHUD::showInfoWithStatus("交易失败");
+                kits::ProgressHUD::showInfoWithStatus(localized("交易失败"));
                 return;
             }
             base::Json fields = {{"data", *payment}, {"s_id", BrintUtil::getSessionIdStr()}};
@@ -657,5 +657,5 @@ void KRVUIWebViewController::payWithResult(
                     webView_->reload();
                 });
         },
-        [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus("交易失败"); }));
+        [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus(localized("交易失败")); }));
 }

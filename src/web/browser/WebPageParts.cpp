@@ -44,7 +44,7 @@ std::shared_ptr<ui::BarButtonItem> imageBarItem(const std::string& image, const 
 std::shared_ptr<ui::Button> floatingMenuButton(const gfx::Rect& frame)
 {
     auto button = ui::Button::make(ui::ButtonType::Custom, frame);
-    if (auto picture = gfx::Image::named("tab_pv_更多操作.png")) {
+    if (auto picture = gfx::Image::named(wire("tab_pv_更多操作.png"))) {
         button->setImage(*picture);
         return button;
     }

@@ -9,7 +9,9 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 
+#include "base/Text.h"
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
@@ -37,7 +39,8 @@ constexpr double kPayOrderDelay = 1.0;
 void payShowAlert(int tag, const base::Json& purchase, const std::string& address, const KRHtmlToApp::Screen& vc)
 {
     const std::string message
-        = "支付 " + web::purchaseText(purchase, "integral") + CommunityCurrency::getCurrencyInfo() + " 兑换?";
+        = base::replaceAll(base::replaceAll(localized("支付 %ld%@ 兑换?"), "%ld", web::purchaseText(purchase, "integral")),
+            "%@", CommunityCurrency::getCurrencyInfo());
     auto alert = std::make_shared<web::PurchaseAlert>(
         message, std::dynamic_pointer_cast<ui::AlertViewDelegate>(vc), tag, address);
     alert->show();
@@ -123,7 +126,7 @@ bool KRHtmlToApp::pointsPay(const base::Json& purchase, const Screen& vc, const 
     } else if (currencyType == 2) {
         const std::optional<std::string> field = web::orderField(web::orderText(web::createOrderRecord(purchase)));
         if (!field) {
-            kits::ProgressHUD::showInfoWithStatus("网络繁忙");
+            kits::ProgressHUD::showInfoWithStatus(localized("网络繁忙"));
             return true;
         }
         base::Json parameters = {{"data", *field}, {"s_id", BrintUtil::getSessionIdStr()}};
@@ -140,13 +143,13 @@ bool KRHtmlToApp::pointsPay(const base::Json& purchase, const Screen& vc, const 
                     paymentHandler().showTradeSheet(step.sheet);
                 } else if (step.kind == web::MoneyOrderStep::ShortBalance) {
                     // A refused order is taken as a short balance: the order that charges and pays.
-                    kits::ProgressHUD::showInfoWithStatus("余额不足");
+                    kits::ProgressHUD::showInfoWithStatus(localized("余额不足"));
                     base::after(kPayOrderDelay, [purchase] { sharedKRHtmlToApp().payNoEnoughMoneyWithDic(purchase); });
                 } else {
-                    kits::ProgressHUD::showInfoWithStatus("网络繁忙");
+                    kits::ProgressHUD::showInfoWithStatus(localized("网络繁忙"));
                 }
             },
-            [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus("网络繁忙"); }));
+            [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus(localized("网络繁忙")); }));
     }
     return true;
 }
@@ -155,7 +158,7 @@ void KRHtmlToApp::payNoEnoughMoneyWithDic(const base::Json& purchase)
 {
     const std::optional<std::string> field = web::orderField(web::orderText(web::payOrderRecord(purchase)));
     if (!field) {
-        kits::ProgressHUD::showInfoWithStatus("订单异常");
+        kits::ProgressHUD::showInfoWithStatus(localized("订单异常"));
         return;
     }
     payState().requests.add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMTestBaseUrl(),
@@ -176,9 +179,9 @@ void KRHtmlToApp::payNoEnoughMoneyWithDic(const base::Json& purchase)
                 });
                 break;
             case web::PayOrderStep::Failed:
-                kits::ProgressHUD::showInfoWithStatus("订单异常");
+                kits::ProgressHUD::showInfoWithStatus(localized("订单异常"));
                 break;
             }
         },
-        [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus("订单异常"); }));
+        [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus(localized("订单异常")); }));
 }

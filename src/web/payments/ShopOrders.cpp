@@ -9,6 +9,7 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
+#include "base/Text.h"
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 
@@ -55,7 +56,7 @@ ShopParties shopParties(const base::Json& purchase, const std::string& sellerNam
 // The notice of a goods purchase: " 【G】商品, <what><price><unit>".
 std::string shopNotice(const std::string& goods, const char* what, const std::string& price, const std::string& unit)
 {
-    return " 【" + goods + "】商品, " + what + price + unit;
+    return " 【" + goods + wire("】商品, ") + what + price + unit;
 }
 
 // True when the serializer would write the text as it stands: well-formed UTF-8 without a control
@@ -157,8 +158,8 @@ OrderMembers createOrderRecord(const base::Json& purchase)
     return orderMembers({
         {"to_uid", shopSeller(purchase)},
         {"app_kind", purchaseText(purchase, "app_kind")},
-        {"order_name", "消费通知"},
-        {"seller_order_name", "收入通知"},
+        {"order_name", wire("消费通知")},
+        {"seller_order_name", wire("收入通知")},
         {"currency_type", purchaseText(purchase, "currency_type")},
         {"integral", price},
         {"detail_url", purchaseText(purchase, "detailsUrl")},
@@ -171,10 +172,10 @@ OrderMembers createOrderRecord(const base::Json& purchase)
         {"kind_id", purchaseText(purchase, "kind_id")},
         {"action", purchaseText(purchase, "action")},
         {"money", price},
-        {"user_meg_title", "消费通知"},
-        {"user_meg_content", "【" + goods + "】商品, 购买消耗" + price + "元"},
-        {"to_user_meg_title", "收入通知"},
-        {"to_user_meg_content", "【" + goods + "】商品, 被购买获取" + price + "元"},
+        {"user_meg_title", wire("消费通知")},
+        {"user_meg_content", "【" + goods + wire("】商品, 购买消耗") + price + wire("元")},
+        {"to_user_meg_title", wire("收入通知")},
+        {"to_user_meg_content", "【" + goods + wire("】商品, 被购买获取") + price + wire("元")},
     });
 }
 
@@ -182,7 +183,7 @@ OrderMembers payOrderRecord(const base::Json& purchase)
 {
     const std::string price = purchaseText(purchase, "integral");
     const std::string title = purchaseText(purchase, "diy_title");
-    const ShopParties parties = shopParties(purchase, "卖家");
+    const ShopParties parties = shopParties(purchase, wire("卖家"));
     return orderMembers({
         {"to_uid", shopSeller(purchase)},
         {"app_kind", purchaseText(purchase, "app_kind")},
@@ -195,14 +196,14 @@ OrderMembers payOrderRecord(const base::Json& purchase)
         {"transaction_person", parties.seller},
         {"source", "1"},
         {"post_id", "0"},
-        {"post_subject", title.empty() ? "商城购买" : title},
+        {"post_subject", title.empty() ? wire("商城购买") : title},
         {"kind_id", purchaseText(purchase, "kind_id")},
         {"action", purchaseText(purchase, "action")},
         {"money", price},
-        {"user_meg_title", title.empty() ? "消耗通知" : title},
+        {"user_meg_title", title.empty() ? wire("消耗通知") : title},
         {"user_meg_content", purchaseText(purchase, "info")},
-        {"to_user_meg_title", "获取通知"},
-        {"to_user_meg_content", "您的商品被购买, 获取" + price + "元"},
+        {"to_user_meg_title", wire("获取通知")},
+        {"to_user_meg_content", wire("您的商品被购买, 获取") + price + wire("元")},
         {"pay_money", price},
         // The service may read the last of the two: the application's own kind.
         {"app_kind", QuilTools::getApp_kind()},
@@ -220,21 +221,21 @@ OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
     if (action == "integral_mall_pay") {
         back = returnAddress(purchase);
         subject = purchaseText(purchase, "order_name");
-        mine = shopNotice(g1, "兑换消耗", price, currency);
-        theirs = shopNotice(g1, "售卖获取", price, currency);
+        mine = shopNotice(g1, wire("兑换消耗"), price, currency);
+        theirs = shopNotice(g1, wire("售卖获取"), price, currency);
     } else if (action == "krv_pay") {
         back = returnAddress(purchase);
         subject = g1;
-        const std::string unit = base::intValue(purchase, "currency_type") == 2 ? "元" : currency;
-        mine = shopNotice(g1, "购买消耗", price, unit);
-        theirs = shopNotice(g1, "售卖获取", price, unit);
+        const std::string unit = base::intValue(purchase, "currency_type") == 2 ? wire("元") : currency;
+        mine = shopNotice(g1, wire("购买消耗"), price, unit);
+        theirs = shopNotice(g1, wire("售卖获取"), price, unit);
     } else if (action == "sign_pay") {
         back = purchaseText(purchase, "callback_url") + "?uid=" + purchaseText(purchase, "uid")
             + "&goods_id=" + purchaseText(purchase, "goods_id") + "&app_kind=" + QuilTools::getApp_kind()
             + "&goods_num=1&token=" + purchaseText(purchase, "token");
         subject = purchaseText(purchase, "goods_name");
-        mine = shopNotice(subject, "购买消耗", price, currency);
-        theirs = shopNotice(subject, "售卖获取", price, currency);
+        mine = shopNotice(subject, wire("购买消耗"), price, currency);
+        theirs = shopNotice(subject, wire("售卖获取"), price, currency);
     }
     const ShopParties parties = shopParties(purchase, purchaseText(purchase, "to_user_name"));
     std::string postSubject = subject;
@@ -243,8 +244,8 @@ OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
     return orderMembers({
         {"to_uid", shopSeller(purchase)},
         {"app_kind", purchaseText(purchase, "app_kind")},
-        {"order_name", "商品支出"},
-        {"seller_order_name", "商品收入"},
+        {"order_name", wire("商品支出")},
+        {"seller_order_name", wire("商品收入")},
         {"currency_type", purchaseText(purchase, "currency_type")},
         {"integral", price},
         {"detail_url", purchaseText(purchase, "detailsUrl")},
@@ -257,9 +258,9 @@ OrderMembers browserOrderRecord(const base::Json& purchase, PurchaseHead head)
         {"kind_id", purchaseText(purchase, "kind_id")},
         {"action", action},
         {"money", price},
-        {"user_meg_title", "消费通知"},
+        {"user_meg_title", wire("消费通知")},
         {"user_meg_content", mine},
-        {"to_user_meg_title", "收入通知"},
+        {"to_user_meg_title", wire("收入通知")},
         {"to_user_meg_content", theirs},
     });
 }
@@ -272,12 +273,12 @@ OrderMembers paymentRecord(const std::string& orderSn, const std::string& money,
 ChargeSheetSettings pointsChargeSheet(const base::Json& purchase, Money balance, bool exchange)
 {
     ChargeSheetSettings sheet;
-    sheet.topTitle = CommunityCurrency::getCurrencyInfo() + "不足";
+    sheet.topTitle = base::replaceAll(localized("%@不足"), "%@", CommunityCurrency::getCurrencyInfo());
     const std::string action = purchaseText(purchase, "action");
     if (exchange) {
         sheet.orderAlipayFrom = "6";
         sheet.payOrderAlipayFrom = "11";
-        sheet.orderName = "签到兑换充值";
+        sheet.orderName = wire("签到兑换充值");
     } else {
         if (action == "integral_mall_pay") {
             sheet.orderAlipayFrom = "5";
@@ -286,9 +287,9 @@ ChargeSheetSettings pointsChargeSheet(const base::Json& purchase, Money balance,
             sheet.orderAlipayFrom = "4";
             sheet.payOrderAlipayFrom = "9";
         }
-        sheet.orderName = "商城充值";
+        sheet.orderName = wire("商城充值");
     }
-    sheet.yesBtnTitle = "充值并购买";
+    sheet.yesBtnTitle = wire("充值并购买");
     sheet.type = 3;
     sheet.haveGift = balance;
     sheet.needGift = Money::fromUnits(wholePrice(purchase).value_or(0) * 100);
@@ -303,10 +304,10 @@ ChargeSheetSettings pointsChargeSheet(const base::Json& purchase, Money balance,
 ChargeSheetSettings payOrderChargeSheet(const base::Json& purchase, const base::Json& reply, Money price)
 {
     ChargeSheetSettings sheet;
-    sheet.topTitle = "余额不足";
+    sheet.topTitle = localized("余额不足");
     sheet.orderAlipayFrom = "4";
     sheet.payOrderAlipayFrom = "9";
-    sheet.yesBtnTitle = "充值并购买";
+    sheet.yesBtnTitle = wire("充值并购买");
     sheet.fullScreen = true;
     sheet.showOneMoneyLabel = true;
     sheet.type = 4;
@@ -314,8 +315,8 @@ ChargeSheetSettings payOrderChargeSheet(const base::Json& purchase, const base::
     sheet.needGift = price;
     sheet.currencyType = base::optionalString(reply, "currency_type").value_or("2");
     sheet.currencyId = purchaseText(reply, "currency_id");
-    sheet.postSubject = "商城充值";
-    sheet.toName = "卖家";
+    sheet.postSubject = wire("商城充值");
+    sheet.toName = wire("卖家");
     sheet.toUid = purchaseText(purchase, "to_uid");
     sheet.presentation = ChargeSheetSettings::Presentation::Presented;
     return sheet;
@@ -417,13 +418,13 @@ std::string alipayResultText(AlipayOutcome outcome)
 {
     switch (outcome) {
     case AlipayOutcome::Success:
-        return "购买成功";
+        return localized("购买成功");
     case AlipayOutcome::Cancelled:
-        return "购买取消";
+        return localized("购买取消");
     case AlipayOutcome::Failed:
         break;
     }
-    return "购买失败";
+    return localized("购买失败");
 }
 
 PurchaseAlert::PurchaseAlert(

@@ -1,6 +1,7 @@
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/app/ChannelKind.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -43,7 +44,7 @@ void HNPCircleJumpTool::jumpWithId(const std::string& id, const std::shared_ptr<
     } else {
         const ChannelHome home = channelHomeForKind(base::intValue(*record, "k_status"), ChannelOpener::Jump);
         if (home.unknownKind) {
-            kits::ProgressHUD::showErrorWithStatus("未知频道");
+            kits::ProgressHUD::showErrorWithStatus(localized("未知频道"));
             return;
         }
         screen = ScreenRouter::shared().make(home.screen, home.parameters(id, channelName));

@@ -24,9 +24,9 @@ void KRSuperPVTabVC::viewDidLoad()
         };
     };
     navigationItem().setLeftBarButtonItem(web::imageBarItem(
-        "tab_pv_返回上页.png", "后退", withSelf(&KRSuperPVTabVC::webBack), web::kBarImageFourLeft));
+        wire("tab_pv_返回上页.png"), "后退", withSelf(&KRSuperPVTabVC::webBack), web::kBarImageFourLeft));
     navigationItem().setRightBarButtonItem(web::imageBarItem(
-        "更多操作_帖子_查看话题.png", "更多", withSelf(&KRSuperPVTabVC::clickedManagerBtn)));
+        wire("更多操作_帖子_查看话题.png"), "更多", withSelf(&KRSuperPVTabVC::clickedManagerBtn)));
 
     loginObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         NotifyNames::kUserLoginStatus, [weak](const base::Notification&) {
@@ -127,8 +127,8 @@ void KRSuperPVTabVC::webViewDidScroll(ui::WebView& page)
 void KRSuperPVTabVC::clickedManagerBtn()
 {
     auto menu = std::make_shared<PostManagerView>(
-        web::menuItems({{textKey("刷新"), "tab_pv_刷新"}, {textKey("复制网址"), "tab_pv_复制链接"},
-            {textKey("浏览器打开"), "tab_pv_浏览器打开"}}),
+        web::menuItems({{textKey("刷新"), wire("tab_pv_刷新")}, {textKey("复制网址"), wire("tab_pv_复制链接")},
+            {textKey("浏览器打开"), wire("tab_pv_浏览器打开")}}),
         std::dynamic_pointer_cast<PostManagerViewDelegate>(shared_from_this()));
     menu->show();
 }
@@ -136,8 +136,8 @@ void KRSuperPVTabVC::clickedManagerBtn()
 void KRSuperPVTabVC::clickedFloatingManagerBtn()
 {
     auto menu = std::make_shared<TabPostManagerView>(
-        web::menuItems({{textKey("后退"), "tab_pv_后退"}, {textKey("刷新"), "tab_pv_刷新"},
-            {textKey("复制网址"), "tab_pv_复制链接"}, {textKey("浏览器打开"), "tab_pv_浏览器打开"}}),
+        web::menuItems({{textKey("后退"), wire("tab_pv_后退")}, {textKey("刷新"), wire("tab_pv_刷新")},
+            {textKey("复制网址"), wire("tab_pv_复制链接")}, {textKey("浏览器打开"), wire("tab_pv_浏览器打开")}}),
         std::dynamic_pointer_cast<TabPostManagerViewDelegate>(shared_from_this()));
     const ui::Rect button = managerBtn_->frame();
     const ui::Size size = menu->viewFrame.size;

@@ -43,13 +43,13 @@ void KRVSuperPVWebVC::viewDidLoad()
         };
     };
     navigationItem().setRightBarButtonItem(web::imageBarItem(
-        "更多操作_帖子_查看话题.png", "更多", withSelf(&KRVSuperPVWebVC::managerBtnClicked)));
+        wire("更多操作_帖子_查看话题.png"), "更多", withSelf(&KRVSuperPVWebVC::managerBtnClicked)));
     // A navigation controller that gives its screens a back button of its own keeps it.
     if (navigationItem().leftBarButtonItems().empty()) {
         navigationItem().setLeftBarButtonItems(
-            {web::imageBarItem("tab_pv_返回上页.png", "后退", withSelf(&KRVSuperPVWebVC::clickedWebBackBtn),
-                 web::kBarImageFourLeft),
-                web::imageBarItem("tab_pv_关闭页面.png", "关闭", withSelf(&KRVSuperPVWebVC::backVC),
+            {web::imageBarItem(wire("tab_pv_返回上页.png"), "后退",
+                 withSelf(&KRVSuperPVWebVC::clickedWebBackBtn), web::kBarImageFourLeft),
+                web::imageBarItem(wire("tab_pv_关闭页面.png"), "关闭", withSelf(&KRVSuperPVWebVC::backVC),
                     web::kBarImageFourLeft)});
     }
 }
