@@ -94,7 +94,7 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         {12345, false, "1.2万", 25},
         {15021, false, "1.5万", 25},
         {999999, false, "100万", 25},
-        {12345678, false, "1234万", 25},
+        {12345678, false, "0.1亿", 25},
         {-3, true, "-3", 15},
     };
     for (const auto& c : cases) {

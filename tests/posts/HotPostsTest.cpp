@@ -184,13 +184,13 @@ TEST_F(HotPostsTest, PagesFollowTheRowsHeldAndTheFooterSaysWhenAPageFailsOrNoneI
     EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
     EXPECT_EQ(rowIds(*list), idsFrom(1, 30));
 
-    // An empty first page empties the table and keeps the stored one.
+    // An empty first page empties the table, keeps the stored one and ends the list saying it is empty.
     pullDown(standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
     EXPECT_TRUE(list->dataList().empty());
     auto stored = KRVUrlCacher().queryByUrlStr(kCacheKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["list"].size(), 15u);
-    EXPECT_NE(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+    EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
 }
 
 TEST_F(HotPostsTest, AfterAFailedPullDownTheFooterAsksForTheFirstPageAndReplacesTheRows)
