@@ -78,7 +78,16 @@ void KRSuperPVView::layoutSubviews()
     if (!coreText->kindData)
         return;
     const gfx::Rect& rect = coreText->rect;
-    if (coreText->state == PictureReady) {
+    if (coreText->state == Requested) {
+        // The card that started the element's page was dropped with its row: this one listens for
+        // the page instead, and measures it at once when it loaded while nobody listened.
+        auto page = std::dynamic_pointer_cast<ui::WebView>(coreText->kindData->view);
+        if (!page || page == webView_)
+            return;
+        webView()->setFrame({5, 0, rect.size.width - 10, rect.size.height});
+        if (!page->isLoading() && page->request())
+            webViewDidFinishLoad(*page);
+    } else if (coreText->state == PictureReady) {
         // A card rebuilt for a resolved element (a row made again) has no picture of its own yet.
         const bool rebuilt = !imageView_;
         imageView()->setFrame({0, 4, rect.size.width, rect.size.height - 8});
@@ -141,10 +150,15 @@ void KRSuperPVView::showReply(const std::shared_ptr<KRSuperPV>& pv)
         // The element keeps the page this card shows (one made before the answer came, too).
         pv->view = page;
         page->setFrame({5, 0, rect.size.width - 10, rect.size.height});
-        if (pv->urlStr.empty())
+        if (pv->urlStr.empty()) {
             fail();
-        else if (!page->isLoading())
-            page->loadRequest({pv->urlStr});
+        } else {
+            if (!page->isLoading())
+                page->loadRequest({pv->urlStr});
+            // A card its row dropped while it waited: the row's new card takes the page over.
+            if (!superview())
+                refresh();
+        }
     } else {
         fail();
     }

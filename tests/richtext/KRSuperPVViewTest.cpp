@@ -238,6 +238,77 @@ TEST_F(LinkCardTest, CardRebuiltForAResolvedElementShowsItsPreviewWithoutAskingA
     EXPECT_EQ(server().requests(path("Hills5102")).size(), 1u);
 }
 
+// The row holding a card: told of a new height, it lays out the card it now shows.
+class CardRow : public KRSuperPVViewDelegate {
+public:
+    void supPVViewShouldRefresh(KRSuperPVView&) override
+    {
+        ++count;
+        if (auto card = shown.lock()) {
+            card->setFrame(card->coreText->rect);
+            card->setNeedsLayout();
+            card->layoutIfNeeded();
+        }
+    }
+    std::weak_ptr<KRSuperPVView> shown;
+    int count = 0;
+};
+
+// A row made again while its card waits (another card of the list got its height first) drops that
+// card for a new one: the page still gets its height and the row is told, without a scroll.
+TEST_F(LinkCardTest, CardRebuiltWhileItWaitsShowsThePageOnceItHasLoaded)
+{
+    const std::string guide = "http://" + server().hostPort() + "/site/guide.html";
+    const struct {
+        const char* name;
+        std::string route; // still on its way when the row is made again
+        Reply reply;
+    } cases[] = {
+        {"page loading", "/site/guide.html",
+            Reply::text("<html><body><p>帮助频道</p></body></html>", "text/html")},
+        {"link not resolved yet", path("Guide2024"),
+            Reply::json({{"ret", 1}, {"preview", "html"}, {"prevalue", "{\"url\":\"" + guide + "\"}"},
+                {"vl_token_msg", "guest"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = std::make_shared<CardRow>();
+        const size_t asked = server().requests(c.route).size();
+        auto held = server().hold(c.route, c.reply);
+        auto dropped = card(site() + "Guide2024");
+        dropped->delegate = row;
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(c.route).size() > asked; }));
+        const auto element = dropped->coreText;
+        EXPECT_EQ(element->state, KRSuperPVView::Requested);
+
+        // The row is made again: its old card goes, a new one stands for the element.
+        dropped->removeFromSuperview();
+        cards.pop_back();
+        dropped.reset();
+        auto shown = KRSuperPVView::make(element->rect);
+        shown->coreText = element;
+        shown->delegate = row;
+        row->shown = shown;
+        page->view()->addSubview(shown);
+        shown->layoutIfNeeded();
+        cards.push_back(shown);
+        EXPECT_EQ(shown->text(), "加载中...");
+
+        held->release();
+        ASSERT_TRUE(pumpUntil([&] { return element->state == KRSuperPVView::WebReady; }));
+        EXPECT_GT(element->rect.size.height, 0);
+        ASSERT_TRUE(pumpUntil([&] { return shown->frame() == element->rect; }));
+        ASSERT_TRUE(element->kindData);
+        auto web = shown->webView();
+        EXPECT_EQ(web, element->kindData->view);
+        EXPECT_EQ(web->superview(), shown);
+        EXPECT_EQ(web->frame(), gfx::Rect(5, 0, element->rect.size.width - 10, element->rect.size.height));
+        EXPECT_FALSE(web->isLoading());
+        EXPECT_NE(web->pageText().find("帮助频道"), std::string::npos);
+        waitUntilIdle();
+    }
+}
+
 TEST_F(LinkCardTest, LinksInTheWebCardGoThroughTheRouterOnlyOverAPostPage)
 {
     auto view = card(site() + "Guide2024");
