@@ -13,7 +13,6 @@
 
 #include "FuzzEntry.h"
 #include "FuzzHome.h"
-#include "FuzzPageViews.h"
 #include "FuzzReader.h"
 
 #include "base/Json.h"
@@ -100,7 +99,6 @@ VELMORA_FUZZ_ENTRY
         (void)certification::applyState(page->opproveArray(), reader.bytes());
         drawRows(*page);
     }
-    fuzz::forgetPageViews();
     return 0;
 }
 

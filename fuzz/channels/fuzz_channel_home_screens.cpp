@@ -6,7 +6,6 @@
 #include "channels/home/PindaoIndexViewController.h"
 
 #include "FuzzHome.h"
-#include "FuzzPageViews.h"
 #include "FuzzReplyCache.h"
 
 #include "base/Json.h"
@@ -88,6 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const long index = size > 0 ? static_cast<long>(static_cast<int8_t>(data[0])) : 0;
     for (const auto& screen : screens)
         drive(screen, bytes, index);
-    fuzz::forgetPageViews();
     return 0;
 }
