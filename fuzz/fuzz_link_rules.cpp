@@ -8,6 +8,8 @@
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 
+#include "FuzzPageViews.h"
+
 #include "base/Log.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
@@ -85,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KRHtmlToApp::isSupPVRuleWithUrlStr(url, asking, nullptr, ui::WebFrame::mainFrame());
     while (asking->presentedViewController())
         asking->dismissViewController(false);
+    fuzz::forgetPageViews();
     return 0;
 }

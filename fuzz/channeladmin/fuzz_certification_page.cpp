@@ -42,16 +42,23 @@ void drawRows(KRVOpprovePindaoTableVc& page)
 
 VELMORA_FUZZ_ENTRY
 {
-    fuzz::privateHome();
-    static const bool language = (QLLocalizable::initUserLanguageToChinese(), true);
-    (void)language;
+    // One page and one list for the whole run: loading them costs far more than an input. The page
+    // reads the channel's name only for its title.
+    static const auto page = [] {
+        fuzz::privateHome();
+        QLLocalizable::initUserLanguageToChinese();
+        auto made = std::make_shared<KRVOpprovePindaoTableVc>(KRVOpprovePindaoTableVc::Params{"107", "认证"});
+        made->view();
+        return made;
+    }();
+    static const auto list = [] {
+        auto made = std::make_shared<KRVOpproveController>();
+        made->setTitle("认证管理");
+        made->view();
+        return made;
+    }();
     fuzz::Reader reader(data, size);
-    auto page
-        = std::make_shared<KRVOpprovePindaoTableVc>(KRVOpprovePindaoTableVc::Params{"107", reader.bytes()});
-    page->view();
-    auto list = std::make_shared<KRVOpproveController>();
-    list->setTitle("认证管理");
-    list->view();
+    (void)certification::titleFor(reader.bytes());
     while (!reader.empty()) {
         const int what = reader.byte() % 5;
         const auto reply = base::parseJson(reader.chunk());

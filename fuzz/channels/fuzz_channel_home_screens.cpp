@@ -12,6 +12,7 @@
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -47,8 +48,11 @@ void checkRows(ChannelHomeViewController& screen)
 
 void drive(const std::shared_ptr<ChannelHomeViewController>& screen, std::string_view bytes, long index)
 {
+    // The screen is loaded once for the run: each input starts it again from the stored first page
+    // and a stored channel record, as a screen just loaded does.
     fuzz::storeRawReply(channelhome::postListCacheKey("7"), bytes);
-    screen->view();
+    screen->lists().forgetListedForTesting();
+    screen->getCacheData();
     if (auto reply = base::parseJson(bytes)) {
         screen->showData(*reply);
         checkRows(*screen);
@@ -69,11 +73,19 @@ void drive(const std::shared_ptr<ChannelHomeViewController>& screen, std::string
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::privateHome();
+    // Both screens once for the run: loading one costs far more than an input.
+    static const auto screens = [] {
+        fuzz::privateHome();
+        const std::shared_ptr<ChannelHomeViewController> made[]
+            = {std::make_shared<HNPCircleViewController>(channels::CircleHomeParams{.home = {.kindId = "7"}}),
+                std::make_shared<PindaoIndexViewController>(channels::ChannelHomeParams{.kindId = "7"})};
+        for (const auto& screen : made)
+            screen->view();
+        return std::to_array(made);
+    }();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const long index = size > 0 ? static_cast<long>(static_cast<int8_t>(data[0])) : 0;
-    drive(std::make_shared<HNPCircleViewController>(channels::CircleHomeParams{.home = {.kindId = "7"}}), bytes,
-        index);
-    drive(std::make_shared<PindaoIndexViewController>(channels::ChannelHomeParams{.kindId = "7"}), bytes, index);
+    for (const auto& screen : screens)
+        drive(screen, bytes, index);
     return 0;
 }

@@ -96,6 +96,13 @@ long ChannelPostLists::listedRowCount()
     return static_cast<long>(nePostList_.size());
 }
 
+void ChannelPostLists::forgetListedForTesting()
+{
+    nePostListMade_ = false;
+    nePostList_.clear();
+    opproveArray_.clear();
+}
+
 // ---- Pinned posts ----------------------------------------------------------------------------
 
 void ChannelPostLists::requestPostList()

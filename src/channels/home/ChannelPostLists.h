@@ -39,6 +39,8 @@ public:
     PageLoader* loader() const { return loader_.get(); }
     // The rows of the listed posts: the stored first page shows until the network answers.
     long listedRowCount();
+    // Drops the listed posts, so that the next count shows the stored first page again.
+    void forgetListedForTesting();
 
     // The post of a row of the pinned or the listed section; null outside the lists.
     std::shared_ptr<Post> postAt(long section, long row) const;
