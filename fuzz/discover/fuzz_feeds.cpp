@@ -1,5 +1,5 @@
 // Feed messages of any bytes: one clip picture per complete voice tag ("[yy:" and a "]" after it), in
-// order, the rest kept as text; and the cursors of any records held.
+// order, faces drawn as pictures too, the rest kept as text; and the cursors of any records held.
 #include "discover/feeds/FeedPaging.h"
 
 #include "audio/public/HNPDynamicVoiceView.h"
@@ -41,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < shown.length(); ++i)
         if (shown.attributesAt(i).attachment)
             ++pictures;
-    if (pictures != completeTags(text))
+    // Every whole voice tag is a clip picture; the rest can only be faces, one at most per "[f".
+    size_t faces = 0;
+    for (size_t at = text.find("[f"); at != std::string::npos; at = text.find("[f", at + 2))
+        ++faces;
+    const size_t clips = completeTags(text);
+    if (pictures < clips || pictures > clips + faces)
         __builtin_trap();
     if (auto json = base::parseJson(text); json && json->is_array()) {
         std::vector<feeds::Record> held;

@@ -3,6 +3,7 @@
 // "ret" is not 0, and a refused rejection keeps its reason.
 #include "postpage/page/PostViewController.h"
 
+#include "core/util/QLLocalizable.h"
 #include "models/certification/applyModel.h"
 #include "uikit/controls/KrvUserPm.h"
 
@@ -46,6 +47,9 @@ bool shown(const std::shared_ptr<ui::View>& view)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::quietLogs();
+    // The review button's titles are read back as the member sees them, in Chinese as at start-up.
+    static const bool chosen = (QLLocalizable::initUserLanguageToChinese(), true);
+    (void)chosen;
     auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!reply)
         return 0;

@@ -56,6 +56,9 @@ TEST(SysMsgText, EachFormRewritesItsTagsIntoLinks)
         {"积分]在前[currency:a:b:3", {"积分]在前[currency:a:b:3", {}}},
         {"]》反了《[p:1:x", {"]》反了《[p:1:x", {}}},
         {"《[p:1:]》空标题", {"《》空标题", {}}},
+        // A word that only begins like a member tag names no member.
+        {"甲《[p:88:标题]》乙[userx:5:小明]丙", {"甲《标题》乙小明丙", {{K::Post, "标题"}}}},
+        {"甲《[r:88:标题]》乙[user:5:小明]丙", {"甲《标题》乙小明丙", {{K::User, "小明"}}}},
     };
     for (const auto& [content, expected] : cases) {
         const SysMsgText out = rewriteSysMsg(content, "金币");

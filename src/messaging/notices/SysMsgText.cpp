@@ -158,8 +158,9 @@ SysMsgText rewriteSysMsg(std::string_view content, std::string_view currency)
         return out;
     }
 
+    // Only a tag of the kind "p" in the title's brackets names a post.
     auto post = tagParts(content, postBegin + kPostBegin.size(), postEnd, 3);
-    if (!post)
+    if (!post || (*post)[0] != "p")
         return readable(content, currency);
     const std::string_view prefix = content.substr(0, postBegin);
     const size_t restAt = postEnd + kPostEnd.size();
@@ -174,7 +175,8 @@ SysMsgText rewriteSysMsg(std::string_view content, std::string_view currency)
     const bool currencyInRest = hasCurrency && currencyBegin >= restAt;
 
     std::optional<std::vector<std::string_view>> user;
-    if (hasUser && !(user = tagParts(content, userBegin + 1, userEnd, 3)))
+    // "[user" begins other words too ("[user*5:…]"): only a tag of the kind "user" names a member.
+    if (hasUser && (!(user = tagParts(content, userBegin + 1, userEnd, 3)) || (*user)[0] != "user"))
         return readable(content, currency);
     std::optional<std::vector<std::string_view>> amountParts;
     if (currencyInRest && !(amountParts = tagParts(content, currencyBegin + 1, currencyEnd, 4)))
