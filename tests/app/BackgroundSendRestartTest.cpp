@@ -33,8 +33,9 @@ constexpr const char* kChannelPosts = "lbbs/new_bbs_posts2";
 constexpr const char* kChannel = "101";
 constexpr const char* kSubject = "后台发送的报名帖";
 constexpr long long kUploadedId = 6000000123LL;
-// The real clock: how long a step of a child may take before the test gives up on it.
-constexpr double kPollLimit = 30;
+// The real clock: how long a step of a child may take before the test gives up on it. A child under
+// the sanitizers on a busy two-core machine takes tens of seconds to launch; passing steps never wait.
+constexpr double kPollLimit = 120;
 
 std::string tour(const char* name)
 {
