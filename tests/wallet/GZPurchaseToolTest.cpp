@@ -169,7 +169,11 @@ TEST_F(GZPurchaseToolTest, TheOrderRecordCarriesTheTradeInTheServicesOrder)
         EXPECT_EQ(sent["to_user_meg_content"], "【" + title + "】话题," + test.theirs);
         EXPECT_TRUE(base::endsWith(sent["detail_url"].get<std::string>(), "/post/501"));
         EXPECT_NE(sent["transaction_person"].get<std::string>().find("/chat/20002/"), std::string::npos);
-        ASSERT_TRUE(pumpUntil([&] { return shows("x"); }));
+        // The refusal is answered before the next trade: the tool holds while its order is on its way.
+        waitUntilIdle();
+        ui.settle();
+        EXPECT_TRUE(shows("x"));
+        advance(2);
     }
 }
 
