@@ -52,6 +52,13 @@ VELMORA_FUZZ_ENTRY
         std::abort();
     n += payOrder.message.size();
 
+    // Only an account reply whose "ret" reads 1 or more is an account.
+    if (const std::optional<base::Json> account = web::FetchShopAccount::account(reply)) {
+        if (!account->is_object())
+            std::abort();
+        n += account->size();
+    }
+
     // The browser pays once, and only a numbered order with an amount.
     const web::PaymentStep payment = web::paymentStep(reply, "krv_pay");
     if (payment.kind == web::PaymentStep::Pay) {

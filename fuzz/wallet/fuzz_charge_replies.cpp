@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (queued.empty())
         std::abort();
     const std::string id = queued.back().transactionIdentifier;
-    manager->walletAnswered(id, {{"fullScreen", "yes"}, {"money", "8.00"}}, reply, "receipt");
+    manager->walletAnswered(
+        id, {{"fullScreen", "yes"}, {"money", "8.00"}}, walletactions::PurchaseCredit::of(reply), "receipt");
     const bool credited = base::longLongValue(reply, "ret") >= 1;
     const auto after = kits::AppStore::shared().transactions();
     if (!credited && after.size() != queued.size())

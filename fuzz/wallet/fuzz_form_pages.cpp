@@ -25,19 +25,22 @@ namespace fuzz_form_pages {
 
 namespace {
 
-walletforms::FormReply readAll(const std::string& bytes, walletforms::FormRule rule)
+base::Json readAll(const std::string& bytes)
 {
+    using formactions::FormRule;
     const base::Json reply = base::parseJson(bytes).value_or(base::Json());
-    const walletforms::FormReply read = walletforms::readFormReply(reply, rule);
-    if ((read.kind == walletforms::FormReply::Failed) != !reply.is_object())
-        __builtin_trap();
+    for (const FormRule rule : {FormRule::Positive, FormRule::NonZero, FormRule::HasRet}) {
+        const formactions::FormVerdict read = formactions::judge(reply, rule);
+        if ((read.outcome == ActionOutcome::Failed) != !reply.is_object()
+            || read.outcome == ActionOutcome::SessionError)
+            __builtin_trap();
+    }
     // Whatever "ret" says, a reply that is done under the strict rule is done under the loose ones.
-    const auto positive = walletforms::readFormReply(reply, walletforms::FormRule::Positive);
-    if (positive.kind == walletforms::FormReply::Done
-        && (walletforms::readFormReply(reply, walletforms::FormRule::NonZero).kind != walletforms::FormReply::Done
-            || walletforms::readFormReply(reply, walletforms::FormRule::HasRet).kind != walletforms::FormReply::Done))
+    if (formactions::judge(reply, FormRule::Positive).outcome == ActionOutcome::Done
+        && (formactions::judge(reply, FormRule::NonZero).outcome != ActionOutcome::Done
+            || formactions::judge(reply, FormRule::HasRet).outcome != ActionOutcome::Done))
         __builtin_trap();
-    return read;
+    return reply;
 }
 
 void checkPrice(const std::string& typed, long long rate)
@@ -78,11 +81,14 @@ VELMORA_FUZZ_ENTRY
     const long long rate = reader.byte() % 2 == 0 ? reader.integer() : static_cast<long long>(reader.byte());
     checkPrice(typed, rate);
 
-    const auto currency = readAll(reader.chunk(), walletforms::FormRule::HasRet);
-    const auto order = readAll(reader.chunk(), walletforms::FormRule::HasRet);
-    const auto password = readAll(reader.chunk(), walletforms::FormRule::Positive);
-    const auto deduction = readAll(reader.chunk(), walletforms::FormRule::Positive);
-    const auto reward = readAll(reader.chunk(), walletforms::FormRule::Positive);
+    using formactions::FormRule;
+    const base::Json currencyReply = readAll(reader.chunk());
+    const base::Json orderReply = readAll(reader.chunk());
+    const auto currency = formactions::read(formactions::FetchCurrency{"", FormRule::HasRet}, currencyReply);
+    const auto order = formactions::read(formactions::Recharge{{}, FormRule::HasRet}, orderReply);
+    const auto password = formactions::read(formactions::CheckPassword{}, readAll(reader.chunk()));
+    const auto deduction = formactions::read(formactions::Deduct{}, readAll(reader.chunk()));
+    const auto reward = formactions::read(formactions::Reward{}, readAll(reader.chunk()));
 
     auto charge = std::make_shared<MyChargeTableViewController>(
         ui::TableViewStyle::Grouped, MyChargeTableViewController::Params{});
@@ -96,7 +102,7 @@ VELMORA_FUZZ_ENTRY
     confirm->view();
     int passed = 0;
     confirm->passwordAnswered(password, [&passed] { ++passed; });
-    if ((passed == 1) != (password.kind == walletforms::FormReply::Done))
+    if ((passed == 1) != password.isDone())
         __builtin_trap();
     confirm->deductionAnswered(deduction, [] {});
     confirm->rewardAnswered(reward);
@@ -104,10 +110,11 @@ VELMORA_FUZZ_ENTRY
     auto shortPage = std::make_shared<NewNoEnoughTabelViewController>(
         ShortBalancePage::Balance{}, NewNoEnoughTabelViewController::Order{});
     shortPage->view();
-    shortPage->currencyAnswered(currency);
+    shortPage->currencyAnswered(formactions::read(formactions::FetchCurrency{}, currencyReply));
     auto money = std::make_shared<RmbChargeTableViewController>(RmbChargeTableViewController::Params{});
-    money->orderCreated(order);
-    if (order.kind != walletforms::FormReply::Done && !money->orderSn().empty())
+    const auto created = formactions::read(formactions::Recharge{{}, FormRule::NonZero}, orderReply);
+    money->orderCreated(created);
+    if (!created.isDone() && !money->orderSn().empty())
         __builtin_trap();
 
     kits::ProgressHUD::dismiss();

@@ -1,6 +1,7 @@
 // Any bytes as the account pages' replies: the account list and an account's information on their
 // cards and page, a detail page merged into a held list (twice, as overlapping pages arrive), an
 // order's detail with its texts, and the post and chat links of its two buttons.
+#include "wallet/accounts/AccountActions.h"
 #include "wallet/accounts/AccountDetailRows.h"
 #include "wallet/accounts/AccountTexts.h"
 #include "wallet/accounts/HNPTradeDetailModel.h"
@@ -62,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The account's information and the withdraw check's phone.
     const QMAccountInfo info = QMAccountInfo::modelWithDic(reply);
+    // A link opens an account only from a done reply; a refusal always has a text to show.
+    const ActionResult<accountactions::AccountInfoReply> linked
+        = accountactions::FetchAccountInfo::linkResult(reply);
+    if (!linked.isDone() && linked.message().empty())
+        std::abort();
+    n += linked.data().account.currency_name.size();
     n += accounttexts::canWithdraw(info.sum) + info.sum.shortText().size() + info.pv.size();
     n += std::to_string(base::longLongValue(reply, "bound_phone")).size();
     n += accounttexts::canWithdraw(accounttexts::typedMoney(base::stringValue(reply, "sum")));

@@ -57,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A money post: a trade sheet, a toast or a later pay order, never a payment.
     tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
     tool->action = "post_pay";
-    tool->createOrderReply(reply);
+    tool->createOrderReply(walletactions::TradeReply::of(reply));
     atMostOneRequest(before);
-    tool->payOrderReply(reply);
+    tool->payOrderReply(walletactions::TradeReply::of(reply));
     atMostOneRequest(before);
     // A bought post: its success needs no timer.
     tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
-    tool->paymentReply(reply);
+    tool->paymentReply(walletactions::PaymentAnswer::of(reply));
     // The answer Alipay hands back, read the way the payment reads it.
     switch (AlipayOrderString::outcome(reply)) {
     case AlipayOrderString::Outcome::Success:

@@ -1,10 +1,9 @@
 #include "wallet/WalletLinks.h"
 
+#include "wallet/accounts/AccountActions.h"
 #include "wallet/accounts/MyIntegralViewController.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/ReplyMessage.h"
+#include "core/net/ActionRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 
@@ -58,15 +57,16 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
         return;
     // The host's scope keeps the host alive while the reply is read.
     ui::ViewController* host = vc.get();
-    vc->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
-        {{"currency_id", currencyId}, {"currency_type", currencyType}},
+    vc->requestScope().add(ActionRequest::sendCall(
+        accountactions::FetchAccountInfo{currencyId, currencyType}.call(),
         [host, currencyId, currencyType](const base::Json& reply) {
-            if (retOf(reply) < 1) {
-                BrintUtil::showMsg("", replyMessage(reply));
+            const ActionResult<accountactions::AccountInfoReply> result
+                = accountactions::FetchAccountInfo::linkResult(reply);
+            if (!result.isDone()) {
+                BrintUtil::showMsg("", failureText(result));
                 return;
             }
-            QMAccountInfo account = QMAccountInfo::modelWithDic(reply);
+            QMAccountInfo account = result.data().account;
             setCurrentAccount(account);
             push(host->sharedController(), currencyId, currencyType, account.currency_name,
                 base::replaceAll(localized("我的%@"), "%@", account.currency_name));

@@ -363,7 +363,7 @@ TEST_F(PostPageMoneyTest, AFinishedRewardLoadsTheRewardersAgain)
     auto tool = GZPurchaseTool::defaultManager();
     tool->setVc(page);
     tool->PostChannelType = GZPurchaseTool::kRewardPost;
-    tool->paymentReply({{"ret", 1}});
+    tool->paymentReply(walletactions::PaymentAnswer::of({{"ret", 1}}));
     advance(1.1);
     ASSERT_TRUE(pumpUntil([&] { return page->postView()->list.size() == 1; }));
     EXPECT_EQ(server().requests(kRewardList).size(), 2u);

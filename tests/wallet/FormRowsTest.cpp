@@ -1,5 +1,6 @@
-#include "wallet/forms/FormKit.h"
 #include "wallet/forms/FormRows.h"
+#include "wallet/forms/FormActions.h"
+#include "wallet/forms/FormKit.h"
 
 #include "support/UIDriver.h"
 
@@ -264,12 +265,12 @@ TEST_F(FormRowsTest, ThePriceFollowsTheRateInExactDecimals)
 
 TEST_F(FormRowsTest, RepliesReadByTheirRequestsRule)
 {
-    using walletforms::FormReply;
-    using walletforms::FormRule;
+    using formactions::FormRule;
+    using FormReply = ActionOutcome;
     struct Case {
         base::Json reply;
         FormRule rule;
-        FormReply::Kind kind;
+        FormReply kind;
         std::string msg;
     };
     const Case cases[] = {
@@ -293,9 +294,9 @@ TEST_F(FormRowsTest, RepliesReadByTheirRequestsRule)
         {base::Json(), FormRule::Positive, FormReply::Failed, ""},
     };
     for (const Case& c : cases) {
-        const FormReply read = walletforms::readFormReply(c.reply, c.rule);
-        EXPECT_EQ(read.kind, c.kind) << c.reply.dump();
-        EXPECT_EQ(read.msg, c.msg) << c.reply.dump();
+        const formactions::FormVerdict read = formactions::judge(c.reply, c.rule);
+        EXPECT_EQ(read.outcome, c.kind) << c.reply.dump();
+        EXPECT_EQ(read.message, c.msg) << c.reply.dump();
     }
 }
 

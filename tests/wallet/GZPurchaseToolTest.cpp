@@ -169,7 +169,11 @@ TEST_F(GZPurchaseToolTest, TheOrderRecordCarriesTheTradeInTheServicesOrder)
         EXPECT_EQ(sent["to_user_meg_content"], "【" + title + "】话题," + test.theirs);
         EXPECT_TRUE(base::endsWith(sent["detail_url"].get<std::string>(), "/post/501"));
         EXPECT_NE(sent["transaction_person"].get<std::string>().find("/chat/20002/"), std::string::npos);
-        ASSERT_TRUE(pumpUntil([&] { return shows("x"); }));
+        // The refusal is answered before the next trade: the tool holds while its order is on its way.
+        waitUntilIdle();
+        ui.settle();
+        EXPECT_TRUE(shows("x"));
+        advance(2);
     }
 }
 
@@ -501,6 +505,43 @@ TEST_F(GZPurchaseToolTest, APayOrderGoesToTheChargePageOrToAlipay)
     }
 }
 
+// Only a whole-number "ret" of 1 makes an order; 0 refuses one, as does a "ret" that is missing or no
+// whole number (a short balance when "not_money" is 1); any other number does neither. A reply that
+// is no object keeps no fields and no text.
+TEST(TradeReplyTest, RetAndNotMoneyReadStrictly)
+{
+    using walletactions::TradeReply;
+    struct Case {
+        const char* text;
+        TradeReply::Kind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"ret":1,"order_sn":"S1"})", TradeReply::Made, ""},
+        {R"({"ret":"1","msg":"ok"})", TradeReply::Made, "ok"},
+        {R"({"ret":0,"msg":"x"})", TradeReply::Refused, "x"},
+        {R"({"ret":"0","not_money":"1"})", TradeReply::Short, ""},
+        {R"({"ret":0,"not_money":2})", TradeReply::Refused, ""},
+        {R"({"ret":1,"not_money":1})", TradeReply::Made, ""},
+        {R"({"ret":2})", TradeReply::Other, ""},
+        {R"({"ret":-1,"msg":"closed"})", TradeReply::Other, "closed"},
+        {R"({"ret":"1abc","msg":7})", TradeReply::Refused, "7"},
+        {R"({"ret":true,"not_money":1})", TradeReply::Short, ""},
+        {R"({"ret":1.5})", TradeReply::Refused, ""},
+        {R"({"ret":null,"msg":null})", TradeReply::Refused, ""},
+        {R"({"msg":"no verdict"})", TradeReply::Refused, "no verdict"},
+        {R"([1,2])", TradeReply::Refused, ""},
+        {R"("ret")", TradeReply::Refused, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        const TradeReply read = TradeReply::of(base::parseJson(test.text).value_or(base::Json()));
+        EXPECT_EQ(read.kind, test.kind);
+        EXPECT_EQ(read.message, test.message);
+        EXPECT_TRUE(read.reply.is_object());
+    }
+}
+
 TEST_F(GZPurchaseToolTest, HostileRepliesNeverPayTwice)
 {
     tool->PostChannelType = GZPurchaseTool::kBuyMoneyPost;
@@ -510,10 +551,10 @@ TEST_F(GZPurchaseToolTest, HostileRepliesNeverPayTwice)
              R"({"ret":0,"msg":"session_error"})", R"({"ret":"1","order_sn":"S1","pay_money":"1e400"})"}) {
         SCOPED_TRACE(text);
         const base::Json reply = base::parseJson(text).value_or(base::Json());
-        tool->createOrderReply(reply);
-        tool->payOrderReply(reply);
+        tool->createOrderReply(walletactions::TradeReply::of(reply));
+        tool->payOrderReply(walletactions::TradeReply::of(reply));
         tool->PostChannelType = GZPurchaseTool::kBuyGiftPost;
-        tool->paymentReply(reply);
+        tool->paymentReply(walletactions::PaymentAnswer::of(reply));
         tool->alipayResult(AlipayOrderString::outcome(reply) == AlipayOrderString::Outcome::Success
                 ? web::AlipayOutcome::Success
                 : web::AlipayOutcome::Failed);

@@ -55,6 +55,13 @@ ActionResult<AccountInfoReply> FetchAccountInfo::result(const base::Json& reply)
     return withUnmarkedRefused<FetchAccountInfo>(reply);
 }
 
+ActionResult<AccountInfoReply> FetchAccountInfo::linkResult(const base::Json& reply)
+{
+    if (retOf(reply) < 1)
+        return ActionResult<AccountInfoReply>::refused(ActionOutcome::Refused, replyMessage(reply));
+    return ActionResult<AccountInfoReply>::done(*read(reply));
+}
+
 std::optional<AccountInfoReply> FetchAccountInfo::read(const base::Json& reply)
 {
     AccountInfoReply info;

@@ -61,6 +61,9 @@ struct FetchAccountInfo {
     static std::optional<AccountInfoReply> read(const base::Json& reply);
     // The reply as the account page takes it: a reply without "ret" is refused with its "msg".
     static ActionResult<AccountInfoReply> result(const base::Json& reply);
+    // The reply as a wallet link takes it: done only on "ret" 1 or more; anything else, a body that is
+    // no reply too, is refused with its "msg" or the network text.
+    static ActionResult<AccountInfoReply> linkResult(const base::Json& reply);
 };
 
 // An account's detail list pages through the one page loader. A page that came back without "ret"

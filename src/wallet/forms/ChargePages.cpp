@@ -203,20 +203,20 @@ void RmbChargeTableViewController::createOrder()
         {"s_udid", BrintUtil::getUdidStr()}, {"order_from", "1"}, {"order_way", "6"}, {"order_name", ""},
         {"pay_money", params_.integral}, {"currency_id", params_.currencyId},
         {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"rate", "1"}};
-    walletforms::sendForm(requestScope(), walletforms::rechargeRequest(fields), walletforms::FormRule::NonZero,
-        [this](const walletforms::FormReply& reply) { orderCreated(reply); });
+    formactions::send(requestScope(), formactions::Recharge{fields, formactions::FormRule::NonZero},
+        [this](const ActionResult<formactions::RechargeOrder>& result) { orderCreated(result); });
 }
 
-void RmbChargeTableViewController::orderCreated(const walletforms::FormReply& reply)
+void RmbChargeTableViewController::orderCreated(const ActionResult<formactions::RechargeOrder>& result)
 {
-    if (reply.kind != walletforms::FormReply::Done) {
+    if (!result.isDone()) {
         base::log(base::LogLevel::Info, "the money payment's charge order was not created");
         return;
     }
-    orderName_ = base::stringOr(reply.reply, "order_name", "");
-    orderSn_ = base::stringOr(reply.reply, "order_sn", "");
-    orderDetail_ = base::stringOr(reply.reply, "order_detail", "");
-    payMoney_ = base::stringOr(reply.reply, "pay_money", "");
+    orderName_ = result.data().order.order_name;
+    orderSn_ = result.data().order.order_sn;
+    orderDetail_ = result.data().order.order_detail;
+    payMoney_ = result.data().payMoney;
 }
 
 void RmbChargeTableViewController::clickSelectBtn(bool)
@@ -339,23 +339,23 @@ void RmbChargeTableViewController::exchangeGift()
         {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"rate", 1},
         {"title", title()}, {"info", params_.info}, {"details_url", params_.detailsUrl},
         {"param", params_.param}, {"callback_url", params_.callbackUrl}};
-    walletforms::sendForm(requestScope(), walletforms::rechargeRequest(fields), walletforms::FormRule::Positive,
-        [this](const walletforms::FormReply& reply) { alipayOrderAnswered(reply); });
+    formactions::send(requestScope(), formactions::Recharge{fields},
+        [this](const ActionResult<formactions::RechargeOrder>& result) { alipayOrderAnswered(result); });
 }
 
-void RmbChargeTableViewController::alipayOrderAnswered(const walletforms::FormReply& reply)
+void RmbChargeTableViewController::alipayOrderAnswered(const ActionResult<formactions::RechargeOrder>& result)
 {
     // Alipay holds the tap again until it answers.
     paying_.release();
-    if (reply.kind == walletforms::FormReply::Failed)
+    if (result.outcome() == ActionOutcome::Failed)
         return;
-    if (reply.kind == walletforms::FormReply::Refused) {
-        BrintUtil::showMsg(reply.msg, "");
+    if (result.outcome() == ActionOutcome::Refused) {
+        BrintUtil::showMsg(result.message(), "");
         return;
     }
+    const formactions::RechargeOrder& order = result.data();
     payThroughAlipay(sharedController(), paying_,
-        {base::stringOr(reply.reply, "order_sn", ""), base::stringOr(reply.reply, "order_name", ""),
-            base::stringOr(reply.reply, "order_detial", ""), base::stringOr(reply.reply, "pay_money", "")});
+        {order.order.order_sn, order.order.order_name, order.detial, order.payMoney});
 }
 
 void RmbChargeTableViewController::clickAliCharge()
@@ -421,20 +421,20 @@ std::shared_ptr<MyChargeTableViewCell> MyChargeTableViewController::valueRow(lon
 
 void MyChargeTableViewController::getCurrencyId()
 {
-    walletforms::sendForm(requestScope(), walletforms::currencyRequest(params_.currencyId),
-        walletforms::FormRule::HasRet,
-        [this](const walletforms::FormReply& reply) { currencyAnswered(reply); });
+    formactions::send(requestScope(),
+        formactions::FetchCurrency{params_.currencyId, formactions::FormRule::HasRet},
+        [this](const ActionResult<QMCurrency>& result) { currencyAnswered(result); });
 }
 
-void MyChargeTableViewController::currencyAnswered(const walletforms::FormReply& reply)
+void MyChargeTableViewController::currencyAnswered(const ActionResult<QMCurrency>& result)
 {
-    if (reply.kind == walletforms::FormReply::Failed)
+    if (result.outcome() == ActionOutcome::Failed)
         return;
-    if (reply.kind == walletforms::FormReply::Refused) {
-        BrintUtil::showMsg(reply.msg, "");
+    if (result.outcome() == ActionOutcome::Refused) {
+        BrintUtil::showMsg(result.message(), "");
         return;
     }
-    currency_ = QMCurrency::modelWithDic(reply.reply);
+    currency_ = result.data();
     if (auto row = valueRow(0))
         row->valueLabel->setText("1:" + currency_->rate);
     if (auto cell = std::dynamic_pointer_cast<MyChargeInputTableViewCell>(tableView()->cellForRowAtIndexPath({0, 1})))
@@ -499,20 +499,20 @@ void MyChargeTableViewController::clickCharge2()
         return;
     const base::Json fields = {{"pay_money", amount_->payMoney.text()}, {"currency_id", currency_->currency_id},
         {"currency_type", currency_->currency_type}, {"integral", amount_->integral}, {"rate", currency_->rate}};
-    walletforms::sendForm(requestScope(), walletforms::rechargeRequest(fields), walletforms::FormRule::HasRet,
-        [this](const walletforms::FormReply& reply) { orderAnswered(reply); });
+    formactions::send(requestScope(), formactions::Recharge{fields, formactions::FormRule::HasRet},
+        [this](const ActionResult<formactions::RechargeOrder>& result) { orderAnswered(result); });
 }
 
-void MyChargeTableViewController::orderAnswered(const walletforms::FormReply& reply)
+void MyChargeTableViewController::orderAnswered(const ActionResult<formactions::RechargeOrder>& result)
 {
     ordering_.release();
-    if (reply.kind == walletforms::FormReply::Failed || !currency_)
+    if (result.outcome() == ActionOutcome::Failed || !currency_)
         return;
-    if (reply.kind == walletforms::FormReply::Refused) {
-        BrintUtil::showMsg(reply.msg, "");
+    if (result.outcome() == ActionOutcome::Refused) {
+        BrintUtil::showMsg(result.message(), "");
         return;
     }
-    order_ = QMOrder::modelWithDic(reply.reply);
+    order_ = result.data().order;
     auto page = std::make_shared<MyChargeOrderTableViewController>(
         ui::TableViewStyle::Grouped, MyChargeOrderTableViewController::Params{*order_, *currency_});
     const std::string type = currency_->currency_type;
@@ -564,12 +564,12 @@ void ShortBalancePage::refreshBalance()
     const accountactions::FetchAccountInfo fetch{
         balance_.currencyId.empty() ? balance_.accountInfo.currency_id : balance_.currencyId,
         balance_.accountInfo.currency_type};
-    walletforms::sendForm(requestScope(), fetch.call(), walletforms::FormRule::Positive,
-        [this](const walletforms::FormReply& reply) {
+    formactions::send(requestScope(), formactions::FetchBalance{fetch},
+        [this](const ActionResult<std::optional<Money>>& result) {
             // A failed or refused answer leaves the balance shown.
-            if (reply.kind != walletforms::FormReply::Done || !base::find(reply.reply, "sum"))
+            if (!result.isDone() || !result.data())
                 return;
-            balance_.accountInfo.sum = QMAccountInfo::modelWithDic(reply.reply).sum;
+            balance_.accountInfo.sum = *result.data();
             tableView()->reloadData();
         });
 }
@@ -603,20 +603,19 @@ std::shared_ptr<ui::View> ShortBalancePage::viewForFooterInSection(ui::TableView
 
 void ShortBalancePage::charge()
 {
-    walletforms::sendForm(requestScope(), walletforms::currencyRequest(balance_.currencyId),
-        walletforms::FormRule::Positive,
-        [this](const walletforms::FormReply& reply) { currencyAnswered(reply); });
+    formactions::send(requestScope(), formactions::FetchCurrency{balance_.currencyId},
+        [this](const ActionResult<QMCurrency>& result) { currencyAnswered(result); });
 }
 
-void ShortBalancePage::currencyAnswered(const walletforms::FormReply& reply)
+void ShortBalancePage::currencyAnswered(const ActionResult<QMCurrency>& result)
 {
-    if (reply.kind == walletforms::FormReply::Failed)
+    if (result.outcome() == ActionOutcome::Failed)
         return;
-    if (reply.kind == walletforms::FormReply::Refused) {
-        BrintUtil::showMsg("", reply.msg);
+    if (result.outcome() == ActionOutcome::Refused) {
+        BrintUtil::showMsg("", result.message());
         return;
     }
-    const QMCurrency currency = QMCurrency::modelWithDic(reply.reply);
+    const QMCurrency currency = result.data();
     auto navigation = navigationController();
     if (!navigation)
         return;

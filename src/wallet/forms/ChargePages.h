@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallet/forms/FormActions.h"
 #include "wallet/forms/FormKit.h"
 #include "wallet/forms/FormRows.h"
 #include "wallet/public/QMAccountInfo.h"
@@ -77,8 +78,8 @@ public:
     void clickAliCharge();
     void back();
     // The replies of the page's charge order and of the Alipay charge order.
-    void orderCreated(const walletforms::FormReply& reply);
-    void alipayOrderAnswered(const walletforms::FormReply& reply);
+    void orderCreated(const ActionResult<formactions::RechargeOrder>& result);
+    void alipayOrderAnswered(const ActionResult<formactions::RechargeOrder>& result);
 
     // 1 Alipay, 2 the balance.
     int way() const { return way_; }
@@ -131,8 +132,8 @@ public:
     void valueChange(const std::string& text) override;
     void clickCharge2();
     void back();
-    void currencyAnswered(const walletforms::FormReply& reply);
-    void orderAnswered(const walletforms::FormReply& reply);
+    void currencyAnswered(const ActionResult<QMCurrency>& result);
+    void orderAnswered(const ActionResult<formactions::RechargeOrder>& result);
 
     const std::optional<QMCurrency>& currency() const { return currency_; }
     const std::shared_ptr<ui::Button>& chargeButton() const { return chargeButton_; }
@@ -175,7 +176,7 @@ public:
     void viewWillAppear(bool animated) override;
     void charge();
     void back();
-    void currencyAnswered(const walletforms::FormReply& reply);
+    void currencyAnswered(const ActionResult<QMCurrency>& result);
     const std::shared_ptr<ui::Button>& chargeButton() const { return charge_; }
     const std::shared_ptr<ui::Button>& giveUpButton() const { return giveUp_; }
 

@@ -1,11 +1,8 @@
 #include "wallet/forms/FormKit.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
-#include "wallet/payment/WalletActions.h"
 
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
@@ -171,65 +168,6 @@ base::Json goodsOf(const base::Json& list)
             goods.push_back(entry);
     }
     return goods;
-}
-
-FormReply readFormReply(const base::Json& reply, FormRule rule)
-{
-    FormReply out;
-    if (!reply.is_object())
-        return out;
-    out.reply = reply;
-    out.msg = base::stringOr(reply, "msg", "");
-    const bool has = base::has(reply, "ret");
-    const long long ret = has ? retOf(reply) : 0;
-    bool done = false;
-    switch (rule) {
-    case FormRule::Positive:
-        done = ret >= 1;
-        break;
-    case FormRule::NonZero:
-        done = ret != 0;
-        break;
-    case FormRule::HasRet:
-        done = has;
-        break;
-    }
-    out.kind = done ? FormReply::Done : FormReply::Refused;
-    return out;
-}
-
-void sendForm(net::RequestScope& scope, const ActionCall& call, FormRule rule,
-    std::function<void(const FormReply&)> completion)
-{
-    auto shared = std::make_shared<std::function<void(const FormReply&)>>(std::move(completion));
-    scope.add(ActionRequest::sendCall(
-        call, [shared, rule](const base::Json& reply) { (*shared)(readFormReply(reply, rule)); },
-        [shared](const net::HttpError&) { (*shared)(FormReply{}); }));
-}
-
-ActionCall verifyPassword(const std::string& pwd)
-{
-    return walletactions::VerifyPassword{pwd}.call();
-}
-
-ActionCall deduction(const base::Json& fields)
-{
-    return {ApiUrl::getPointExchange(), fields, ApiUrl::getQMBaseUrl()};
-}
-
-ActionCall currencyRequest(const std::string& currencyId)
-{
-    return {ApiUrl::getQMCurrency(), {{"currency_id", currencyId}}, ApiUrl::getQMBaseUrl()};
-}
-
-ActionCall rechargeRequest(const base::Json& fields)
-{
-    return {ApiUrl::getQMOrderRecharge(), fields, ApiUrl::getQMBaseUrl()};
-}
-
-ActionCall rewardRequest(const base::Json& fields)
-{
-    return {ApiUrl::getMyReward(), fields, ApiUrl::getQMBaseUrl()};
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/net/ActionRequest.h"
 #include "core/util/Amount.h"
 
 #include "base/Json.h"
@@ -16,7 +15,7 @@
 #include <string_view>
 
 // What the wallet's form pages share: their colours and texts, the picture code, the title widths,
-// the confirm footer and the requests they send.
+// the confirm footer.
 namespace walletforms {
 
 inline const ui::Color kBackground = ui::Color::rgb(244, 244, 244);
@@ -80,27 +79,6 @@ std::shared_ptr<ui::View> emptyView();
 bool identityMatches(const std::string& appKind, const std::string& uid);
 // The goods entries of a list handed over (an array of objects), else none.
 base::Json goodsOf(const base::Json& list);
-
-// How a form request's reply reads: "ret" 1 or more (missing counts as 0), non-zero, or merely there.
-enum class FormRule { Positive, NonZero, HasRet };
-struct FormReply {
-    enum Kind { Done, Refused, Failed } kind = Failed;
-    base::Json reply;
-    std::string msg;
-};
-FormReply readFormReply(const base::Json& reply, FormRule rule);
-// Sends `call` in the page's scope; the completion gets the reply as `rule` reads it (a transport
-// failure or a body that is no object: Failed).
-void sendForm(net::RequestScope& scope, const ActionCall& call, FormRule rule,
-    std::function<void(const FormReply&)> completion);
-
-// The wallet's requests of the form pages.
-ActionCall verifyPassword(const std::string& pwd);
-// The deduction of an exchange or an order paid from the balance; `fields` are the page's own.
-ActionCall deduction(const base::Json& fields);
-ActionCall currencyRequest(const std::string& currencyId);
-ActionCall rechargeRequest(const base::Json& fields);
-ActionCall rewardRequest(const base::Json& fields);
 
 // Whether a typed amount is one: decimal digits with at most one point and nothing else ("12",
 // "12.5", ".5"); blanks, signs, exponents and a second point are not amounts.

@@ -124,35 +124,38 @@ void PasswordFormPage::checkThen(
             return;
         }
     }
-    walletforms::sendForm(requestScope(), walletforms::verifyPassword(inputText(0)),
-        walletforms::FormRule::Positive,
-        [this, passed = std::move(passed)](const walletforms::FormReply& reply) { passwordAnswered(reply, passed); });
+    formactions::send(requestScope(), formactions::CheckPassword{inputText(0)},
+        [this, passed = std::move(passed)](
+            const ActionResult<ActionNone>& result) { passwordAnswered(result, passed); });
 }
 
-void PasswordFormPage::passwordAnswered(const walletforms::FormReply& reply, const std::function<void()>& passed)
+void PasswordFormPage::passwordAnswered(
+    const ActionResult<ActionNone>& result, const std::function<void()>& passed)
 {
-    if (reply.kind == walletforms::FormReply::Done) {
+    if (result.isDone()) {
         passed();
         return;
     }
-    if (reply.kind == walletforms::FormReply::Refused)
-        formAlert(reply.msg);
+    if (result.outcome() == ActionOutcome::Refused)
+        formAlert(result.message());
     endFlow();
 }
 
 void PasswordFormPage::deduct(const base::Json& fields, std::function<void()> done)
 {
-    walletforms::sendForm(requestScope(), walletforms::deduction(fields), walletforms::FormRule::Positive,
-        [this, done = std::move(done)](const walletforms::FormReply& reply) { deductionAnswered(reply, done); });
+    formactions::send(requestScope(), formactions::Deduct{fields},
+        [this, done = std::move(done)](
+            const ActionResult<formactions::Said>& result) { deductionAnswered(result, done); });
 }
 
-void PasswordFormPage::deductionAnswered(const walletforms::FormReply& reply, const std::function<void()>& done)
+void PasswordFormPage::deductionAnswered(
+    const ActionResult<formactions::Said>& result, const std::function<void()>& done)
 {
     endFlow();
-    if (reply.kind == walletforms::FormReply::Failed)
+    if (result.outcome() == ActionOutcome::Failed)
         return;
-    formAlert(reply.msg);
-    if (reply.kind == walletforms::FormReply::Done)
+    formAlert(result.isDone() ? result.data().message : result.message());
+    if (result.isDone())
         done();
 }
 
@@ -333,23 +336,23 @@ void NewGiftChargeTableViewController::prizeYes()
     const base::Json fields = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", params_.to_uid},
         {"integral", params_.integral}, {"post_id", params_.post_id},
         {"post_title", params_.post_title.value_or("")}, {"currency_type", 1}};
-    walletforms::sendForm(requestScope(), walletforms::rewardRequest(fields), walletforms::FormRule::Positive,
-        [this](const walletforms::FormReply& reply) { rewardAnswered(reply); });
+    formactions::send(requestScope(), formactions::Reward{fields},
+        [this](const ActionResult<formactions::Rewarded>& result) { rewardAnswered(result); });
 }
 
-void NewGiftChargeTableViewController::rewardAnswered(const walletforms::FormReply& reply)
+void NewGiftChargeTableViewController::rewardAnswered(const ActionResult<formactions::Rewarded>& result)
 {
     kits::ProgressHUD::dismiss();
-    if (reply.kind != walletforms::FormReply::Done) {
+    if (!result.isDone()) {
         recordRewardEvent("FAIL");
-        if (reply.kind == walletforms::FormReply::Refused)
-            formAlert(reply.msg);
+        if (result.outcome() == ActionOutcome::Refused)
+            formAlert(result.message());
         endFlow();
         return;
     }
     recordRewardEvent("SUCCESS");
     auto navigation = navigationController();
-    Praise::hudShowMessege(reply.msg, base::stringOr(reply.reply, "point", ""), base::stringOr(reply.reply, "exp", ""),
+    Praise::hudShowMessege(result.data().message, result.data().point, result.data().exp,
         navigation ? navigation->view() : view());
     std::weak_ptr<NewGiftChargeTableViewController> weak = sharedAs<NewGiftChargeTableViewController>();
     closeTimer_ = base::RunLoop::main().schedule(kRewardCloseDelay, false, [weak] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallet/forms/FormActions.h"
 #include "wallet/forms/FormKit.h"
 #include "wallet/forms/FormRows.h"
 #include "wallet/public/QMAccountInfo.h"
@@ -36,8 +37,8 @@ public:
     double heightForFooterInSection(ui::TableView&, long section) override { return section == 0 ? 6 : 64; }
 
     // The replies, as the requests hand them over.
-    void passwordAnswered(const walletforms::FormReply& reply, const std::function<void()>& passed);
-    void deductionAnswered(const walletforms::FormReply& reply, const std::function<void()>& done);
+    void passwordAnswered(const ActionResult<ActionNone>& result, const std::function<void()>& passed);
+    void deductionAnswered(const ActionResult<formactions::Said>& result, const std::function<void()>& done);
 
 protected:
     void setUpTable(const std::string& title);
@@ -125,7 +126,7 @@ public:
     void viewDidLoad() override;
     void exchangeGift(ui::Button& button);
     void prizeYes();
-    void rewardAnswered(const walletforms::FormReply& reply);
+    void rewardAnswered(const ActionResult<formactions::Rewarded>& result);
     void back();
     // The 16 fields of the deduction.
     base::Json exchangeFields() const;

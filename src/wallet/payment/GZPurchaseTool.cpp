@@ -3,6 +3,7 @@
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
 #include "wallet/payment/HNPTradeViewController.h"
 #include "wallet/payment/PaymentManager.h"
+#include "wallet/payment/WalletActions.h"
 #include "wallet/payment/WalletPayments.h"
 #include "wallet/public/AlipayOrderString.h"
 #include "wallet/public/GZPurchaseToolPage.h"
@@ -11,9 +12,7 @@
 
 #include "core/app/CommunityCurrency.h"
 #include "core/crypto/DesJsonField.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/ReplyMessage.h"
+#include "core/net/ActionRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -153,12 +152,12 @@ void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
     kits::ProgressHUD::show();
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
     sending_.take();
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionCreatOrderStr(), *fields,
+    scope_.add(ActionRequest::sendCall(
+        walletactions::CreatePostOrder{*fields}.call(),
         [weak](const base::Json& reply) {
             if (auto self = weak.lock()) {
                 self->sending_.release();
-                self->createOrderReply(reply);
+                self->createOrderReply(walletactions::TradeReply::of(reply));
             }
         },
         [weak](const net::HttpError&) {
@@ -182,12 +181,11 @@ std::optional<QMTransactionPayment> GZPurchaseTool::createdOrder(const base::Jso
     return payment;
 }
 
-void GZPurchaseTool::createOrderReply(const base::Json& reply)
+void GZPurchaseTool::createOrderReply(const walletactions::TradeReply& reply)
 {
     kits::ProgressHUD::dismiss();
-    responseObject = reply.is_object() ? reply : base::Json::object();
-    const long long ret = retOf(responseObject);
-    if (ret == 0 && base::longLongValue(responseObject, "not_money") == 1) {
+    responseObject = reply.reply;
+    if (reply.kind == walletactions::TradeReply::Short) {
         std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
         if (base::stringValue(responseObject, "currency_type") == "2") {
             base::Json order = {{"to_uid", trade_.value("to_uid", base::Json())},
@@ -210,8 +208,8 @@ void GZPurchaseTool::createOrderReply(const base::Json& reply)
         });
         return;
     }
-    if (ret != 1) {
-        toast(replyMessageOr(responseObject, localized(kCreateFailed)));
+    if (reply.kind != walletactions::TradeReply::Made) {
+        toast(reply.message.empty() ? localized(kCreateFailed) : reply.message);
         return;
     }
     const std::optional<QMTransactionPayment> payment = createdOrder(responseObject);
@@ -298,12 +296,12 @@ void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
         return;
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
     sending_.take();
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPaymentStr(), *fields,
+    scope_.add(ActionRequest::sendCall(
+        walletactions::PayOrder{*fields}.call(),
         [weak](const base::Json& reply) {
             if (auto self = weak.lock()) {
                 self->sending_.release();
-                self->paymentReply(reply);
+                self->paymentReply(walletactions::PaymentAnswer::of(reply));
             }
         },
         [weak](const net::HttpError&) {
@@ -312,11 +310,10 @@ void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
         }));
 }
 
-void GZPurchaseTool::paymentReply(const base::Json& reply)
+void GZPurchaseTool::paymentReply(const walletactions::PaymentAnswer& answer)
 {
-    // Paid only on "ret" 1 or more; a negative one is a refusal like 0.
-    if (retOf(reply) < 1) {
-        toast(replyMessageOr(reply, localized(kBadTrade)));
+    if (!answer.paid) {
+        toast(answer.message.empty() ? localized(kBadTrade) : answer.message);
         return;
     }
     if (PostChannelType == kBuyGiftPost) {
@@ -381,12 +378,12 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
     kits::ProgressHUD::show();
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
     sending_.take();
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPayOrderStr(), {{DesJsonField::kData, *field}},
+    scope_.add(ActionRequest::sendCall(
+        walletactions::ChargeAndPay{*field}.call(),
         [weak](const base::Json& reply) {
             if (auto self = weak.lock()) {
                 self->sending_.release();
-                self->payOrderReply(reply);
+                self->payOrderReply(walletactions::TradeReply::of(reply));
             }
         },
         [weak](const net::HttpError&) {
@@ -398,16 +395,15 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
         }));
 }
 
-void GZPurchaseTool::payOrderReply(const base::Json& reply)
+void GZPurchaseTool::payOrderReply(const walletactions::TradeReply& reply)
 {
     kits::ProgressHUD::dismiss();
-    responseObject = reply.is_object() ? reply : base::Json::object();
-    const long long ret = retOf(responseObject);
-    if (ret == 0) {
-        toast(replyMessageOr(responseObject, localized(kCreateFailed)));
+    responseObject = reply.reply;
+    if (reply.kind == walletactions::TradeReply::Refused || reply.kind == walletactions::TradeReply::Short) {
+        toast(reply.message.empty() ? localized(kCreateFailed) : reply.message);
         return;
     }
-    if (ret != 1 || PostChannelType != kBuyMoneyPost)
+    if (reply.kind != walletactions::TradeReply::Made || PostChannelType != kBuyMoneyPost)
         return;
     const std::optional<Money> pay = Money::fromJson(responseObject, "pay_money");
     const std::string orderSn = orderNumber(responseObject);

@@ -11,8 +11,7 @@
 #include "core/app/AppSettingDocument.h"
 #include "core/app/CommunityCurrency.h"
 #include "core/crypto/HNPUseDes.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
+#include "core/net/ActionRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -304,8 +303,8 @@ void HNPNoEnoughGifeVc::inAppCharge(
         {"currency_type", params_.currency_type}, {"rate", std::to_string(giftRate)},
         {"integral", std::to_string(whole * giftRate)}};
     const std::string product = productId(whole);
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), "transaction/ios_recharge", fields,
+    requestScope().add(ActionRequest::sendCall(
+        walletactions::InAppOrder::charge(fields).call(),
         [this, apple, product](const base::Json& reply) {
             inAppChargeReply(walletactions::InAppOrder::result(reply), apple, product);
         },
@@ -469,8 +468,8 @@ void HNPNoEnoughGifeVc::sendChargeAndPay(
         endRoute();
         return;
     }
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionPayOrderStr(), {{"data", *field}},
+    requestScope().add(ActionRequest::sendCall(
+        walletactions::ChargeAndPay{*field}.call(),
         [this, record = *record, money, whole, apple](const base::Json& reply) {
             payOrderReply(walletactions::ChargeAndPay::result(reply), record, money, whole, apple);
         },
@@ -544,8 +543,8 @@ void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long who
         return;
     }
     const std::string product = productId(whole);
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), "transaction/ios_pay_order", {{"data", *field}},
+    requestScope().add(ActionRequest::sendCall(
+        walletactions::InAppOrder::payOrder(*field).call(),
         [this, action, product](const base::Json& reply) {
             inAppPayOrderReply(walletactions::InAppOrder::result(reply), action, product);
         },

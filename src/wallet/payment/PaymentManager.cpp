@@ -5,9 +5,8 @@
 
 #include "core/app/CommunityCurrency.h"
 #include "core/crypto/Base64.h"
+#include "core/net/ActionRequest.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -186,11 +185,11 @@ void PaymentManager::tellWallet(
     std::weak_ptr<PaymentManager> weak = weak_from_this();
     auto answered = [weak, transactionId, told, receipt](const base::Json& reply) {
         if (auto self = weak.lock())
-            self->walletAnswered(transactionId, told, reply, receipt);
+            self->walletAnswered(transactionId, told, walletactions::PurchaseCredit::of(reply), receipt);
     };
     auto failed = [weak, transactionId, told, receipt](const net::HttpError&) {
         if (auto self = weak.lock())
-            self->walletAnswered(transactionId, told, base::Json::object(), receipt);
+            self->walletAnswered(transactionId, told, walletactions::PurchaseCredit{}, receipt);
     };
     const std::string money = base::stringValue(told, "money");
     if (paymentIsPlainCharge(told)) {
@@ -205,8 +204,9 @@ void PaymentManager::tellWallet(
         if (!field)
             return;
         telling_.insert(transactionId);
-        scope_.add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(), "transaction/ios_handle",
-            {{"data", *field}, {"receipt_data", receipt}}, answered, failed));
+        const walletactions::TellPurchase tell{
+            ApiUrl::getTransactIOS_handle(), {{"data", *field}, {"receipt_data", receipt}}};
+        scope_.add(ActionRequest::sendCall(tell.call(), answered, failed));
         return;
     }
     const std::optional<std::string> field = web::orderField(web::orderText({{"money", money},
@@ -216,24 +216,23 @@ void PaymentManager::tellWallet(
     if (auto spinner = actionView.lock())
         spinner->startAnimating();
     telling_.insert(transactionId);
-    scope_.add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(), "transaction/ios_handle_pay_order",
+    const walletactions::TellPurchase tell{ApiUrl::getTransactIOS_handle_pay_order(),
         {{"data", *field}, {"key", receipt}, {"uid", QuilTools::getUidStr()},
-            {"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()}},
-        answered, failed));
+            {"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()}}};
+    scope_.add(ActionRequest::sendCall(tell.call(), answered, failed));
 }
 
 void PaymentManager::walletAnswered(const std::string& transactionId, const base::Json& told,
-    const base::Json& reply, const std::string& receipt)
+    const walletactions::PurchaseCredit& credit, const std::string& receipt)
 {
     telling_.erase(transactionId);
     if (auto spinner = actionView.lock())
         spinner->stopAnimating();
-    if (retOf(reply) < 1) {
+    if (!credit.credited) {
         // Not credited: the transaction stays queued and is told again on the next launch.
         report(kEnded);
-        const base::Json* msg = base::find(reply, "msg");
-        const std::string message = msg && msg->is_string() ? msg->get<std::string>() : std::string();
-        kits::ProgressHUD::showErrorWithStatus(message.empty() ? localized(kPaymentChargeFailed) : message);
+        kits::ProgressHUD::showErrorWithStatus(
+            credit.message.empty() ? localized(kPaymentChargeFailed) : credit.message);
         return;
     }
     kits::AppStore::shared().finishTransaction(transactionId);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wallet/payment/WalletActions.h"
+
 #include "base/BackgroundQueue.h"
 #include "base/Json.h"
 #include "kits/AppStore.h"
@@ -56,11 +58,11 @@ public:
 
     void paymentQueueUpdatedTransactions(const std::vector<kits::StoreTransaction>& transactions) override;
 
-    // The wallet's answer about a purchase (an empty object for a transport failure), and the App
-    // Store's answer to a receipt check, as the requests hand them over. Only a purchase the wallet
-    // credited ("ret" 1 or more) has its receipt checked, and only that check reports kVerified.
+    // The wallet's answer about a purchase (nothing credited for a transport failure), and the App
+    // Store's answer to a receipt check. Only a purchase the wallet credited ("ret" 1 or more) has
+    // its receipt checked, and only that check reports kVerified.
     void walletAnswered(const std::string& transactionId, const base::Json& parameters,
-        const base::Json& reply, const std::string& receipt);
+        const walletactions::PurchaseCredit& credit, const std::string& receipt);
     void verifyAnswer(const std::string& body, const std::string& receipt, bool sandbox);
 
     // Where the parameters of each unfinished purchase are kept.

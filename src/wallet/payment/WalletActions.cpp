@@ -51,6 +51,37 @@ ActionResult<ChargeOrder> InAppOrder::result(const base::Json& reply)
     return ActionResult<ChargeOrder>::done(std::move(order));
 }
 
+ActionCall ChargeAndPay::call() const
+{
+    return {ApiUrl::getTransactionPayOrderStr(), {{"data", field}}, ApiUrl::getQMBaseUrl()};
+}
+
+InAppOrder InAppOrder::charge(base::Json fields)
+{
+    return {ApiUrl::getTransactIOS_Recharge(), std::move(fields)};
+}
+
+InAppOrder InAppOrder::payOrder(const std::string& field)
+{
+    return {ApiUrl::getTransactIos_payOrder(), {{"data", field}}};
+}
+
+ActionCall InAppOrder::call() const
+{
+    return {action, fields, ApiUrl::getQMBaseUrl()};
+}
+
+ActionCall TellPurchase::call() const
+{
+    return {action, fields, ApiUrl::getQMBaseUrl()};
+}
+
+PurchaseCredit PurchaseCredit::of(const base::Json& reply)
+{
+    const base::Json* msg = base::find(reply, "msg");
+    return {retOf(reply) >= 1, msg && msg->is_string() ? msg->get<std::string>() : std::string()};
+}
+
 ActionCall VerifyPassword::call() const
 {
     // The action rides in the address's query; the path after it is empty.

@@ -42,21 +42,45 @@ struct ChargeOrder {
     static ChargeOrder of(const base::Json& reply);
 };
 
-// The charge-and-pay order ("transaction/pay_order"), done on "ret" 1 or more; a reply without "ret"
-// is refused with its "msg" too. The order may still lack its number.
+// The charge-and-pay order ("transaction/pay_order", `field`: the enciphered order record), done on
+// "ret" 1 or more; a reply without "ret" is refused with its "msg" too. The order may still lack its
+// number.
 struct ChargeAndPay {
     using Data = ChargeOrder;
     static constexpr ActionAcceptance kAcceptance = ActionAcceptance::Positive;
+    std::string field;
+    ActionCall call() const;
     static std::optional<ChargeOrder> read(const base::Json& reply);
     static ActionResult<ChargeOrder> result(const base::Json& reply);
 };
 
-// The App Store charge ("transaction/ios_recharge") and the App Store charge-and-pay order
-// ("transaction/ios_pay_order"): done only on "ret" 1 with the order's number; anything else is
-// refused with the reply's "msg".
+// The App Store charge ("transaction/ios_recharge", the charge's fields) and the App Store
+// charge-and-pay order ("transaction/ios_pay_order", the enciphered record as "data"): done only on
+// "ret" 1 with the order's number; anything else is refused with the reply's "msg".
 struct InAppOrder {
     using Data = ChargeOrder;
+    std::string action;
+    base::Json fields;
+    static InAppOrder charge(base::Json fields);
+    static InAppOrder payOrder(const std::string& field);
+    ActionCall call() const;
     static ActionResult<ChargeOrder> result(const base::Json& reply);
+};
+
+// An App Store purchase told to the wallet with its receipt ("transaction/ios_handle" for a plain
+// charge, "transaction/ios_handle_pay_order" for one that pays an order).
+struct TellPurchase {
+    std::string action;
+    base::Json fields;
+    ActionCall call() const;
+};
+
+// The wallet's answer about a purchase: credited only on "ret" 1 or more (until then the purchase
+// stays queued); the reply's "msg" when it is a text, else empty.
+struct PurchaseCredit {
+    bool credited = false;
+    std::string message;
+    static PurchaseCredit of(const base::Json& reply);
 };
 
 } // namespace walletactions

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallet/public/PurchaseActions.h"
 #include "wallet/public/QMTransactionRecords.h"
 
 #include "core/util/Amount.h"
@@ -56,10 +57,10 @@ public:
     // The confirmation's answer.
     void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
 
-    // The replies, as the requests hand them over.
-    void createOrderReply(const base::Json& reply);
-    void payOrderReply(const base::Json& reply);
-    void paymentReply(const base::Json& reply);
+    // The replies, as their action values read them.
+    void createOrderReply(const walletactions::TradeReply& reply);
+    void payOrderReply(const walletactions::TradeReply& reply);
+    void paymentReply(const walletactions::PaymentAnswer& answer);
     // What the Alipay client answered for the payment order.
     void alipayResult(web::AlipayOutcome outcome);
 

@@ -5,9 +5,7 @@
 #include "web/payments/ShopOrders.h"
 
 #include "core/app/CommunityCurrency.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/ReplyMessage.h"
+#include "core/net/ActionRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 
@@ -60,17 +58,17 @@ void KRHtmlToApp::getUserIntegralWithCurrencyId(const std::string& currencyId, c
     // A price that does not read never leads to a payment.
     if (!price)
         return;
-    payState().requests.add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getQMAccountInfo(),
-        {{"currency_id", currencyId}, {"currency_type", currencyType}},
+    payState().requests.add(ActionRequest::sendCall(
+        web::FetchShopAccount{currencyId, currencyType}.call(),
         [price = *price, successBlock = std::move(successBlock), failBlock = std::move(failBlock)](
             const base::Json& reply) {
-            if (retOf(reply) < 1)
+            const std::optional<base::Json> account = web::FetchShopAccount::account(reply);
+            if (!account)
                 return;
-            paymentHandler().takeAccount(reply);
+            paymentHandler().takeAccount(*account);
             // Read as every service amount: further places round to the fen; one that does not read is no
             // balance.
-            const Money sum = Money::roundedFromJson(reply, "sum").value_or(Money());
+            const Money sum = Money::roundedFromJson(*account, "sum").value_or(Money());
             payState().currentSum = sum;
             if (sum.units() / 100 < price) {
                 if (failBlock)
@@ -135,8 +133,8 @@ bool KRHtmlToApp::pointsPay(const base::Json& purchase, const Screen& vc, const 
             if (base::has(purchase, key))
                 parameters[key] = web::purchaseText(purchase, key);
         }
-        payState().requests.add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMBaseUrl(),
-            ApiUrl::getTransactionCreatOrderStr(), parameters,
+        payState().requests.add(ActionRequest::sendCall(
+            web::CreateShopOrder{parameters}.call(),
             [purchase](const base::Json& reply) {
                 const web::MoneyOrderStep step = web::moneyOrderStep(purchase, reply);
                 if (step.kind == web::MoneyOrderStep::TradeSheet) {
@@ -161,8 +159,8 @@ void KRHtmlToApp::payNoEnoughMoneyWithDic(const base::Json& purchase)
         kits::ProgressHUD::showInfoWithStatus(localized("订单异常"));
         return;
     }
-    payState().requests.add(KRVNetRequest::postJSONWithBaseUrl(ApiUrl::getQMTestBaseUrl(),
-        ApiUrl::getTransactionPayOrderStr(), {{"data", *field}},
+    payState().requests.add(ActionRequest::sendCall(
+        web::ShopPayOrder{*field}.call(),
         [purchase](const base::Json& reply) {
             web::PayOrderStep step = web::payOrderStep(purchase, reply);
             switch (step.kind) {

@@ -71,6 +71,31 @@ struct PayShopOrder {
     static std::optional<Outcome> read(const base::Json& reply);
 };
 
+// The member's account for a shop page's balance check ("user/account_info"): only a reply whose
+// "ret" is 1 or more is an account.
+struct FetchShopAccount {
+    std::string currencyId;
+    std::string currencyType;
+    ActionCall call() const;
+    // The account reply, or nullopt.
+    static std::optional<base::Json> account(const base::Json& reply);
+};
+
+// The order a money payment creates ("transaction/create_order"; `fields`: the enciphered record as
+// "data", the session, and the page's own member and token when it names them). Its reply reads
+// with moneyOrderStep.
+struct CreateShopOrder {
+    base::Json fields;
+    ActionCall call() const;
+};
+
+// The order that charges and pays when the money balance is short ("transaction/pay_order"; `field`:
+// the enciphered record). Its reply reads with payOrderStep.
+struct ShopPayOrder {
+    std::string field;
+    ActionCall call() const;
+};
+
 // The charge sheet of a short points balance: exchange or a points payment.
 ChargeSheetSettings pointsChargeSheet(const base::Json& purchase, Money balance, bool exchange);
 // The charge sheet of a pay order under 10 yuan; `price` is the reply's "pay_money".

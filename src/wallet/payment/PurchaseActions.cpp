@@ -1,0 +1,34 @@
+#include "wallet/public/PurchaseActions.h"
+
+#include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
+
+#include "base/JsonValue.h"
+
+namespace walletactions {
+
+ActionCall CreatePostOrder::call() const
+{
+    return {ApiUrl::getTransactionCreatOrderStr(), fields, ApiUrl::getQMBaseUrl()};
+}
+
+TradeReply TradeReply::of(const base::Json& reply)
+{
+    TradeReply out;
+    if (reply.is_object())
+        out.reply = reply;
+    out.message = replyMessageOr(out.reply, std::string());
+    const long long ret = retOf(out.reply);
+    if (ret == 1)
+        out.kind = Made;
+    else if (ret == 0)
+        out.kind = base::longLongValue(out.reply, "not_money") == 1 ? Short : Refused;
+    return out;
+}
+
+PaymentAnswer PaymentAnswer::of(const base::Json& reply)
+{
+    return {retOf(reply) >= 1, replyMessageOr(reply, std::string())};
+}
+
+} // namespace walletactions

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/net/ActionRequest.h"
+
+#include "base/Json.h"
+
+#include <string>
+
+// The requests of a post bought or rewarded from the balance, and how their replies read.
+namespace walletactions {
+
+// A post bought or rewarded from the balance: the order ("transaction/create_order", `fields` the
+// enciphered record).
+struct CreatePostOrder {
+    base::Json fields;
+    ActionCall call() const;
+};
+
+// A reply of the post's order or of its pay order, sorted by "ret" read the one way: 1 made the
+// order; 0 refused it, as does a "ret" that is missing or no whole number (a short balance when
+// "not_money" is 1); any other number (negative, 2 or more) did neither.
+struct TradeReply {
+    enum Kind { Made, Short, Refused, Other } kind = Other;
+    // The reply when it is an object, else an empty one: the order's fields for the next step.
+    base::Json reply = base::Json::object();
+    // Its "msg" as text; empty when it has none.
+    std::string message;
+    static TradeReply of(const base::Json& reply);
+};
+
+// The payment of a confirmed order: paid on "ret" 1 or more; the service's "msg" either way (empty
+// when it has none).
+struct PaymentAnswer {
+    bool paid = false;
+    std::string message;
+    static PaymentAnswer of(const base::Json& reply);
+};
+
+} // namespace walletactions
