@@ -7,7 +7,7 @@
 #include "composer/longpost/PostingTool.h"
 #include "composer/public/AttachmentTool.h"
 #include "composer/publish/PostingBackgroundRecord.h"
-#include "composer/publish/PublishedPostCheck.h"
+#include "composer/publish/PublishedPostRequests.h"
 
 #include "FuzzHome.h"
 #include "FuzzReader.h"

@@ -31,7 +31,7 @@ VELMORA_FUZZ_ENTRY
     // The count request's rule, then the status reply's.
     if (base::intValue(*json, "ret") >= 1)
         HNPMsgCacher::updateMsgWithDic(*json);
-    NotifyCenter::handleUserStatus(*json);
+    NotifyCenter::handleUserStatus(ActionRequest::read<messagingactions::FetchUserNews>(*json));
     if (news != (base::has(*json, "ret") ? 1 : 0))
         __builtin_trap();
     if (auto record = HNPMsgCacher::unarchiveList()) {

@@ -116,17 +116,9 @@ void storeLogin(const base::Json& reply)
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus, {}, reply);
 }
 
-std::string reasonOf(const base::Json& reply)
+void showFailure(const std::string& title, const std::string& reason)
 {
-    const base::Json* msg = base::find(reply, "msg");
-    if (!msg || msg->is_null())
-        return QLLocalizable::localizedString("请检查网络连接");
-    return msg->is_string() ? msg->get<std::string>() : base::toJsonString(*msg);
-}
-
-void showFailure(const std::string& title, const base::Json& reply)
-{
-    BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + reasonOf(reply), title);
+    BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + reason, title);
 }
 
 void showNotice(const std::string& message)
@@ -224,7 +216,7 @@ std::optional<base::Json> encipheredOrRefuse(const base::Json& record, const std
 {
     auto parameters = DesJsonField::parameters(record, DesJsonField::kKey);
     if (!parameters)
-        showFailure(failureTitle, {{"msg", QLLocalizable::localizedString("输入内容过长")}});
+        showFailure(failureTitle, QLLocalizable::localizedString("输入内容过长"));
     return parameters;
 }
 

@@ -65,15 +65,12 @@ std::string stored(const std::string& key);
 // Replaces the whole session store with a login reply and announces the login with it.
 void storeLogin(const base::Json& reply);
 
-// The reason of a refusal: the reply's "msg" as text, the localised "请检查网络连接" when it is missing
-// or null (a transport failure has none).
-std::string reasonOf(const base::Json& reply);
 // The alert of a refused request: `title`, message "原因:<reason>", one "确定".
-void showFailure(const std::string& title, const base::Json& reply);
+void showFailure(const std::string& title, const std::string& reason);
 // The same for an account request that was not done: the service's text, else "请检查网络连接".
 template <typename Data> void showFailure(const std::string& title, const ActionResult<Data>& result)
 {
-    showFailure(title, base::Json{{"msg", failureText(result)}});
+    showFailure(title, failureText(result));
 }
 // An alert without title and with one "确定".
 void showNotice(const std::string& message);

@@ -164,4 +164,8 @@ net::HttpTask send(net::RequestScope& scope, const Action& action,
         [shared](const net::HttpError& error) { (*shared)(Result::failed(error)); }));
 }
 
+// The reason of a refusal: the reply's "msg" as text, the localised "请检查网络连接" when it is missing
+// or null (a transport failure has none).
+std::string reasonOf(const base::Json& reply);
+
 } // namespace accountrequests

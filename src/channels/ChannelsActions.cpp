@@ -19,4 +19,15 @@ std::optional<base::Json> FetchChannelKinds::read(const base::Json& reply)
     return reply;
 }
 
+ActionCall FetchFollowedChannels::call() const
+{
+    return {ApiUrl::getFollowPindao(), {{"uid", uid}}};
+}
+
+std::optional<base::Json> FetchFollowedChannels::read(const base::Json& reply)
+{
+    const base::Json* list = base::find(reply, "list");
+    return list ? std::optional<base::Json>(*list) : std::nullopt;
+}
+
 } // namespace channels

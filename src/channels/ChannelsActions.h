@@ -19,4 +19,14 @@ struct FetchChannelKinds {
     static std::optional<base::Json> read(const base::Json& reply);
 };
 
+// The channels member `uid` follows ("ret" 1 or more): done carries the reply's "list"; a reply without
+// one is damaged.
+struct FetchFollowedChannels {
+    using Data = base::Json;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::Positive;
+    std::string uid;
+    ActionCall call() const;
+    static std::optional<base::Json> read(const base::Json& reply);
+};
+
 } // namespace channels

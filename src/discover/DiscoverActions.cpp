@@ -13,6 +13,11 @@
 
 namespace discoveractions {
 
+ActionCall FetchHotPictures::call() const
+{
+    return {ApiUrl::imagePost(), {{"s_tvx_kind", base::Bundle::main().infoString("app_kind")}}};
+}
+
 namespace {
 
 // A section's results: the mapped list when the reply counts some, else none.

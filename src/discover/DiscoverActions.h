@@ -25,6 +25,13 @@ struct FetchEntries {
     static std::optional<std::vector<HNPFindCellModel>> read(const base::Json& reply);
 };
 
+// The pictures of the hot-post strip ("ret" non-zero): done carries the reply, which the strip archives.
+struct FetchHotPictures {
+    using Data = base::Json;
+    ActionCall call() const;
+    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
+};
+
 // A post's sound for the player: done only for a post that has one to play.
 struct FetchFmInfo {
     using Data = std::shared_ptr<MusicInfo>;

@@ -3,8 +3,8 @@
 #include "messaging/public/UserNewsPoll.h"
 
 #include "core/app/AppSettingActions.h"
+#include "core/app/DeviceActions.h"
 #include "core/app/WebLogin.h"
-#include "core/net/NetRequest.h"
 #include "core/store/PostLockedSQL.h"
 
 #include "base/Singleton.h"
@@ -29,7 +29,7 @@ void runFirstLoadTasksOnce()
         return;
     state.done = true;
     messaging::startUserNewsPollOnce();
-    NetRequest::requestUdidInfo();
+    deviceactions::requestIdentity();
     PostLockedSQL().removeCacher();
     state.scope.add(appsettingactions::requestPindaoKinds());
     WebLogin::updateAllowLoginWithWeb();

@@ -2,6 +2,7 @@
 
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/ReplyMessage.h"
 
 #include "base/JsonValue.h"
 
@@ -11,13 +12,24 @@ ActionCall SendMessage::call() const
 {
     const LastPosition& setting = LastPosition::shared();
     return {ApiUrl::sendMsgUrlStr(),
-        {{"uid", uid}, {"to_uid", toUid}, {"msg", text}, {"xid", ""}, {"xkind", ""}, {"xlen", ""},
-            {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}}};
+        {{"uid", uid}, {"to_uid", toUid}, {"msg", text}, {"xid", xid}, {"xkind", xkind}, {"xlen", xlen},
+            {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()},
+            {"addr", setting.address}}};
 }
 
 std::optional<std::string> SendMessage::read(const base::Json& reply)
 {
     return base::stringValue(reply, "msg_id");
+}
+
+std::optional<SendBoxMessage::Answer> SendBoxMessage::read(const base::Json& reply)
+{
+    return Answer{retOf(reply) != 0, base::stringValue(reply, "msg_id"), base::optionalString(reply, "msg")};
+}
+
+ActionCall FetchPacketUnread::call() const
+{
+    return {"", base::Json::object(), ApiUrl::v1BaseWithAction(ApiUrl::getQMUnReadCount())};
 }
 
 ActionCall DeleteNotice::call() const
@@ -32,8 +44,8 @@ ActionCall FetchUserNews::call() const
 
 std::optional<FetchUserNews::News> FetchUserNews::read(const base::Json& reply)
 {
-    News news{reply, std::nullopt};
-    if (!base::has(reply, "ret"))
+    News news{reply, std::nullopt, base::has(reply, "ret")};
+    if (!news.answered)
         if (const base::Json* version = base::find(reply, "app_ver"))
             news.appVersion = *version;
     return news;

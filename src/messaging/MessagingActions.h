@@ -14,15 +14,40 @@
 // results, never a reply's "ret" or "msg".
 namespace messagingactions {
 
-// A private message from `uid` to `toUid`, with the member's last known place. Done carries the new
-// message's id ("msg_id").
+// A private message from `uid` to `toUid`, with the member's last known place and a voice clip's
+// fields (empty without one). Done carries the new message's id ("msg_id").
 struct SendMessage {
     using Data = std::string;
     std::string uid;
     std::string toUid;
     std::string text;
+    std::string xid;
+    std::string xkind;
+    std::string xlen;
     ActionCall call() const;
     static std::optional<std::string> read(const base::Json& reply);
+};
+
+// The same message sent from the message box, which reads any reply: done carries whether "ret" reads
+// non-zero, the new message's id and the service's text ("msg"; none without).
+struct SendBoxMessage : SendMessage {
+    struct Answer {
+        bool sent = false;
+        std::string msgId;
+        std::optional<std::string> msg;
+    };
+    using Data = Answer;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
+    static std::optional<Answer> read(const base::Json& reply);
+};
+
+// The member's unread red packets ("ret" 1 or more): done carries the reply, whose counts the message
+// cacher merges.
+struct FetchPacketUnread {
+    using Data = base::Json;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::Positive;
+    ActionCall call() const;
+    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
 };
 
 // Deletes a notice of the message box on the wallet's service; done on "ret" 1 or more.
@@ -34,11 +59,13 @@ struct DeleteNotice {
 };
 
 // The member's unread counts ("comm/user_status_all"), whatever "ret" says. Done carries the reply,
-// whose counts the message cacher merges, and the client version that a reply without "ret" names.
+// whose counts the message cacher merges, whether it has a "ret", and the client version that a reply
+// without "ret" names.
 struct FetchUserNews {
     struct News {
         base::Json counts;
         std::optional<base::Json> appVersion;
+        bool answered = false;
     };
     using Data = News;
     static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;

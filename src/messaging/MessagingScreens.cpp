@@ -24,12 +24,12 @@ void registerScreens()
         return std::make_shared<MyMsgViewController>(
             base::stringValue(parameters, "to_uid"), base::stringValue(parameters, "to_name"));
     });
-    // "uid", "name" and "msg": the recipient, the name shown and a prepared text.
+    // "uid", "name" and the prepared text (routes::kMessageSceneText): the recipient, the name shown.
     ScreenRouter::shared().registerRoute(MsgSendRootViewController::kScene, [](const base::Json& parameters) {
         return std::make_shared<MsgSendRootViewController>(
             MsgSendParams{.uid = base::stringValue(parameters, "uid"),
                 .name = base::stringValue(parameters, "name"),
-                .msg = base::stringValue(parameters, "msg")});
+                .msg = base::stringValue(parameters, routes::kMessageSceneText)});
     });
     ScreenRouter::shared().registerRoute(
         routes::kChatList, [](const base::Json&) { return std::make_shared<MyMsgTableVC>(); });

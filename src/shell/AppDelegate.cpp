@@ -25,7 +25,6 @@
 #include "core/app/SharingKeys.h"
 #include "core/app/WebLogin.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/stats/VLCollocInfoTool.h"
 #include "core/stats/VLUpInfoTool.h"
 #include "core/stats/getDeviceInfo.h"
@@ -186,13 +185,7 @@ void AppDelegate::startWindow()
     if (appsetting::isAppSettingFileExist()) {
         settingsThenWindow();
     } else {
-        NetRequest::requestUdidInfoCompletion([settingsThenWindow](bool registered) {
-            if (!registered) {
-                settingsThenWindow();
-                return;
-            }
-            appsettingactions::requestJsonCompletion([settingsThenWindow](bool) { settingsThenWindow(); });
-        });
+        appsettingactions::requestJsonAfterIdentity(settingsThenWindow);
     }
     WebLogin::updateAllowLoginWithWeb();
     CommunityCurrency::updateCurrencyInfo();

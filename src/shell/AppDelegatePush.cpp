@@ -5,10 +5,8 @@
 #include "uikit/screens/ScreenRouter.h"
 
 #include "account/login/NewLoginContoller.h"
+#include "core/app/DeviceActions.h"
 #include "core/app/LaunchOptions.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -129,14 +127,14 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::st
     defaults.setString(kPushTokenKey, token);
     defaults.synchronize();
 
-    base::Json parameters = {{"app_kind", QuilTools::getApp_kind()}, {"token", token},
-        {"uid", BrintUtil::isLogined() ? QuilTools::getUidStr() : std::string("0")}};
-    KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::baseIMUrlStr(), ApiUrl::getDeviceTokenUrlStr(), parameters,
-        [](const base::Json& reply) {
-            base::log(base::LogLevel::Debug, "push token upload: ret ", retOf(reply));
-        },
-        [](const net::HttpError&) { base::log(base::LogLevel::Debug, "push token upload failed"); });
+    ActionRequest::send(deviceactions::UploadPushToken{token,
+                            BrintUtil::isLogined() ? QuilTools::getUidStr() : std::string("0")},
+        [](const ActionResult<long long>& result) {
+            if (result.isDone())
+                base::log(base::LogLevel::Debug, "push token upload: ret ", result.data());
+            else
+                base::log(base::LogLevel::Debug, "push token upload failed");
+        });
 
     kits::PushClient::shared().registerDeviceToken(deviceToken);
 }

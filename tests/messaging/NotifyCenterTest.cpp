@@ -23,6 +23,12 @@ namespace {
 constexpr const char* kStatus = "comm/user_status_all";
 constexpr const char* kCount = "sys_info/user_sys_count";
 
+// A user-status reply as the poll reads it.
+void handleStatus(const base::Json& reply)
+{
+    NotifyCenter::handleUserStatus(ActionRequest::read<messagingactions::FetchUserNews>(reply));
+}
+
 class NotifyCenterTest : public ServiceTest {
 protected:
     void SetUp() override
@@ -68,10 +74,10 @@ TEST_F(NotifyCenterTest, StatusRepliesBecomeNewsWithTheRunningFeedTotal)
     base::UserDefaults::standard().setInteger(NotifyCenter::kFeedCountKey, 4);
     ui::Application::shared().applicationIconBadgeNumber = 9;
 
-    NotifyCenter::handleUserStatus({{"ret", 0}, {"feed_cnt", "3"}, {"umsg_cnt", 2}});
-    NotifyCenter::handleUserStatus({{"ret", 1}});
-    NotifyCenter::handleUserStatus({{"app_ver", "2.9"}});
-    NotifyCenter::handleUserStatus({{"NSLocalizedDescription", "The request timed out."}});
+    handleStatus({{"ret", 0}, {"feed_cnt", "3"}, {"umsg_cnt", 2}});
+    handleStatus({{"ret", 1}});
+    handleStatus({{"app_ver", "2.9"}});
+    handleStatus({{"NSLocalizedDescription", "The request timed out."}});
 
     const std::vector<Posted> expected = {
         {"news", {{"ret", 0}, {"feed_cnt", 7}, {"umsg_cnt", 2}}},
@@ -90,8 +96,8 @@ TEST_F(NotifyCenterTest, TheFeedTotalSaturates)
 {
     constexpr long long kLargest = std::numeric_limits<long long>::max();
     base::UserDefaults::standard().setInteger(NotifyCenter::kFeedCountKey, kLargest - 1);
-    NotifyCenter::handleUserStatus({{"ret", 1}, {"feed_cnt", 5}});
-    NotifyCenter::handleUserStatus({{"ret", 1}, {"feed_cnt", kLargest}});
+    handleStatus({{"ret", 1}, {"feed_cnt", 5}});
+    handleStatus({{"ret", 1}, {"feed_cnt", kLargest}});
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(base::longLongValue(posted[0].userInfo, "feed_cnt"), kLargest);
     EXPECT_EQ(base::longLongValue(posted[1].userInfo, "feed_cnt"), kLargest);

@@ -6,10 +6,10 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "base/Utf16.h"
+#include "core/app/DeviceActions.h"
 #include "core/app/LaunchOptions.h"
 #include "core/app/WebLogin.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/Analytics.h"
@@ -235,12 +235,8 @@ void NewLoginContoller::loginDone(
 void NewLoginContoller::uploadPushToken()
 {
     const std::string token = base::UserDefaults::standard().stringForKey("pushToken").value_or("");
-    const base::Json parameters
-        = {{"app_kind", QuilTools::getApp_kind()}, {"token", token}, {"uid", QuilTools::getUidStr()}};
     // The login stands whatever the push service answers.
-    KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::baseIMUrlStr(), ApiUrl::getDeviceTokenUrlStr(), parameters, [](const base::Json&) {},
-        [](const net::HttpError&) {});
+    ActionRequest::send(deviceactions::UploadPushToken{token, QuilTools::getUidStr()}, nullptr);
 }
 
 void NewLoginContoller::getUserPm()

@@ -2,7 +2,6 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/JsonValue.h"
@@ -101,19 +100,6 @@ net::HttpTask MusicManager::acquireDataController(
         if (complete)
             complete(reply, count);
     });
-}
-
-long MusicManager::applyPage(const base::Json& reply, bool isPullDownRefreshing)
-{
-    if (retOf(reply) == 0)
-        return countOfModels();
-    if (isPullDownRefreshing)
-        models_.clear();
-    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
-        for (const auto& record : *list)
-            if (auto info = MusicInfo::fromPostRecord(record))
-                models_.push_back(std::move(info));
-    return countOfModels();
 }
 
 std::shared_ptr<MusicInfo> MusicManager::modelAtModel(long index)

@@ -1,11 +1,20 @@
 #include "channeladmin/certification/CertificationReplies.h"
 
+#include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
 
 namespace certification {
+
+net::HttpTask askList(const std::string& action, const base::Json& parameters,
+    std::function<void(const base::Json& reply)> reply, std::function<void()> failure)
+{
+    return KRVNetRequest::postJSONWithBaseUrl(ApiUrl::v1BaseWithAction(action), "", parameters,
+        std::move(reply), [failure = std::move(failure)](const net::HttpError&) { failure(); });
+}
 
 namespace {
 

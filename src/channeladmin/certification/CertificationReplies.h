@@ -5,14 +5,21 @@
 #include "models/certification/applyModel.h"
 
 #include "base/Json.h"
+#include "net/HttpClient.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-// How a certification list's reply reads. The service answers these lists whatever its "ret" says; a
-// reply without "ret" is no list at all and its "msg" is shown.
+// How a certification list is asked and its reply reads. The service answers these lists whatever its
+// "ret" says; a reply without "ret" is no list at all and its "msg" is shown.
 namespace certification {
+
+// Posts `parameters` as a form to the API's `action`: `reply` gets every parsed reply, `failure` a
+// failed transfer.
+net::HttpTask askList(const std::string& action, const base::Json& parameters,
+    std::function<void(const base::Json& reply)> reply, std::function<void()> failure);
 
 enum class ListVerdict {
     // "ret" non-zero: the list replaces the rows.

@@ -6,7 +6,6 @@
 #include "channeladmin/create/CreatChannelViewController.h"
 
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -83,10 +82,10 @@ void KRVOpproveController::initData(long index)
 {
     const base::Json parameters = {{"uid", QuilTools::getUidStr()}, {"app_kind", QuilTools::getApp_kind()},
         {"index", index}, {"size", page_}};
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::get_auth_pindao()), "", parameters,
+    requestScope().add(certification::askList(
+        ApiUrl::get_auth_pindao(), parameters,
         [this, index](const base::Json& reply) { handleListReply(index, reply); },
-        [this](const net::HttpError&) { handleListFailure(); }));
+        [this] { handleListFailure(); }));
 }
 
 void KRVOpproveController::handleListReply(long index, const base::Json& reply)

@@ -11,7 +11,6 @@
 #include "web/routes/PostpageRoutes.h"
 
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -151,15 +150,15 @@ void KRVOpprovePindaoTableVc::sendList(const std::string& action, long index, bo
 {
     const base::Json parameters
         = {{"id", kindId_}, {"app_kind", QuilTools::getApp_kind()}, {"index", index}, {"size", page_}};
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(action), "", parameters,
+    requestScope().add(certification::askList(
+        action, parameters,
         [this, notices](const base::Json& reply) {
             if (notices)
                 handleNoticesReply(reply);
             else
                 handleApplicationsReply(reply);
         },
-        [this](const net::HttpError&) { handleListFailure(); }));
+        [this] { handleListFailure(); }));
 }
 
 void KRVOpprovePindaoTableVc::endHeader()

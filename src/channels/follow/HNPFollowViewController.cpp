@@ -1,5 +1,6 @@
 #include "channels/follow/HNPFollowViewController.h"
 
+#include "channels/ChannelsActions.h"
 #include "channels/follow/HNPFollowViewCell.h"
 #include "channels/follow/HNPNoFollowView.h"
 #include "models/followed/PindaoCacher.h"
@@ -11,9 +12,6 @@
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/app/NotifyNames.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
-#include "core/net/NetRequestCommon.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 
@@ -195,23 +193,21 @@ void HNPFollowViewController::loadLoaclData()
 void HNPFollowViewController::requestData()
 {
     const PindaoCacher::ListTicket ticket = PindaoCacher::serviceListTicket();
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::getFollowPindao(), base::Json{{"uid", BrintUtil::getUdidStr()}},
-        [this, ticket](const base::Json& reply) { handleFollowListReply(ticket, reply); },
-        [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), channels::FetchFollowedChannels{BrintUtil::getUdidStr()},
+        [this, ticket](const ActionResult<base::Json>& result) { handleFollowList(ticket, result); });
 }
 
-void HNPFollowViewController::handleFollowListReply(
-    const PindaoCacher::ListTicket& ticket, const base::Json& reply)
+void HNPFollowViewController::handleFollowList(
+    const PindaoCacher::ListTicket& ticket, const ActionResult<base::Json>& result)
 {
-    if (!NetRequestCommon::succeeded(reply))
+    if (!result.isDone())
         return;
     // A list without one followed channel in its entries is a failed reply: rows and record stay.
-    const base::Json* list = base::find(reply, "list");
-    if (!list || !PindaoCacher::isUsableServiceList(*list))
+    const base::Json& list = result.data();
+    if (!PindaoCacher::isUsableServiceList(list))
         return;
-    if (PindaoCacher::applyServiceList(ticket, *list)) {
-        showItems(*list, rowOfServiceItem);
+    if (PindaoCacher::applyServiceList(ticket, list)) {
+        showItems(list, rowOfServiceItem);
     } else {
         // The record holds news the service has not heard of yet: it stays what is shown.
         showRecord();

@@ -9,6 +9,7 @@
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "core/net/ActionRequest.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/IndexPath.h"
 
@@ -46,7 +47,7 @@ public:
     // record's sync allows it, otherwise the rows stay those of the local record.
     void requestData();
     // The list reply, with the ticket taken when it was asked for.
-    void handleFollowListReply(const PindaoCacher::ListTicket& ticket, const base::Json& reply);
+    void handleFollowList(const PindaoCacher::ListTicket& ticket, const ActionResult<base::Json>& result);
 
     const std::shared_ptr<HNPNoLoginView>& noLoginView() const { return noLoginView_; }
     const std::shared_ptr<HNPNoFollowView>& noFollowView() const { return noFollowView_; }

@@ -399,7 +399,7 @@ void KRWaterfallNewPostVC::newPost()
 
     setSendEnabled(false);
     requestScope().add(NetRequest().urlStr(ApiUrl::publishTopicUrlStr(), postParameters(subject, content),
-        [this](const base::Json& reply) { handleReply(reply); }));
+        [this](const base::Json& reply) { handleReply(publish_requests::readPublishAnswer(reply)); }));
 }
 
 base::Json KRWaterfallNewPostVC::postParameters(const std::string& subject, const std::string& content) const
@@ -414,16 +414,16 @@ base::Json KRWaterfallNewPostVC::postParameters(const std::string& subject, cons
         {"nm_post", anonymous ? "yes" : "no"}, {"k_status", kinds}};
 }
 
-void KRWaterfallNewPostVC::handleReply(const base::Json& reply)
+void KRWaterfallNewPostVC::handleReply(const publish_requests::PublishAnswer& answer)
 {
     setSendEnabled(true);
-    if (const std::optional<std::string> postId = publish_reply::publishedPostId(reply)) {
-        publish_reply::openPostPage(navigationController(), *postId);
+    if (answer.postId) {
+        publish_reply::openPostPage(navigationController(), *answer.postId);
         removeDraft();
         return;
     }
     // A failure keeps the fields and the draft: the member may send again.
-    publish_reply::showPictureRefusal(reply);
+    publish_reply::showPictureRefusal(answer);
 }
 
 void KRWaterfallNewPostVC::setSendEnabled(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composer/ComposerRequests.h"
 #include "composer/public/ComposerViewDelegates.h"
 #include "composer/public/WaitUploadImage.h"
 #include "composer/tools/SelectLocationTVC.h"
@@ -95,7 +96,7 @@ public:
     // The request's parameters for the given subject and content (the channel's kind bits read now).
     base::Json postParameters(const std::string& subject, const std::string& content) const;
     // What the reply of a send does: opens the new post, or says why it did not go out.
-    void handleReply(const base::Json& reply);
+    void handleReply(const publish_requests::PublishAnswer& answer);
 
     void selectLocationTVC(
         SelectLocationTVC& picker, const std::optional<std::string>& selectedLocation) override;

@@ -301,12 +301,12 @@ void NewPostViewController::send(const std::string& title, const std::string& co
         &NewPostViewController::handleReply, &NewPostViewController::setSendEnabled);
 }
 
-void NewPostViewController::handleReply(const base::Json& reply)
+void NewPostViewController::handleReply(const publish_requests::PublishAnswer& answer)
 {
     const auto navigation = publish_reply::hideProgress(*this);
     setSendEnabled(true);
     // The composer stays beneath the post page with its fields as they were.
-    if (publish_reply::openPublishedOrRefuse(navigation, reply))
+    if (publish_reply::openPublishedOrRefuse(navigation, answer))
         removeDraft();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composer/ComposerRequests.h"
 #include "composer/composers/NewTopicParts.h"
 #include "uikit/screens/KRViewController.h"
 #include "web/routes/ComposerRoutes.h"
@@ -92,7 +93,7 @@ private:
     void refreshSendCaption();
     void setSendEnabled(bool enabled);
     void send(const std::string& title, const std::string& content);
-    void handleReply(const base::Json& reply);
+    void handleReply(const publish_requests::PublishAnswer& answer);
     // Keeps title, content, channel and anonymity as the draft.
     void saveDraft();
     void closeScreen();

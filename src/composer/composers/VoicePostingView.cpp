@@ -9,7 +9,6 @@
 #include "base/JsonValue.h"
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/net/UploadImage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -367,23 +366,23 @@ void VoicePostingView::PostingAudio()
     if (auto navigation = host->navigationController())
         kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
     std::weak_ptr<VoicePostingView> weak = self();
-    host->requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::publishTopicUrlStr()), "", parameters,
-        [weak](const base::Json& reply) {
+    host->requestScope().add(publish_requests::send(
+        ApiUrl::publishTopicUrlStr(), parameters,
+        [weak](const publish_requests::PublishAnswer& answer) {
             if (auto view = weak.lock())
-                view->handlePublishReply(reply);
+                view->handlePublishReply(answer);
         },
-        [weak](const net::HttpError&) {
+        [weak] {
             if (auto view = weak.lock())
                 view->publishFailed({});
         }));
 }
 
-void VoicePostingView::handlePublishReply(const base::Json& reply)
+void VoicePostingView::handlePublishReply(const publish_requests::PublishAnswer& answer)
 {
-    const auto postId = publish_reply::publishedPostId(reply);
+    const auto& postId = answer.postId;
     if (!postId) {
-        publishFailed(reply);
+        publishFailed(answer);
         return;
     }
     auto host = getParentController();
@@ -392,15 +391,15 @@ void VoicePostingView::handlePublishReply(const base::Json& reply)
         kits::ProgressHUD::hideHUDForView(navigation->view(), true);
     publishing_ = false;
     updatePostingBt();
-    publish_reply::openPublishedPost(navigation, *postId, reply);
+    publish_reply::openPublishedPost(navigation, *postId, answer);
 }
 
-void VoicePostingView::publishFailed(const base::Json& reply)
+void VoicePostingView::publishFailed(const publish_requests::PublishAnswer& answer)
 {
     auto host = getParentController();
     if (auto navigation = host ? host->navigationController() : nullptr)
         kits::ProgressHUD::hideHUDForView(navigation->view(), true);
     publishing_ = false;
     updatePostingBt();
-    publish_reply::showRefusal(reply, "发表新话题失败");
+    publish_reply::showRefusal(answer, "发表新话题失败");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/public/RecordingView.h"
+#include "composer/ComposerRequests.h"
 
 #include "base/NotificationCenter.h"
 #include "kits/CameraPicker.h"
@@ -71,8 +72,8 @@ private:
     void keyboardWillShowing();
     void keyboardWillHided();
     void dismissPicker(ui::ViewController& picker);
-    void handlePublishReply(const base::Json& reply);
-    void publishFailed(const base::Json& reply);
+    void handlePublishReply(const publish_requests::PublishAnswer& answer);
+    void publishFailed(const publish_requests::PublishAnswer& answer);
     std::shared_ptr<VoicePostingView> self();
 
     std::shared_ptr<ui::View> content_;

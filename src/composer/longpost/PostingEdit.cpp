@@ -16,7 +16,6 @@
 #include "core/app/KRAppSetting.h"
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/ExtensionConfig.h"
 #include "core/util/QLLocalizable.h"
@@ -124,19 +123,18 @@ std::shared_ptr<localAttachment> editedFile(const std::string& tag, const Post* 
 }
 
 // An edit's alert of the reply: the service's reason, else "网络繁忙".
-void editReply(PostingViewController& controller, const base::Json& reply)
+void editReply(PostingViewController& controller, const publish_requests::PublishAnswer& answer)
 {
     posting::hideProgress(controller);
     posting::setSendEnabled(controller, true);
-    const long long ret = reply.is_object() ? retOf(reply) : 0;
-    if (ret != 0) {
+    if (answer.taken) {
         const auto& post = controller.editedPost();
         if (auto page
             = publish_reply::openPostPage(controller.navigationController(), post ? post->postId : "0"))
             Praise::hudShowTextOnly(localized("编辑话题成功"), page->view());
         return;
     }
-    publish_reply::showRefusal(reply, "编辑话题失败");
+    publish_reply::showRefusal(answer, "编辑话题失败");
 }
 
 } // namespace

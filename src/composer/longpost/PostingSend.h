@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composer/ComposerRequests.h"
 #include "composer/publish/PostingJoin.h"
 
 #include "base/Json.h"
@@ -33,9 +34,9 @@ void openPaidStep(PostingViewController& controller, const JoinedPost& joined, c
     const std::string& title, const std::string& longitude, const std::string& latitude,
     const std::string& place, bool editing);
 
-// Posts `parameters` to `action` under the progress HUD; a reply goes to `onReply` while the composer
+// Posts `parameters` to `action` under the progress HUD; an answer goes to `onAnswer` while the composer
 // lives, a transport failure says "网络繁忙" and gives the send button back.
 void sendNow(PostingViewController& controller, const std::string& action, const base::Json& parameters,
-    std::function<void(PostingViewController&, const base::Json&)> onReply);
+    std::function<void(PostingViewController&, const publish_requests::PublishAnswer&)> onAnswer);
 
 } // namespace posting

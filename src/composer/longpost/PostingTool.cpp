@@ -287,25 +287,27 @@ void hideProgress(PostingViewController& controller)
 
 namespace {
 
-void handleReply(PostingViewController& controller, const base::Json& reply)
+void handleReply(PostingViewController& controller, const publish_requests::PublishAnswer& answer)
 {
     const auto navigation = publish_reply::hideProgress(controller);
     posting::setSendEnabled(controller, true);
     // A success without the new post's id has nothing to open: the post stays in the composer.
-    if (publish_reply::openPublishedOrRefuse(navigation, reply))
+    if (publish_reply::openPublishedOrRefuse(navigation, answer))
         PostingTool::RemoveAllDraf();
 }
 
 } // namespace
 
 void posting::sendNow(PostingViewController& controller, const std::string& action,
-    const base::Json& parameters, std::function<void(PostingViewController&, const base::Json&)> onReply)
+    const base::Json& parameters,
+    std::function<void(PostingViewController&, const publish_requests::PublishAnswer&)> onAnswer)
 {
     publish_reply::postWithProgress(
         controller, action, parameters,
-        [onReply = std::move(onReply)](ui::ViewController& live, const base::Json& reply) {
+        [onAnswer = std::move(onAnswer)](
+            ui::ViewController& live, const publish_requests::PublishAnswer& answer) {
             if (auto* composer = dynamic_cast<PostingViewController*>(&live))
-                onReply(*composer, reply);
+                onAnswer(*composer, answer);
         },
         [](ui::ViewController& live) {
             if (auto* composer = dynamic_cast<PostingViewController*>(&live))

@@ -824,11 +824,11 @@ void HNPNewPostViewController::sendNewPost(const base::Json& parameters)
         &HNPNewPostViewController::publishEnded, &HNPNewPostViewController::setSendEnabled);
 }
 
-void HNPNewPostViewController::publishEnded(const base::Json& reply)
+void HNPNewPostViewController::publishEnded(const publish_requests::PublishAnswer& answer)
 {
     const auto navigation = publish_reply::hideProgress(*this);
     setSendEnabled(true);
-    if (publish_reply::openPublishedOrRefuse(navigation, reply, {buyMoneyPostChannel_, buyGiftPostChannel_}))
+    if (publish_reply::openPublishedOrRefuse(navigation, answer, {buyMoneyPostChannel_, buyGiftPostChannel_}))
         removeOpenerDraft();
 }
 
@@ -838,12 +838,12 @@ void HNPNewPostViewController::editSendWithDic(const base::Json& parameters)
         &HNPNewPostViewController::setSendEnabled);
 }
 
-void HNPNewPostViewController::editEnded(const base::Json& reply)
+void HNPNewPostViewController::editEnded(const publish_requests::PublishAnswer& answer)
 {
     const auto navigation = publish_reply::hideProgress(*this);
     setSendEnabled(true);
-    if (!publish_reply::editTaken(reply)) {
-        publish_reply::showRefusal(reply, "编辑话题失败");
+    if (!answer.taken) {
+        publish_reply::showRefusal(answer, "编辑话题失败");
         return;
     }
     if (!navigation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composer/ComposerRequests.h"
 #include "composer/public/WaitUploadImage.h"
 #include "composer/publish/PaidPrice.h"
 #include "composer/publish/PostingJoin.h"
@@ -168,8 +169,8 @@ private:
     void sendNewPost(const base::Json& parameters);
     void editSendWithDic(const base::Json& parameters);
     void handOver(const base::Json& parameters);
-    void publishEnded(const base::Json& reply);
-    void editEnded(const base::Json& reply);
+    void publishEnded(const publish_requests::PublishAnswer& answer);
+    void editEnded(const publish_requests::PublishAnswer& answer);
     void setSendEnabled(bool enabled);
     void removeOpenerDraft();
 

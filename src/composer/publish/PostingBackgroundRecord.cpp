@@ -1,10 +1,11 @@
 #include "composer/publish/PostingBackgroundRecord.h"
 
+#include "composer/ComposerRequests.h"
 #include "composer/longpost/PostingTool.h"
 #include "composer/longpost/PostingViewController.h"
 #include "composer/public/AttachmentTool.h"
 #include "composer/public/BackgroundSend.h"
-#include "composer/publish/PublishedPostCheck.h"
+#include "composer/publish/PublishedPostRequests.h"
 
 #include "uikit/controls/Praise.h"
 #include "uikit/feedback/CustomBouncedView.h"
@@ -15,8 +16,6 @@
 #include "base/UserDefaults.h"
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/Application.h"
@@ -261,27 +260,24 @@ void send(bool editing, const std::string& content, const base::Json& sentParame
     base::Json parameters = kept;
     parameters["content"] = content;
     const std::string action = editing ? ApiUrl::EditingSubject() : ApiUrl::publishTopicUrlStr();
-    KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(action), "", parameters,
-        [editing, content, kept](const base::Json& reply) {
-            const long long ret = reply.is_object() ? retOf(reply) : 0;
-            const long long postId = reply.is_object() ? base::longLongValue(reply, "post_id") : 0;
+    publish_requests::send(
+        action, parameters,
+        [editing, content, kept](const publish_requests::PublishAnswer& answer) {
             // As the composer's own send: a new post's success names the post it made.
-            if (ret != 0 && (editing || postId > 0)) {
+            if (answer.taken && (editing || answer.postId)) {
                 succeeded(editing, kept);
                 return;
             }
-            const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
             std::string message;
-            if (ret == 0 && !msg.empty() && msg != "null")
-                message = QLLocalizable::localizedString("原因") + ":" + msg;
-            else if (ret == 0 && editing)
+            if (!answer.reason.empty())
+                message = QLLocalizable::localizedString("原因") + ":" + answer.reason;
+            else if (!answer.taken && editing)
                 message = localized("编辑话题失败");
             else
                 message = QLLocalizable::localizedString("网络繁忙");
             failed(editing, message, content, kept);
         },
-        [editing, content, kept](const net::HttpError&) {
+        [editing, content, kept] {
             failed(editing, QLLocalizable::localizedString("网络繁忙"), content, kept);
         });
 }

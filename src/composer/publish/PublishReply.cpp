@@ -4,10 +4,6 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
-#include "base/JsonValue.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "kits/ProgressHUD.h"
@@ -21,51 +17,31 @@ constexpr const char* kSessionExpired = "session_error";
 
 } // namespace
 
-std::optional<std::string> publishedPostId(const base::Json& reply)
-{
-    if (!reply.is_object() || retOf(reply) == 0)
-        return std::nullopt;
-    const long long postId = base::longLongValue(reply, "post_id");
-    if (postId <= 0)
-        return std::nullopt;
-    return std::to_string(postId);
-}
-
 void showBusy()
 {
     BrintUtil::showMsg(QLLocalizable::localizedString("网络繁忙"), localized("提示"));
 }
 
-void showRefusal(const base::Json& reply, const std::string& failureTitle)
+void showRefusal(const PublishAnswer& answer, const std::string& failureTitle)
 {
-    const long long ret = reply.is_object() ? retOf(reply) : 0;
-    const std::string msg = reply.is_object() ? base::stringOr(reply, "msg", "") : "";
-    if (ret == 0 && !msg.empty() && msg != "null")
-        BrintUtil::showMsg(
-            QLLocalizable::localizedString("原因") + ":" + msg, QLLocalizable::localizedString(failureTitle));
+    if (!answer.reason.empty())
+        BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + answer.reason,
+            QLLocalizable::localizedString(failureTitle));
     else
         showBusy();
 }
 
-void showPictureRefusal(const base::Json& reply)
+void showPictureRefusal(const PublishAnswer& answer)
 {
-    const bool answered = reply.is_object() && reply.contains("ret");
-    const long long ret = answered ? retOf(reply) : 0;
-    const base::Json* reason = answered ? base::find(reply, "msg") : nullptr;
-    const std::string msg = reason && reason->is_string() ? reason->get<std::string>() : std::string();
-    if (ret == 0 && msg == kSessionExpired)
+    const std::string& msg = answer.textReason;
+    if (msg == kSessionExpired)
         BrintUtil::showMsg(QLLocalizable::localizedString("会话超时！请重试."),
             QLLocalizable::localizedString("发表新话题失败"));
-    else if (ret == 0 && !msg.empty() && msg != "null")
+    else if (!msg.empty() && msg != "null")
         BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + msg,
             QLLocalizable::localizedString("发表新话题失败"));
     else
         showBusy();
-}
-
-bool editTaken(const base::Json& reply)
-{
-    return reply.is_object() && retOf(reply) != 0;
 }
 
 std::shared_ptr<ui::ViewController> openPostPage(const std::shared_ptr<ui::NavigationController>& navigation,
@@ -88,23 +64,22 @@ std::shared_ptr<ui::ViewController> openPostPage(const std::shared_ptr<ui::Navig
 }
 
 void openPublishedPost(const std::shared_ptr<ui::NavigationController>& navigation, const std::string& postId,
-    const base::Json& reply, PostPageFlags flags)
+    const PublishAnswer& answer, PostPageFlags flags)
 {
     if (!navigation)
         return;
     openPostPage(navigation, postId, flags);
-    Praise::hudShowMessege(localized("发帖成功"), base::stringOr(reply, "point", "0"),
-        base::stringOr(reply, "exp", "0"), navigation->view());
+    Praise::hudShowMessege(localized("发帖成功"), answer.point, answer.exp, navigation->view());
 }
 
-bool openPublishedOrRefuse(
-    const std::shared_ptr<ui::NavigationController>& navigation, const base::Json& reply, PostPageFlags flags)
+bool openPublishedOrRefuse(const std::shared_ptr<ui::NavigationController>& navigation,
+    const PublishAnswer& answer, PostPageFlags flags)
 {
-    if (const auto postId = publishedPostId(reply)) {
-        openPublishedPost(navigation, *postId, reply, flags);
+    if (answer.postId) {
+        openPublishedPost(navigation, *answer.postId, answer, flags);
         return true;
     }
-    showRefusal(reply, "发表新话题失败");
+    showRefusal(answer, "发表新话题失败");
     return false;
 }
 
@@ -117,16 +92,16 @@ std::shared_ptr<ui::NavigationController> hideProgress(ui::ViewController& scree
 }
 
 void postWithProgress(ui::ViewController& screen, const std::string& action, const base::Json& parameters,
-    std::function<void(ui::ViewController&, const base::Json&)> onReply,
+    std::function<void(ui::ViewController&, const PublishAnswer&)> onAnswer,
     std::function<void(ui::ViewController&)> giveBack)
 {
     if (auto navigation = screen.navigationController())
         kits::ProgressHUD::showHUDAddedTo(navigation->view(), true);
     // The screen's scope keeps it alive while either block runs.
-    screen.requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(action), "", parameters,
-        [&screen, onReply = std::move(onReply)](const base::Json& reply) { onReply(screen, reply); },
-        [&screen, giveBack = std::move(giveBack)](const net::HttpError&) {
+    screen.requestScope().add(publish_requests::send(
+        action, parameters,
+        [&screen, onAnswer = std::move(onAnswer)](const PublishAnswer& answer) { onAnswer(screen, answer); },
+        [&screen, giveBack = std::move(giveBack)] {
             hideProgress(screen);
             showBusy();
             giveBack(screen);

@@ -1,6 +1,7 @@
 #include "composer/public/PostViewVcReplyBoxView.h"
 
 #include "audio/public/AudioRecordView.h"
+#include "composer/ComposerRequests.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/KRVFaceScrollView.h"
@@ -11,8 +12,6 @@
 #include "composer/tools/DrawPictureView.h"
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -520,25 +519,24 @@ void PostViewVcReplyBoxView::replyPost(const std::string& content)
     const std::string action = twoReply_ ? ApiUrl::subReplyPlusUrlStr() : ApiUrl::replyPlusUrlStr();
 
     // The scope is the bar's own, so `this` is alive whenever the answer arrives.
-    requests_.add(NetRequest().urlStr(action, parameters, [this, content](const base::Json& reply) {
-        sendBtn_->setEnabled(true);
-        const std::string msg = base::stringOr(reply, "msg", "");
-        if (retOf(reply) == 0) {
-            if (auto target = replyDelegate.lock())
-                target->failedReplyWithPostViewVcReplyBoxView(*this, msg);
-            return;
-        }
-        updateView();
-        auto target = replyDelegate.lock();
-        if (twoReply_) {
-            Praise::hudShowTextOnly(QLLocalizable::localizedString("回复成功"), sharedView());
-            if (target)
-                target->subReplySuccessPostViewVcReplyBoxView(*this, content);
-        } else if (target) {
-            target->finishedReplyWithPostViewVcReplyBoxView(
-                *this, msg, base::stringOr(reply, "point", ""), base::stringOr(reply, "exp", ""));
-        }
-    }));
+    requests_.add(publish_requests::sendReply(
+        action, parameters, [this, content](const publish_requests::ReplyAnswer& answer) {
+            sendBtn_->setEnabled(true);
+            if (!answer.sent) {
+                if (auto target = replyDelegate.lock())
+                    target->failedReplyWithPostViewVcReplyBoxView(*this, answer.msg);
+                return;
+            }
+            updateView();
+            auto target = replyDelegate.lock();
+            if (twoReply_) {
+                Praise::hudShowTextOnly(QLLocalizable::localizedString("回复成功"), sharedView());
+                if (target)
+                    target->subReplySuccessPostViewVcReplyBoxView(*this, content);
+            } else if (target) {
+                target->finishedReplyWithPostViewVcReplyBoxView(*this, answer.msg, answer.point, answer.exp);
+            }
+        }));
 }
 
 void PostViewVcReplyBoxView::updateView()

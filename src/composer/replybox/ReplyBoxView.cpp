@@ -2,6 +2,7 @@
 
 #include "audio/public/AudioRecordView.h"
 #include "audio/public/GZRecordButton.h"
+#include "composer/ComposerRequests.h"
 #include "composer/public/AlbumSelectionRule.h"
 #include "composer/public/KRVFaceImage.h"
 #include "composer/public/KRVFaceScrollView.h"
@@ -14,8 +15,6 @@
 
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -551,22 +550,19 @@ void ReplyBoxView::replyPost(const std::string& content)
         {"uid", BrintUtil::getUdidStr()}, {"xid", voice.xid}, {"xkind", voice.xkind}, {"xlen", voice.xlen},
         {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
     // The scope is the box's own, so `this` is alive whenever the answer arrives.
-    requests_.add(NetRequest().urlStr(ApiUrl::replyPlusUrlStr(), parameters,
-        [this, pictures = takeOutgoingImages()](const base::Json& reply) {
-            const std::string msg = base::stringOr(reply, "msg", "");
+    requests_.add(publish_requests::sendReply(ApiUrl::replyPlusUrlStr(), parameters,
+        [this, pictures = takeOutgoingImages()](const publish_requests::ReplyAnswer& answer) {
             auto target = replyDelegate.lock();
-            const bool sent = retOf(reply) != 0;
             // A failed reply's pictures stay in the box and go out with the next send.
-            outgoingImagesEnded(pictures, sent);
-            if (!sent) {
+            outgoingImagesEnded(pictures, answer.sent);
+            if (!answer.sent) {
                 if (target)
-                    target->failedReplyWithReplyBoxView(*this, msg);
+                    target->failedReplyWithReplyBoxView(*this, answer.msg);
                 return;
             }
             updateView();
             if (target)
-                target->finishedReplyWithReplyBoxView(
-                    *this, msg, base::stringOr(reply, "point", ""), base::stringOr(reply, "exp", ""));
+                target->finishedReplyWithReplyBoxView(*this, answer.msg, answer.point, answer.exp);
         }));
 }
 

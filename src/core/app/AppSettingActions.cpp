@@ -1,10 +1,12 @@
 #include "core/app/AppSettingActions.h"
 
 #include "core/app/AppSettingDocument.h"
+#include "core/app/ChannelKind.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/PindaoKindSwitch.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
+#include "core/net/NetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/QuilTools.h"
 
@@ -70,6 +72,36 @@ net::HttpTask requestPindaoKinds()
             KRVUrlCacher().insertUrlStr(action, result.data().reply);
             PindaoKindSwitch::shared().openPindaoKind = result.data().open;
         });
+}
+
+void requestJsonAfterIdentity(std::function<void()> then)
+{
+    NetRequest::requestUdidInfoCompletion([then = std::move(then)](bool registered) {
+        if (!registered) {
+            then();
+            return;
+        }
+        requestJsonCompletion([then](bool) { then(); });
+    });
+}
+
+ActionCall FetchChannelRecord::call() const
+{
+    return {ApiUrl::channelUrlStr(), channelRecordParameters(channelId)};
+}
+
+std::optional<CurrencyInfo> readCurrencyInfo(const base::Json& reply)
+{
+    if (retOf(reply) == 0)
+        return std::nullopt;
+    const base::Json* name = base::find(reply, "currency_name");
+    return CurrencyInfo{name && (name->is_string() || name->is_number()) ? base::stringValue(*name) : "",
+        static_cast<long>(base::longLongValue(reply, "rate"))};
+}
+
+bool readAllowLoginWithWeb(const base::Json& reply)
+{
+    return retOf(reply) != 0;
 }
 
 } // namespace appsettingactions

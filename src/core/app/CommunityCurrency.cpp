@@ -1,7 +1,7 @@
 #include "core/app/CommunityCurrency.h"
 
+#include "core/app/AppSettingActions.h"
 #include "core/net/NetRequestAll.h"
-#include "core/net/ReplyMessage.h"
 #include "core/store/VersionedArchive.h"
 
 #include "base/JsonValue.h"
@@ -31,9 +31,8 @@ std::string CommunityCurrency::getCurrencyInfo()
     if (!s.GiftName.empty())
         return s.GiftName;
     std::optional<base::Json> answer = VersionedArchive::read(kCurrencyInfo);
-    if (answer && retOf(*answer) != 0) {
-        const base::Json* name = base::find(*answer, "currency_name");
-        s.GiftName = name && (name->is_string() || name->is_number()) ? base::stringValue(*name) : "";
+    if (const auto info = answer ? appsettingactions::readCurrencyInfo(*answer) : std::nullopt) {
+        s.GiftName = info->name;
         return s.GiftName;
     }
     // The service's own default name, as it would send it.
@@ -46,8 +45,8 @@ long CommunityCurrency::getGiftRate()
     if (s.GiftRate >= 1)
         return s.GiftRate;
     std::optional<base::Json> answer = VersionedArchive::read(kCurrencyInfo);
-    if (answer && retOf(*answer) != 0) {
-        s.GiftRate = static_cast<long>(base::longLongValue(*answer, "rate"));
+    if (const auto info = answer ? appsettingactions::readCurrencyInfo(*answer) : std::nullopt) {
+        s.GiftRate = info->rate;
         return s.GiftRate;
     }
     return -1;

@@ -1,10 +1,9 @@
 #include "core/app/CommunitySite.h"
 
+#include "core/app/AppSettingActions.h"
 #include "core/app/ChannelKind.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -36,10 +35,10 @@ void CommunitySite::prefetchChannelOfTabUrl(const std::string& url)
 
     if (cachedChannelRecord(channelId))
         return;
-    NetRequest().urlStr(ApiUrl::channelUrlStr(), channelRecordParameters(channelId),
-        [key = channelRecordKey(channelId)](const base::Json& reply) {
-            if (retOf(reply) != 0)
-                KRVUrlCacher().insertUrlStr(key, reply);
+    ActionRequest::send(appsettingactions::FetchChannelRecord{channelId},
+        [key = channelRecordKey(channelId)](const ActionResult<base::Json>& result) {
+            if (result.isDone())
+                KRVUrlCacher().insertUrlStr(key, result.data());
             else
                 BrintUtil::showMsg(localized("频道加载失败"), localized("提示"));
         });

@@ -1,7 +1,7 @@
 #include "core/app/WebLogin.h"
 
+#include "core/app/AppSettingActions.h"
 #include "core/net/NetRequestAll.h"
-#include "core/net/ReplyMessage.h"
 #include "core/store/VersionedArchive.h"
 
 #include "base/JsonValue.h"
@@ -21,5 +21,5 @@ void WebLogin::updateAllowLoginWithWeb()
 bool WebLogin::isAllowLoginWithWeb()
 {
     std::optional<base::Json> answer = VersionedArchive::read(kAllowLoginWithWeb);
-    return answer && retOf(*answer) != 0;
+    return answer && appsettingactions::readAllowLoginWithWeb(*answer);
 }

@@ -1,6 +1,6 @@
 #include "core/stats/DataStatisticsTool.h"
 
-#include "core/net/KRVNetRequest.h"
+#include "core/stats/StatsRequests.h"
 #include "core/stats/VLUpInfoTool.h"
 #include "core/stats/getDeviceInfo.h"
 #include "core/util/json.h"
@@ -13,14 +13,13 @@ void DataStatisticsTool::postInfoWithData(const base::Json& object, const std::s
     std::optional<std::string> data = json::JsonString(object);
     if (!data)
         return;
-    KRVNetRequest::postJSONWithBaseUrl(
-        VLUpInfoTool::statBaseUrl(), path, {{"data", *data}},
-        [](const base::Json&) {
-            auto& defaults = base::UserDefaults::standard();
-            defaults.removeObject("deviceInfoModelDict");
-            defaults.synchronize();
-        },
-        nullptr);
+    statsrequests::postRecord(VLUpInfoTool::statBaseUrl(), path, *data, [](bool answered, bool) {
+        if (!answered)
+            return;
+        auto& defaults = base::UserDefaults::standard();
+        defaults.removeObject("deviceInfoModelDict");
+        defaults.synchronize();
+    });
 }
 
 void DataStatisticsTool::postInfoWithType(int type)

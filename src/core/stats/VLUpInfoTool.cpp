@@ -1,9 +1,8 @@
 #include "core/stats/VLUpInfoTool.h"
 
 #include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/NetRequestCommon.h"
 #include "core/stats/HNPStatisticsCacheTool.h"
+#include "core/stats/StatsRequests.h"
 #include "core/stats/getDeviceInfo.h"
 #include "core/util/QuilTools.h"
 #include "core/util/json.h"
@@ -168,19 +167,13 @@ void VLUpInfoTool::postInfoWithData(const base::Json& object, const std::string&
     bool queue = isQueue(path);
     if (queue && !inFlight().insert(path).second)
         return;
-    KRVNetRequest::postJSONWithBaseUrl(
-        statBaseUrl(), path, {{"data", *data}},
-        [object, path, queue](const base::Json& reply) {
-            if (!queue)
-                return;
-            inFlight().erase(path);
-            if (!NetRequestCommon::succeeded(reply))
-                return;
-            removeCarried(path, object);
-            continueQueue(path);
-        },
-        [path, queue](const net::HttpError&) {
-            if (queue)
-                inFlight().erase(path);
-        });
+    statsrequests::postRecord(statBaseUrl(), path, *data, [object, path, queue](bool answered, bool taken) {
+        if (!queue)
+            return;
+        inFlight().erase(path);
+        if (!answered || !taken)
+            return;
+        removeCarried(path, object);
+        continueQueue(path);
+    });
 }

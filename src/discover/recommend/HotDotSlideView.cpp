@@ -1,12 +1,11 @@
 #include "discover/recommend/HotDotSlideView.h"
 
+#include "discover/DiscoverActions.h"
+
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/store/ArchiverAndUnarchiver.h"
 #include "core/util/QuilTools.h"
 
-#include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
@@ -50,14 +49,13 @@ std::string HotDotSlideView::archivePath()
 
 void HotDotSlideView::requestData()
 {
-    base::Json parameters{{"s_tvx_kind", base::Bundle::main().infoString("app_kind")}};
-    scope_.add(
-        NetRequest().urlStr(ApiUrl::imagePost(), parameters, scope_.guard([this](const base::Json& reply) {
+    ActionRequest::send(
+        scope_, discoveractions::FetchHotPictures{}, [this](const ActionResult<base::Json>& result) {
             // A refusal or a failure keeps the last good list.
-            if (retOf(reply) != 0)
-                ArchiverAndUnarchiver().archiverPath(archivePath(), reply, kArchiveKey);
+            if (result.isDone())
+                ArchiverAndUnarchiver().archiverPath(archivePath(), result.data(), kArchiveKey);
             manyImageSetup();
-        })));
+        });
 }
 
 base::Json HotDotSlideView::picturesFromArchive(const base::Json& archived, double stripWidth)

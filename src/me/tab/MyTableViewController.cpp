@@ -24,13 +24,11 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/UserDefaults.h"
+#include "core/app/DeviceActions.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/LaunchOptions.h"
 #include "core/app/NotifyNames.h"
 #include "core/app/Permission.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -651,16 +649,13 @@ void MyTableViewController::logout()
     myTagArray_.clear();
     LaunchOptions::shared().launchOptions = nullptr;
     // Everything that needs the member's id runs before the session store is emptied.
-    KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::baseIMUrlStr(), ApiUrl::unbundlingToken(),
-        {{"app_kind", QuilTools::getApp_kind()}, {"uid", QuilTools::getUidStr()}}, [](const base::Json&) {},
-        [](const net::HttpError&) {});
+    ActionRequest::send(deviceactions::UnbindPushToken{QuilTools::getUidStr()}, nullptr);
     PindaoCacher::uploadToNetwork();
     HNPMsgCacher::removeChatMsgCatch();
     SQLDataBase().deleteData();
     user_ = User();
     didNotLogin();
     base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus);
-    NetRequest::requestUdidInfo();
+    deviceactions::requestIdentity();
     KRVStaticUtil::logout();
 }

@@ -1,13 +1,10 @@
 #include "messaging/conversations/MsgBoxView.h"
 
 #include "composer/public/KRVFaceImage.h"
+#include "messaging/MessagingActions.h"
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
-#include "core/location/LastPosition.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/AlertView.h"
@@ -105,30 +102,30 @@ void MsgBoxView::dispatch(Send send, bool waited)
     xkind = voice.xlen.empty() ? "" : "audio";
     carriedTyped_ = send.typed;
     carriedClip_ = voice.xlen.empty() ? nullptr : waitUploadAudio();
-    const LastPosition& setting = LastPosition::shared();
-    const base::Json parameters = {{"uid", BrintUtil::getUdidStr()}, {"to_uid", toUid}, {"msg", content},
-        {"xid", xid}, {"xkind", xkind}, {"xlen", xlen}, {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
     sendNum = 1;
+    using messagingactions::SendBoxMessage;
     // The scope is the box's own, so `this` is alive whenever the answer arrives.
-    requests().add(NetRequest().urlStr(ApiUrl::sendMsgUrlStr(), parameters,
-        [this, content, pictures = std::move(send.pictures)](const base::Json& reply) {
+    ActionRequest::send(requests(),
+        SendBoxMessage{{BrintUtil::getUdidStr(), toUid, content, xid, xkind, xlen}},
+        [this, content, pictures = std::move(send.pictures)](
+            const ActionResult<SendBoxMessage::Answer>& result) {
             sendNum = 0;
-            const bool sent = retOf(reply) != 0;
-            outgoingImagesEnded(pictures, sent);
-            if (sent) {
+            // A failed transfer reads as a refusal without text.
+            const SendBoxMessage::Answer& answer = result.data();
+            outgoingImagesEnded(pictures, answer.sent);
+            if (answer.sent) {
                 if (auto target = msgDelegate.lock())
-                    target->sendMsgSuccess(base::stringValue(reply, "msg_id"), content);
+                    target->sendMsgSuccess(answer.msgId, content);
                 updateView();
             } else {
                 carriedTyped_.clear();
                 carriedClip_.reset();
                 BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":"
-                        + base::stringOr(reply, "msg", QLLocalizable::localizedString("请检查网络连接")),
+                        + answer.msg.value_or(QLLocalizable::localizedString("请检查网络连接")),
                     QLLocalizable::localizedString("发送私信失败"));
             }
             sendNext();
-        }));
+        });
 }
 
 void MsgBoxView::sendNext()

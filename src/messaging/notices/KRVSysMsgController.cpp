@@ -1,6 +1,6 @@
 #include "messaging/notices/KRVSysMsgController.h"
 
-#include "messaging/notices/SystemMessagePaging.h"
+#include "messaging/notices/SystemMessageRequests.h"
 #include "messaging/public/HNPMsgCacher.h"
 
 #include "uikit/screens/FirstScreen.h"

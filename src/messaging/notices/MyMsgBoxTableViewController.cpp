@@ -2,7 +2,7 @@
 
 #include "messaging/MessagingActions.h"
 #include "messaging/notices/NoticeBoxCell.h"
-#include "messaging/notices/SystemMessagePaging.h"
+#include "messaging/notices/SystemMessageRequests.h"
 #include "messaging/public/HNPMsgCacher.h"
 
 #include "uikit/controls/Praise.h"

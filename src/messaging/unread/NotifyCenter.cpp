@@ -2,10 +2,6 @@
 
 #include "messaging/public/HNPMsgCacher.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 
 #include "base/Bundle.h"
@@ -60,26 +56,27 @@ void NotifyCenter::stopUserNewsNotify()
 void NotifyCenter::getUserNews()
 {
     getPacketUnreadCount();
-    base::Json parameters{
-        {"uid", BrintUtil::getUdidStr()}, {"app", base::Bundle::main().infoString("app_kind")}};
-    NetRequest().urlStr(ApiUrl::getUserNewsUrlStr(), parameters, &NotifyCenter::handleUserStatus);
+    ActionRequest::send(
+        messagingactions::FetchUserNews{BrintUtil::getUdidStr(), base::Bundle::main().infoString("app_kind")},
+        &NotifyCenter::handleUserStatus);
 }
 
 void NotifyCenter::getPacketUnreadCount()
 {
-    KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::v1BaseWithAction(ApiUrl::getQMUnReadCount()), "", base::Json::object(),
-        [](const base::Json& reply) {
-            if (retOf(reply) >= 1)
-                HNPMsgCacher::updateMsgWithDic(reply);
-        },
-        [](const net::HttpError&) {});
+    ActionRequest::send(messagingactions::FetchPacketUnread{}, [](const ActionResult<base::Json>& result) {
+        if (result.isDone())
+            HNPMsgCacher::updateMsgWithDic(result.data());
+    });
 }
 
-void NotifyCenter::handleUserStatus(const base::Json& reply)
+void NotifyCenter::handleUserStatus(const ActionResult<messagingactions::FetchUserNews::News>& result)
 {
+    // A failed transfer tells nothing.
+    if (!result.isDone())
+        return;
+    const base::Json& reply = result.data().counts;
     auto& centre = base::NotificationCenter::defaultCenter();
-    if (base::has(reply, "ret")) {
+    if (result.data().answered) {
         HNPMsgCacher::updateMsgWithDic(reply);
         auto& defaults = base::UserDefaults::standard();
         const long long total = base::saturatingSum<long long>(
@@ -89,7 +86,7 @@ void NotifyCenter::handleUserStatus(const base::Json& reply)
         news["feed_cnt"] = total;
         ui::Application::shared().applicationIconBadgeNumber = 0;
         centre.post(userNotifyKey(), {}, std::move(news));
-    } else if (const base::Json* version = base::find(reply, "app_ver")) {
+    } else if (const auto& version = result.data().appVersion) {
         centre.post(NotifyNames::kUpdateAppVer, {}, {{"feed_cnt", 0}, {"app_ver", *version}});
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messaging/MessagingActions.h"
+
 #include "base/Json.h"
 #include "base/RunLoop.h"
 #include "core/app/NotifyNames.h"
@@ -33,8 +35,8 @@ public:
     void getUserNews();
     void getPacketUnreadCount();
 
-    // What the poll does with a user-status reply (or a transport failure's user info).
-    static void handleUserStatus(const base::Json& reply);
+    // What the poll does with a user-status answer.
+    static void handleUserStatus(const ActionResult<messagingactions::FetchUserNews::News>& result);
 
 private:
     base::Timer timer_;

@@ -24,22 +24,6 @@ std::string text(const base::Json& dict, const char* key)
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
-// "ret" counts when it is a whole number other than 0 (a number, not a text).
-bool accepted(const base::Json& reply)
-{
-    const base::Json* ret = base::find(reply, "ret");
-    if (!ret)
-        return false;
-    if (ret->is_number_integer() || ret->is_number_unsigned())
-        return ret->get<long long>() != 0;
-    if (ret->is_number_float()) {
-        double value = ret->get<double>();
-        // Whole without a cast: a float past the range of long long is whole too.
-        return value != 0 && std::isfinite(value) && std::trunc(value) == value;
-    }
-    return false;
-}
-
 // The "url" of a value that is a text holding a JSON object; nullopt otherwise.
 std::optional<std::string> urlOfJsonText(const base::Json* value)
 {
@@ -101,7 +85,7 @@ std::string KRSuperPV::getTokenSuperPV(const std::string& url, const std::string
 
 std::optional<base::Json> KRSuperPV::routerAnswer(const base::Json& reply, const std::string& uid)
 {
-    if (!reply.is_object() || !accepted(reply))
+    if (!reply.is_object() || !acceptedReply(reply))
         return std::nullopt;
     const std::string preview = text(reply, "preview");
 
@@ -133,7 +117,7 @@ net::HttpTask KRSuperPV::netRequestSuperPV(const std::string& address, net::Http
                 block(std::nullopt);
                 return;
             }
-            block(accepted(*response.json) ? std::optional<base::Json>(*response.json) : std::nullopt);
+            block(acceptedReply(*response.json) ? std::optional<base::Json>(*response.json) : std::nullopt);
         });
 }
 

@@ -61,6 +61,8 @@ public:
     // The resolve POST of the router and the link card: the form goes to the link itself.
     static net::HttpTask netRequestSuperPV(const std::string& address, net::HttpParams form, PassBlock block);
 
+    // Whether the link's reply is taken: its "ret" is a whole number other than 0 (a number, not a text).
+    static bool acceptedReply(const base::Json& reply);
     // The reply of the link as the router reads it: nullopt unless "ret" is a non-zero whole number.
     static std::optional<base::Json> routerAnswer(const base::Json& reply, const std::string& uid);
     // "url" followed by "?" (or "&" when it has a query) and the vl_ parameters; the token message

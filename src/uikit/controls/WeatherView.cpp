@@ -6,7 +6,6 @@
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/store/ArchiverAndUnarchiver.h"
 #include "core/util/QuilTools.h"
 #include "gfx/TextMeasure.h"
@@ -33,29 +32,6 @@ const std::unordered_map<std::string, std::string>& iconTable()
         {"阴转多云", "weather02"}, {"晴转小雨", "weather08"}, {"多云转晴", "weather02"},
         {"多云转阵雨", "weather04"}, {"晴转多云", "weather01"}, {"阴转小雨", "weather03"}};
     return *table;
-}
-
-const base::Json* forecastOf(const base::Json& reply)
-{
-    const base::Json* info = base::find(reply, "weatherinfo");
-    return info && info->is_object() ? info : nullptr;
-}
-
-// A forecast object whose temperatures are numbers or texts and whose words, when present, a text.
-bool isUsableReply(const base::Json& reply)
-{
-    if (!reply.is_object() || retOf(reply) != 1)
-        return false;
-    const base::Json* info = forecastOf(reply);
-    if (!info)
-        return false;
-    for (const char* key : {"temp1", "temp2"}) {
-        const base::Json* value = base::find(*info, key);
-        if (!value || !(value->is_number() || value->is_string()))
-            return false;
-    }
-    const base::Json* words = base::find(*info, "weather");
-    return !words || words->is_string();
 }
 
 } // namespace
@@ -85,7 +61,7 @@ std::string WeatherView::iconForWeather(const std::string& words)
 
 std::string WeatherView::temperatureText(const base::Json& reply)
 {
-    const base::Json* info = forecastOf(reply);
+    const base::Json* info = WeatherView::forecastOf(reply);
     if (!info)
         return {};
     // In 64 bits, so two extreme readings cannot overflow the sum.
@@ -127,7 +103,7 @@ void WeatherView::weatherHandleSingleFingerEvent()
     std::weak_ptr<ui::View> weak = sharedView();
     requests_.add(NetRequest().urlStr(ApiUrl::weaherUrlStr(), parameters, [weak](const base::Json& reply) {
         auto view = std::static_pointer_cast<WeatherView>(weak.lock());
-        if (!view || !isUsableReply(reply))
+        if (!view || !WeatherView::isUsableReply(reply))
             return;
         ArchiverAndUnarchiver().archiverPath(archivePath(), reply, kArchiveKey);
         view->weatherShowSetup();
@@ -147,7 +123,7 @@ void WeatherView::weatherShowSetup()
         return;
     }
     weather_->setText(temperatureText(*stored));
-    const base::Json* info = forecastOf(*stored);
+    const base::Json* info = WeatherView::forecastOf(*stored);
     const std::string words = info ? base::stringValue(*info, "weather") : std::string();
     weatherImageView_->setImage(gfx::Image::named(iconForWeather(words)).value_or(gfx::Image()));
     weatherC_->setText("℃");

@@ -40,6 +40,11 @@ public:
     static std::string iconForWeather(const std::string& words);
     // The mean of the two temperatures as shown, "" when the reply has no forecast object.
     static std::string temperatureText(const base::Json& reply);
+    // The forecast object of a reply ("weatherinfo"), null without one.
+    static const base::Json* forecastOf(const base::Json& reply);
+    // A reply with "ret" 1 and a forecast whose temperatures are numbers or texts and whose words, when
+    // present, a text.
+    static bool isUsableReply(const base::Json& reply);
 
 private:
     std::shared_ptr<ui::ImageView> weatherImageView_;

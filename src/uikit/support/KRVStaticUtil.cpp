@@ -4,9 +4,6 @@
 #include "base/Singleton.h"
 #include "base/UserDefaults.h"
 #include "core/app/Permission.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
-#include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 
 namespace {
@@ -33,13 +30,11 @@ std::shared_ptr<KrvUserPm> KRVStaticUtil::getUserPm()
 
 void KRVStaticUtil::getUserPmWithComplete(Complete complete)
 {
-    base::Json parameters = {{"uid", BrintUtil::getUdidStr()}};
-    NetRequest request;
-    request.urlStr(
-        ApiUrl::getUserPm(), parameters, [complete = std::move(complete)](const base::Json& reply) {
-            if (!reply.is_object() || retOf(reply) == 0)
+    ActionRequest::send(FetchUserPm{BrintUtil::getUdidStr()},
+        [complete = std::move(complete)](const ActionResult<KrvUserPm>& result) {
+            if (!result.isDone())
                 return;
-            kept() = std::make_shared<KrvUserPm>(KrvUserPm::fromJson(reply));
+            kept() = std::make_shared<KrvUserPm>(result.data());
             if (complete)
                 complete(kept());
         });

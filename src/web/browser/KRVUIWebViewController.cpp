@@ -1,6 +1,7 @@
 #include "web/browser/KRVUIWebViewController.h"
 
 #include "web/KRHtmlToApp.h"
+#include "web/browser/BrowserRequests.h"
 #include "web/browser/Screenshot.h"
 #include "web/browser/ShareMenu.h"
 #include "web/browser/WebPageParts.h"
@@ -9,8 +10,6 @@
 
 #include "uikit/support/Tint.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -624,10 +623,15 @@ void KRVUIWebViewController::payWithResult(
         if (base::has(dic, key))
             parameters[key] = web::purchaseText(dic, key);
     }
-    requestScope().add(KRVNetRequest::postJSONWithBaseUrl(
-        ApiUrl::getQMBaseUrl(), ApiUrl::getTransactionCreatOrderStr(), parameters,
-        [this, action, token = base::optionalString(dic, "token")](const base::Json& reply) {
-            const web::PaymentStep step = web::paymentStep(reply, action);
+    ActionRequest::send(requestScope(), web::CreateShopOrder{parameters},
+        [this, action, token = base::optionalString(dic, "token")](const ActionResult<base::Json>& result) {
+            if (result.error()) {
+                kits::ProgressHUD::showInfoWithStatus(localized("交易失败"));
+                return;
+            }
+            // A body that is no reply reads as a refusal without text.
+            const web::PaymentStep step
+                = web::paymentStep(result.isDone() ? result.data() : base::Json(), action);
             if (step.kind == web::PaymentStep::Refused) {
                 kits::ProgressHUD::showInfoWithStatus(step.message);
                 return;
@@ -656,6 +660,5 @@ void KRVUIWebViewController::payWithResult(
                         kits::ProgressHUD::showInfoWithStatus(result.data().message);
                     webView_->reload();
                 });
-        },
-        [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus(localized("交易失败")); }));
+        });
 }

@@ -1,4 +1,4 @@
-#include "composer/publish/PublishedPostCheck.h"
+#include "composer/publish/PublishedPostRequests.h"
 
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"

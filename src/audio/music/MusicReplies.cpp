@@ -1,0 +1,18 @@
+#include "audio/public/MusicManager.h"
+
+#include "base/JsonValue.h"
+#include "core/net/ReplyMessage.h"
+
+// A page of the music list, read beside the request layer into the process's list.
+long MusicManager::applyPage(const base::Json& reply, bool isPullDownRefreshing)
+{
+    if (retOf(reply) == 0)
+        return countOfModels();
+    if (isPullDownRefreshing)
+        models_.clear();
+    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
+        for (const auto& record : *list)
+            if (auto info = MusicInfo::fromPostRecord(record))
+                models_.push_back(std::move(info));
+    return countOfModels();
+}
