@@ -1,7 +1,6 @@
 #include "web/browser/KRVUIWebViewController.h"
 
 #include "web/KRHtmlToApp.h"
-#include "web/browser/BrowserRequests.h"
 #include "web/browser/Screenshot.h"
 #include "web/browser/ShareMenu.h"
 #include "web/browser/WebPageParts.h"

@@ -83,10 +83,13 @@ struct FetchShopAccount {
 
 // The order a money payment creates ("transaction/create_order"; `fields`: the enciphered record as
 // "data", the session, and the page's own member and token when it names them). Its reply reads
-// with moneyOrderStep.
+// with moneyOrderStep; sent as an action, any reply is done and carries the reply itself.
 struct CreateShopOrder {
+    using Data = base::Json;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
     base::Json fields;
     ActionCall call() const;
+    static std::optional<base::Json> read(const base::Json& reply) { return reply; }
 };
 
 // The order that charges and pays when the money balance is short ("transaction/pay_order"; `field`:
