@@ -8,7 +8,9 @@
 #include "core/app/LaunchOptions.h"
 #include "core/crypto/MyMD5.h"
 #include "core/store/VersionedArchive.h"
+#include "core/util/QLLocalizable.h"
 #include "kits/CrashReporter.h"
+#include "ui/Button.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -209,6 +211,33 @@ TEST_F(LoginTest, WithoutWebLoginTheRegisterLinkIsCentred)
     const auto screen = ui::Screen::main().size();
     EXPECT_EQ(page->registerBtn()->frame(), ui::Rect(screen.width / 2 - 30, screen.height - 35, 60, 30));
     EXPECT_FALSE(ui.findText("网站账号"));
+}
+
+// "Forgot password?" was cut to "Forgot…sword?" in 90 points; it ends under the login button's right
+// edge and takes the width its words need.
+TEST_F(LoginTest, TheForgottenPasswordLinkShowsWholeInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        show();
+        const std::string forgot = QLLocalizable::localizedString("忘记密码?");
+        auto button = std::dynamic_pointer_cast<ui::Button>(ui.find([&](const ui::View& view) {
+            auto shown = dynamic_cast<const ui::Button*>(&view);
+            return shown && shown->currentTitle() == forgot;
+        }));
+        ASSERT_TRUE(button);
+        EXPECT_GE(button->frame().width(), 90);
+        EXPECT_DOUBLE_EQ(button->frame().maxX(), page->loginBtn()->frame().maxX());
+        std::vector<std::string> findings;
+        for (const auto& finding : ui.checkLayout())
+            if (finding.describe().find(forgot) != std::string::npos)
+                findings.push_back(finding.describe());
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        root->dismissViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(LoginTest, TransportFailureIsReportedAndShownAsANetworkProblem)

@@ -12,6 +12,7 @@
 #include "core/net/KRVNetRequest.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "gfx/TextMeasure.h"
 #include "kits/Analytics.h"
 #include "ui/Application.h"
 #include "ui/Factories.h"
@@ -23,6 +24,9 @@
 #include "uikit/support/KRVStaticUtil.h"
 #include "uikit/support/Tint.h"
 #include "web/KRHtmlToApp.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -132,10 +136,14 @@ void NewLoginContoller::buildPage()
     page->addSubview(login);
     loginBtn_ = login;
 
-    auto forgot = ui::Button::make(ui::ButtonType::Custom, {W - 127.5, login->frame().maxY() + 5, 90, 30});
-    forgot->setTitle(localized("忘记密码?"));
+    // Right-aligned under the login button's right edge, as wide as its words need (90 points at
+    // least, the tap area of the Chinese).
+    const std::string forgotTitle = localized("忘记密码?");
+    const double forgotWidth = std::max(90.0, std::ceil(gfx::textWidth(forgotTitle, gfx::Font::systemFont(12))) + 4);
+    auto forgot = ui::Button::make(
+        ui::ButtonType::Custom, {W - 37.5 - forgotWidth, login->frame().maxY() + 5, forgotWidth, 30});
+    forgot->setTitle(forgotTitle);
     forgot->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
-    forgot->setTitleEdgeInsets({0, 35, 0, 0});
     forgot->titleLabel()->setFont(gfx::Font::systemFont(12));
     forgot->setTitleColor(ui::Color::rgb(121, 176, 227));
     forgot->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
