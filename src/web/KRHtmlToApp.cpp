@@ -400,7 +400,7 @@ void KRHtmlToApp::toAtMeWithVC(const Screen& vc)
     presentSlides({{routes::kFeed, {{"any_feed_str", "me"}}, localized("@我的动态")},
                       {routes::kFeed, {{"any_feed_str", "friend"}}, localized("朋友动态")},
                       {routes::kFeed, {{"any_feed_str", "all"}},
-                          KRAppSetting::standardSetting()->unfocusName + localized("动态")}},
+                          QLLocalizable::joinWords({KRAppSetting::standardSetting()->unfocusName, localized("动态")})}},
         vc, localized("动态"));
 }
 

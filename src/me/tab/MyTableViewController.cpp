@@ -533,7 +533,7 @@ void MyTableViewController::handleMyDynamic()
         pages.push_back(friends);
     }
     if (auto all = router.make(routes::kFeed, {{"any_feed_str", "all"}})) {
-        all->setTitle(KRAppSetting::standardSetting()->unfocusName + localized("动态"));
+        all->setTitle(QLLocalizable::joinWords({KRAppSetting::standardSetting()->unfocusName, localized("动态")}));
         pages.push_back(all);
     }
     auto slides = std::make_shared<PXSlideSegmentController>(

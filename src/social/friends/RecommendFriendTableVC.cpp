@@ -39,7 +39,7 @@ void RecommendFriendTableCell::initSubviews()
                                           .stretchable({0, 8, 0, 1}));
     recommendIco_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
     const auto setting = KRAppSetting::standardSetting();
-    recommendIco_->setTitle(setting->unfocusName + localized("相同") + setting->pindaoName);
+    recommendIco_->setTitle(QLLocalizable::joinWords({setting->unfocusName, localized("相同"), setting->pindaoName}));
     recommendIco_->setTitleEdgeInsets({0, -5, 0, 5});
     // As wide as its words need, leftwards from the row's right edge up to the name's room; longer
     // words shrink. Taller letters (Tibetan) take their height.
