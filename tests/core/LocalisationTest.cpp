@@ -1,3 +1,4 @@
+#include "core/util/JoinWords.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
@@ -67,11 +68,11 @@ TEST_F(LocalisationTest, WordsJoinWithASpaceOnlyWhereTheLanguageSpacesThem)
             words.push_back(QLLocalizable::localizedString(key));
         std::string phrase;
         if (words.size() == 1)
-            phrase = QLLocalizable::joinWords({words[0]});
+            phrase = joinWords({words[0]});
         else if (words.size() == 2)
-            phrase = QLLocalizable::joinWords({words[0], words[1]});
+            phrase = joinWords({words[0], words[1]});
         else
-            phrase = QLLocalizable::joinWords({words[0], words[1], words[2], words[3]});
+            phrase = joinWords({words[0], words[1], words[2], words[3]});
         EXPECT_EQ(phrase, c.phrase);
     }
     // Alone, a word of the tables shows no blank at its ends.

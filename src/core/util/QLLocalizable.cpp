@@ -108,20 +108,3 @@ std::string QLLocalizable::localizedString(std::string_view key)
     const auto& bundle = currentBundle();
     return bundle ? bundle->localizedStringForKey(key) : std::string();
 }
-
-std::string QLLocalizable::joinWords(std::initializer_list<std::string_view> pieces)
-{
-    // Chinese and Tibetan write words together; the other languages put a space between them.
-    const auto& bundle = currentBundle();
-    const bool spaced = bundle && bundle->code() != "zh-Hans" && bundle->code() != "bo-CN";
-    const auto blank = [](char c) { return c == ' ' || c == '\n'; };
-    std::string out;
-    for (std::string_view piece : pieces) {
-        if (piece.empty())
-            continue;
-        if (spaced && !out.empty() && !blank(out.back()) && !blank(piece.front()))
-            out += ' ';
-        out += piece;
-    }
-    return out;
-}

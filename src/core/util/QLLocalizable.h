@@ -2,7 +2,6 @@
 
 #include "base/Localized.h"
 
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,9 +42,6 @@ public:
     // The lookup every caller makes: the key's text in the current bundle, the key itself when the
     // table lacks it, "" when there is no bundle.
     static std::string localizedString(std::string_view key);
-    // Texts shown as one phrase ("Follow" + "Activity"): with a space between two of them where the
-    // current language spaces its words and neither side has one.
-    static std::string joinWords(std::initializer_list<std::string_view> pieces);
 };
 
 // The current language's text for `key` (QLLocalizable::localizedString).
