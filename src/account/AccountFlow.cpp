@@ -11,9 +11,9 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "gfx/TextMeasure.h"
 #include "kits/Analytics.h"
 #include "kits/CrashReporter.h"
-#include "gfx/TextMeasure.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -75,8 +75,8 @@ void leave(const std::shared_ptr<ui::ViewController>& page)
         navigation->dismissViewController(true);
 }
 
-gfx::Rect captionedFrame(const std::string& title, const gfx::Font& font, double right, double y, double least,
-    double height)
+gfx::Rect captionedFrame(
+    const std::string& title, const gfx::Font& font, double right, double y, double least, double height)
 {
     const double width = std::max(least, std::ceil(gfx::textWidth(title, font)) + 8);
     return {right - width, y, width, height};

@@ -48,8 +48,8 @@ void leave(const std::shared_ptr<ui::ViewController>& page);
 
 // The frame of a button captioned `title` in `font` whose right edge stays at `right`: `least` wide, or
 // wider when its words need it (English and Tibetan outgrow the Chinese design).
-gfx::Rect captionedFrame(const std::string& title, const gfx::Font& font, double right, double y, double least,
-    double height);
+gfx::Rect captionedFrame(
+    const std::string& title, const gfx::Font& font, double right, double y, double least, double height);
 
 // A white text field of the older account pages, its text inset by 10 points.
 std::shared_ptr<ui::TextField> formField(gfx::Rect frame, const std::string& placeholder);

@@ -129,7 +129,8 @@ TEST_F(ChannelRowsTest, TheFollowButtonHoldsEitherCaptionWholeInEveryLanguage)
         table = std::make_shared<ui::TableView>();
         for (bool followed : {false, true}) {
             SCOPED_TRACE(std::string(language) + (followed ? " followed" : ""));
-            auto cell = row(channel({{"id", "12"}, {"kind", "一个名字很长很长很长很长很长很长的频道"}, {"desc", "拍照"}}));
+            auto cell = row(channel(
+                {{"id", "12"}, {"kind", "一个名字很长很长很长很长很长很长的频道"}, {"desc", "拍照"}}));
             cell->attentionBtn()->setSelected(followed);
             cell->setFrame({0, 0, 375, KRPindaoListCell::kHeight});
             window->addSubview(cell);

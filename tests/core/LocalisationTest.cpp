@@ -79,7 +79,8 @@ TEST_F(LocalisationTest, WordsJoinWithASpaceOnlyWhereTheLanguageSpacesThem)
     QLLocalizable::setUserlanguage("en");
     for (const char* key : {"关注", "已关注", "精选"}) {
         const std::string word = QLLocalizable::localizedString(key);
-        EXPECT_FALSE(word.empty() || word.front() == ' ' || word.back() == ' ') << key << " \"" << word << "\"";
+        EXPECT_FALSE(word.empty() || word.front() == ' ' || word.back() == ' ')
+            << key << " \"" << word << "\"";
     }
 }
 

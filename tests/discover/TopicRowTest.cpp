@@ -80,7 +80,8 @@ TEST_F(TopicRowTest, ALongTitleShowsTwoWholeLinesEndingInAnEllipsis)
         SCOPED_TRACE(language);
         QLLocalizable::setUserlanguage(language);
         auto row = rowOf({{"subject", title}, {"content", title}});
-        for (const auto& label : {std::static_pointer_cast<ui::Label>(row->topicTitleLabel()), row->topicContentLabel()}) {
+        for (const auto& label :
+            {std::static_pointer_cast<ui::Label>(row->topicTitleLabel()), row->topicContentLabel()}) {
             // What the label lays out is what its frame holds: nothing lost under the bottom edge.
             EXPECT_EQ(label->numberOfLines(), 2);
             EXPECT_LE(label->sizeThatFits({label->frame().width(), 0}).height, label->frame().height());

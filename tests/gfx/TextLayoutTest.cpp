@@ -1,6 +1,6 @@
 #include "gfx/TextLayout.h"
-#include "base/Utf16.h"
 #include "GfxPrinters.h"
+#include "base/Utf16.h"
 #include "gfx/AttributedString.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Image.h"
@@ -149,7 +149,8 @@ TEST_F(TextLayoutTest, NumbersAndLatinWordsGoWholeToTheNextLine)
     } cases[] = {
         {"想一起去的打 13812345678 找我，座机 0755-26681234 也行。", {"13812345678", "0755-26681234"}},
         {"周六早上六点半在苹果园地铁站集合，拼车去，费用AA。想来的回帖留电话。", {"AA。"}},
-        {"Weekend walk with friends of the channel, photos and track inside", {"friends", "channel,", "photos"}},
+        {"Weekend walk with friends of the channel, photos and track inside",
+            {"friends", "channel,", "photos"}},
         {"全程约12公里，累计爬升650米", {"12", "650"}},
     };
     for (const auto& c : cases) {

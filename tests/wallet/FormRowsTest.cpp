@@ -82,8 +82,7 @@ TEST_F(FormRowsTest, TheInputRowPlacesItsFieldAfterTheTitleAndReportsEdits)
 // Chinese titles need: a longer title widens, then takes a second line, and the field keeps the rest.
 TEST_F(FormRowsTest, AnInputRowsTitleShowsWholeInEveryLanguage)
 {
-    LongWordsLanguage longWords(
-        home() + "/long-words", {{"兑换密码", "Password for redeeming"}});
+    LongWordsLanguage longWords(home() + "/long-words", {{"兑换密码", "Password for redeeming"}});
     for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
         QLLocalizable::setUserlanguage(language);
         for (const char* key : {"兑换密码", "支付密码", "验证码", "登录密码"}) {

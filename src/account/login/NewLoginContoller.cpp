@@ -139,7 +139,8 @@ void NewLoginContoller::buildPage()
     // Right-aligned under the login button's right edge, as wide as its words need (90 points at
     // least, the tap area of the Chinese).
     const std::string forgotTitle = localized("忘记密码?");
-    const double forgotWidth = std::max(90.0, std::ceil(gfx::textWidth(forgotTitle, gfx::Font::systemFont(12))) + 4);
+    const double forgotWidth
+        = std::max(90.0, std::ceil(gfx::textWidth(forgotTitle, gfx::Font::systemFont(12))) + 4);
     auto forgot = ui::Button::make(
         ui::ButtonType::Custom, {W - 37.5 - forgotWidth, login->frame().maxY() + 5, forgotWidth, 30});
     forgot->setTitle(forgotTitle);

@@ -144,7 +144,8 @@ void HNPChannelViewController::setupTitlesView()
         });
         titleButtons_.push_back(button);
     }
-    titlesView_ = std::make_shared<ui::View>(ui::Rect{(view()->bounds().width() - x) / 2, 0, x, kTitlesHeight});
+    titlesView_
+        = std::make_shared<ui::View>(ui::Rect{(view()->bounds().width() - x) / 2, 0, x, kTitlesHeight});
     navigationItem().setTitleView(titlesView_);
     for (const auto& button : titleButtons_)
         titlesView_->addSubview(button);

@@ -98,7 +98,8 @@ void MyChargeInputTableViewCell::initWithTitle(const std::string& title, const s
     const double needed = std::ceil(firstLabel->sizeThatFits({0, 0}).width);
     const double width = std::min(std::max(titleWidth, needed), widest);
     firstLabel->setNumberOfLines(needed > width ? 2 : 1);
-    firstLabel->setLineBreakMode(needed > width ? gfx::LineBreakMode::WordWrap : gfx::LineBreakMode::TruncateTail);
+    firstLabel->setLineBreakMode(
+        needed > width ? gfx::LineBreakMode::WordWrap : gfx::LineBreakMode::TruncateTail);
     firstLabel->setFrame({12, 0, width, 48});
     inputField->setFrame({width + 24, 0, walletforms::screenWidth() - (width + 24) - 24, 48});
 }
