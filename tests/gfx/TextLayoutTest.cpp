@@ -161,6 +161,9 @@ TEST_F(TextLayoutTest, NumbersAndLatinWordsGoWholeToTheNextLine)
             TextLayout layout(text, {width, 0});
             ASSERT_GE(layout.lines().size(), 2u);
             for (const std::string& token : c.tokens) {
+                // Wider than the line: it breaks between characters (below).
+                if (textWidth(token, font) > width)
+                    continue;
                 const size_t start = base::utf16Length(c.text.substr(0, c.text.find(token)));
                 const size_t end = start + base::utf16Length(token);
                 for (const TextLine& line : layout.lines()) {
