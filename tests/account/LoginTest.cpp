@@ -213,10 +213,12 @@ TEST_F(LoginTest, WithoutWebLoginTheRegisterLinkIsCentred)
     EXPECT_FALSE(ui.findText("网站账号"));
 }
 
-// "Forgot password?" was cut to "Forgot…sword?" in 90 points; it ends under the login button's right
-// edge and takes the width its words need.
+// "Forgot password?" was cut to "Forgot…sword?" in 90 points, "Website account" to "Web⋯ unt" in 60:
+// each takes the width its words need, the forgotten-password link under the login button's right
+// edge, the foot's two links meeting at their divider.
 TEST_F(LoginTest, TheForgottenPasswordLinkShowsWholeInEveryLanguage)
 {
+    VersionedArchive::write("AppAllowLoginWithWeb", {{"ret", 1}});
     for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
         SCOPED_TRACE(language);
         QLLocalizable::setUserlanguage(language);
@@ -234,6 +236,21 @@ TEST_F(LoginTest, TheForgottenPasswordLinkShowsWholeInEveryLanguage)
             if (finding.describe().find(forgot) != std::string::npos)
                 findings.push_back(finding.describe());
         EXPECT_EQ(findings, std::vector<std::string>{});
+        // The foot's links, in both of the left one's captions.
+        ASSERT_TRUE(page->webLoginBtn());
+        const double middle = ui::Screen::main().size().width / 2;
+        EXPECT_DOUBLE_EQ(page->webLoginBtn()->frame().maxX(), middle);
+        EXPECT_DOUBLE_EQ(page->registerBtn()->frame().minX(), middle);
+        for (int mode = 0; mode < 2; ++mode) {
+            for (const auto& link : {page->webLoginBtn(), page->registerBtn()}) {
+                const auto drawn = link->titleLabel()->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+            }
+            page->webLoginBtnClick();
+            advance(0.25);
+            ui.settle();
+        }
         root->dismissViewController(false);
         ui.settle();
     }
