@@ -71,7 +71,7 @@ const bench::Pair kLongPost("long-post", [] {
         PangoLayout* layout = pango_layout_new(engine.context());
         pango_layout_set_font_description(layout, engine.description(font));
         pango_layout_set_width(layout, static_cast<int>(kWidth * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_spacing(layout, static_cast<int>(kLineSpace * PANGO_SCALE));
         pango_layout_set_text(layout, post->data(), static_cast<int>(post->size()));
         PangoRectangle logical;

@@ -85,7 +85,7 @@ const bench::Pair kRichTextSize("richtext-size", [] {
             PangoLayout* layout = pango_layout_new(context);
             pango_layout_set_font_description(layout, description);
             pango_layout_set_width(layout, static_cast<int>(kWidth * PANGO_SCALE));
-            pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
             pango_layout_set_spacing(layout, static_cast<int>(kLineSpace * PANGO_SCALE));
             pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
             PangoRectangle logical;

@@ -60,7 +60,7 @@ const bench::Pair kChatPage("chat-page", [] {
     };
     auto anchor = [text] {
         return bench::layOutMessagesWithPango(
-            *text, {17, KRChat::bubbleTextWidth(kScreen), PANGO_WRAP_CHAR, kLineSpace});
+            *text, {17, KRChat::bubbleTextWidth(kScreen), PANGO_WRAP_WORD_CHAR, kLineSpace});
     };
     return bench::Sides{ours, anchor};
 });

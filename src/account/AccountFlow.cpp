@@ -11,6 +11,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "gfx/TextMeasure.h"
 #include "kits/Analytics.h"
 #include "kits/CrashReporter.h"
 #include "ui/AlertView.h"
@@ -22,6 +23,8 @@
 #include "ui/View.h"
 #include "ui/ViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace AccountFlow {
@@ -70,6 +73,13 @@ void leave(const std::shared_ptr<ui::ViewController>& page)
         navigation->popViewController(true);
     else
         navigation->dismissViewController(true);
+}
+
+gfx::Rect captionedFrame(
+    const std::string& title, const gfx::Font& font, double right, double y, double least, double height)
+{
+    const double width = std::max(least, std::ceil(gfx::textWidth(title, font)) + 8);
+    return {right - width, y, width, height};
 }
 
 std::shared_ptr<ui::TextField> formField(gfx::Rect frame, const std::string& placeholder)

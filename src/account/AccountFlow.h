@@ -4,6 +4,7 @@
 
 #include "base/Json.h"
 #include "base/RunLoop.h"
+#include "gfx/Font.h"
 #include "gfx/Geometry.h"
 #include "gfx/Image.h"
 #include "net/HttpClient.h"
@@ -44,6 +45,11 @@ void moveView(const std::shared_ptr<ui::View>& view, double y);
 // Pops `page` off its navigation controller, animated, or dismisses it when it has none. A page at the
 // root of its stack has nothing to pop back to: its navigation controller is dismissed.
 void leave(const std::shared_ptr<ui::ViewController>& page);
+
+// The frame of a button captioned `title` in `font` whose right edge stays at `right`: `least` wide, or
+// wider when its words need it (English and Tibetan outgrow the Chinese design).
+gfx::Rect captionedFrame(
+    const std::string& title, const gfx::Font& font, double right, double y, double least, double height);
 
 // A white text field of the older account pages, its text inset by 10 points.
 std::shared_ptr<ui::TextField> formField(gfx::Rect frame, const std::string& placeholder);

@@ -11,6 +11,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/JoinWords.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "core/util/Wording.h"
@@ -400,7 +401,7 @@ void KRHtmlToApp::toAtMeWithVC(const Screen& vc)
     presentSlides({{routes::kFeed, {{"any_feed_str", "me"}}, localized("@我的动态")},
                       {routes::kFeed, {{"any_feed_str", "friend"}}, localized("朋友动态")},
                       {routes::kFeed, {{"any_feed_str", "all"}},
-                          KRAppSetting::standardSetting()->unfocusName + localized("动态")}},
+                          joinWords({KRAppSetting::standardSetting()->unfocusName, localized("动态")})}},
         vc, localized("动态"));
 }
 

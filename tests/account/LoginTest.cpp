@@ -8,7 +8,9 @@
 #include "core/app/LaunchOptions.h"
 #include "core/crypto/MyMD5.h"
 #include "core/store/VersionedArchive.h"
+#include "core/util/QLLocalizable.h"
 #include "kits/CrashReporter.h"
+#include "ui/Button.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -209,6 +211,50 @@ TEST_F(LoginTest, WithoutWebLoginTheRegisterLinkIsCentred)
     const auto screen = ui::Screen::main().size();
     EXPECT_EQ(page->registerBtn()->frame(), ui::Rect(screen.width / 2 - 30, screen.height - 35, 60, 30));
     EXPECT_FALSE(ui.findText("网站账号"));
+}
+
+// "Forgot password?" was cut to "Forgot…sword?" in 90 points, "Website account" to "Web⋯ unt" in 60:
+// each takes the width its words need, the forgotten-password link under the login button's right
+// edge, the foot's two links meeting at their divider.
+TEST_F(LoginTest, TheForgottenPasswordLinkShowsWholeInEveryLanguage)
+{
+    VersionedArchive::write("AppAllowLoginWithWeb", {{"ret", 1}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        show();
+        const std::string forgot = QLLocalizable::localizedString("忘记密码?");
+        auto button = std::dynamic_pointer_cast<ui::Button>(ui.find([&](const ui::View& view) {
+            auto shown = dynamic_cast<const ui::Button*>(&view);
+            return shown && shown->currentTitle() == forgot;
+        }));
+        ASSERT_TRUE(button);
+        EXPECT_GE(button->frame().width(), 90);
+        EXPECT_DOUBLE_EQ(button->frame().maxX(), page->loginBtn()->frame().maxX());
+        std::vector<std::string> findings;
+        for (const auto& finding : ui.checkLayout())
+            if (finding.describe().find(forgot) != std::string::npos)
+                findings.push_back(finding.describe());
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        // The foot's links, in both of the left one's captions.
+        ASSERT_TRUE(page->webLoginBtn());
+        const double middle = ui::Screen::main().size().width / 2;
+        EXPECT_DOUBLE_EQ(page->webLoginBtn()->frame().maxX(), middle);
+        EXPECT_DOUBLE_EQ(page->registerBtn()->frame().minX(), middle);
+        for (int mode = 0; mode < 2; ++mode) {
+            for (const auto& link : {page->webLoginBtn(), page->registerBtn()}) {
+                const auto drawn = link->titleLabel()->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+            }
+            page->webLoginBtnClick();
+            advance(0.25);
+            ui.settle();
+        }
+        root->dismissViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(LoginTest, TransportFailureIsReportedAndShownAsANetworkProblem)

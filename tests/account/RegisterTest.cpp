@@ -4,10 +4,13 @@
 #include "account/register/QuilRegisterController.h"
 #include "core/app/KRAppSetting.h"
 #include "core/crypto/MyMD5.h"
+#include "core/util/QLLocalizable.h"
 #include "kits/Analytics.h"
 #include "kits/CrashReporter.h"
 #include "support/SettingsDocument.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "uikit/screens/ScreenRouter.h"
 
 using namespace velmora::test;
@@ -82,6 +85,28 @@ TEST_F(RegisterTest, ChecksTheFormInOrderBeforeSending)
     }
     waitUntilIdle();
     EXPECT_TRUE(sent("c/regist_auto_new").empty());
+}
+
+// "Verification code" was cut to "Verifica…" in the 57 points of the Chinese design: the button
+// grows leftwards, its right edge where it was.
+TEST_F(RegisterTest, TheCodeButtonShowsItsCaptionWholeInEveryLanguage)
+{
+    const double screen = ui::Screen::main().size().width;
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        show(true);
+        const auto& button = page->codeBtn();
+        EXPECT_EQ(button->currentTitle(), QLLocalizable::localizedString("验证码"));
+        EXPECT_DOUBLE_EQ(button->frame().maxX(), screen - 62.5);
+        EXPECT_GE(button->frame().width(), 57);
+        const auto drawn = button->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut);
+        root->dismissViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(RegisterTest, AcceptedSmsRequestCountsDownWithTheButtonDisabled)

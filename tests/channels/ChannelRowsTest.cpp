@@ -5,6 +5,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
@@ -115,6 +116,40 @@ TEST_F(ChannelRowsTest, TheButtonShowsTheRecordWithItsCaptionAndColours)
         EXPECT_EQ(button.frame().width(), 38);
         EXPECT_EQ(button.frame().maxX(), cell->view()->frame().width() - 15);
     }
+}
+
+// "Following" is wider than the 38 points the button was drawn for: the button widens and the
+// name gives it the room, in both states and every language.
+TEST_F(ChannelRowsTest, TheFollowButtonHoldsEitherCaptionWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"关注", "Follow"}, {"已关注", "Followed by you"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        // Rows of another language are not reused.
+        table = std::make_shared<ui::TableView>();
+        for (bool followed : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (followed ? " followed" : ""));
+            auto cell = row(channel(
+                {{"id", "12"}, {"kind", "一个名字很长很长很长很长很长很长的频道"}, {"desc", "拍照"}}));
+            cell->attentionBtn()->setSelected(followed);
+            cell->setFrame({0, 0, 375, KRPindaoListCell::kHeight});
+            window->addSubview(cell);
+            ui.settle();
+            const auto caption = cell->attentionBtn()->titleLabel()->drawnText();
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->text, QLLocalizable::localizedString(followed ? "已关注" : "关注"));
+            std::vector<std::string> findings;
+            for (const auto& finding : ui.checkLayout())
+                if (finding.describe().find(caption->text) != std::string::npos)
+                    findings.push_back(finding.describe());
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_LE(cell->pindaoNameLabel()->frame().maxX(), cell->attentionBtn()->frame().minX());
+            EXPECT_LE(cell->descLabel()->frame().maxX(), cell->attentionBtn()->frame().minX());
+            EXPECT_EQ(cell->attentionBtn()->frame().maxX(), cell->view()->frame().width() - 15);
+            cell->removeFromSuperview();
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(ChannelRowsTest, FollowAndUnfollowWriteTheRecordAndScheduleOneUpload)

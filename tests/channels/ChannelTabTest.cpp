@@ -4,6 +4,7 @@
 #include "discover/public/DiscoverScreens.h"
 #include "models/followed/PindaoCacher.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
@@ -175,6 +176,33 @@ TEST_F(ChannelTabTest, AVisitorOrAnEmptyRecordLandsOnTheFeaturedPage)
         EXPECT_EQ(tab->childViewControllers()[c.page]->view()->superview(), tab->scrollView())
             << "the page shown is in the container";
     }
+}
+
+// The titles were 40 points wide (50 in Tibetan) whatever their words: "F⋯" and "གད⋯ས།". Each takes
+// the width its words need, side by side in the bar, and the indicator still finds the selected one.
+TEST_F(ChannelTabTest, TheTitlesShowWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"关注", "Followed"}, {"精选", "Featured picks"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        openTab();
+        const auto& titles = tab->titleButtons();
+        ASSERT_EQ(titles.size(), 2u);
+        EXPECT_EQ(titles[0]->titleForState(ui::StateNormal), QLLocalizable::localizedString("关注"));
+        EXPECT_EQ(titles[1]->titleForState(ui::StateNormal), QLLocalizable::localizedString("精选"));
+        for (const auto& title : titles) {
+            const auto drawn = title->titleLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_GE(title->frame().minX(), 0);
+            EXPECT_LE(title->frame().maxX(), title->superview()->bounds().width());
+        }
+        EXPECT_LE(titles[0]->frame().maxX(), titles[1]->frame().minX());
+        tapTitle(1);
+        EXPECT_EQ(selectedTitle(), QLLocalizable::localizedString("精选"));
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(ChannelTabTest, TitlesSwitchPagesAndTheFeaturedPageLoadsOnFirstShow)

@@ -7,12 +7,14 @@
 #include "gfx/Image.h"
 #include "kits/PhotoAlbum.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/Slider.h"
 #include "ui/ViewRenderer.h"
 #include "ui/Window.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace velmora::test;
@@ -343,6 +345,38 @@ TEST_F(DrawPadTest, UploadHandsOverTheCanvasAsAPicture)
     // Without a client nothing happens.
     recorder.reset();
     EXPECT_TRUE(ui.tap(panel->viewWithTag(DrawPictureView::kUploadTag)));
+}
+
+// The upload caption beside the icon kept a few letters of "Uploads"; under it, it shows whole.
+TEST_F(DrawPadTest, TheUploadCaptionShowsWholeInEveryLanguage)
+{
+    panel->removeFromSuperview();
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto shown = DrawPictureView::make({0, 667 - 300, 375, DrawPictureView::kHeight});
+        window->addSubview(shown);
+        ui.settle();
+        auto upload = shown->viewWithTag(DrawPictureView::kUploadTag);
+        ASSERT_TRUE(upload);
+        std::shared_ptr<ui::Label> caption;
+        for (const auto& child : upload->subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(child); label && !label->text().empty())
+                caption = label;
+        ASSERT_TRUE(caption);
+        const auto drawn = caption->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString("上传"));
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_LE(caption->frame().maxY(), upload->bounds().height());
+        std::vector<std::string> findings;
+        for (const auto& finding : ui.checkLayout())
+            if (finding.describe().find(drawn->text) != std::string::npos)
+                findings.push_back(finding.describe());
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        shown->removeFromSuperview();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(DrawPadTest, ToolBarFollowsTheScreenWidth)

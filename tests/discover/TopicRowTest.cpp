@@ -6,10 +6,12 @@
 #include "core/util/QLLocalizable.h"
 
 #include "gfx/Font.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace velmora::test;
 
@@ -55,11 +57,38 @@ TEST_F(TopicRowTest, HeightsCountOnlyTheBlocksThatShow)
     }
     // A long text is capped at two lines; the height is kept once measured.
     auto model = TRMSearchTopicModel::modelWithDic({{"content", std::string(600, 'x') + " y"}});
-    const double capped = 59 + 2 * gfx::Font::systemFont(12).lineHeight() + 5;
+    const double twoLines = TRMSearchTopicModel::getHeightOfPartOfTopic("x\ny", gfx::Font::systemFont(12));
+    EXPECT_NEAR(twoLines, 2 * gfx::Font::systemFont(12).lineHeight(), 2);
+    const double capped = 59 + twoLines + 5;
     EXPECT_DOUBLE_EQ(model->topicCellHeight(), capped);
     model->content = "";
     EXPECT_DOUBLE_EQ(model->topicCellHeight(), capped);
     (void)screen;
+}
+
+// A title longer than two lines ends the second in "…" instead of losing its third line under the
+// row's edge, and two Tibetan lines get the height they need.
+TEST_F(TopicRowTest, ALongTitleShowsTwoWholeLinesEndingInAnEllipsis)
+{
+    const std::string longTitle
+        = "Weekend walk around the western hills with friends of the channel, twelve kilometres and "
+          "six hundred metres of climbing, photos and the track inside";
+    const std::string tibetan = "ལམ་ཕྲན་གྱི་གྲོགས་པོ་ཚོ་དང་མཉམ་དུ་ནུབ་རིའི་འཁོར་ལམ་དུ་འགྲིམ་འགྲུལ་བྱས། ལམ་ཐག་སྤྱི་ལེ་བཅུ་གཉིས། "
+                                "ཡར་འཛེགས་རྨང་ཐོབ་དྲུག་བརྒྱ། པར་དང་ལམ་ཐིག་ནང་དུ་ཡོད།";
+    for (const auto& [language, title] :
+        {std::pair<const char*, std::string>{"en", longTitle}, {"bo-CN", tibetan}, {"zh-Hans", "短标题"}}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto row = rowOf({{"subject", title}, {"content", title}});
+        for (const auto& label :
+            {std::static_pointer_cast<ui::Label>(row->topicTitleLabel()), row->topicContentLabel()}) {
+            // What the label lays out is what its frame holds: nothing lost under the bottom edge.
+            EXPECT_EQ(label->numberOfLines(), 2);
+            EXPECT_LE(label->sizeThatFits({label->frame().width(), 0}).height, label->frame().height());
+        }
+        EXPECT_LE(row->topicContentLabel()->frame().maxY(), row->praiseBtn()->frame().minY());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(TopicRowTest, AnEmptyRowShowsOnlyTheChannelAndTheMarks)

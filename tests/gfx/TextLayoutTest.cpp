@@ -1,5 +1,6 @@
 #include "gfx/TextLayout.h"
 #include "GfxPrinters.h"
+#include "base/Utf16.h"
 #include "gfx/AttributedString.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Image.h"
@@ -129,6 +130,69 @@ TEST_F(TextLayoutTest, ClosingPunctuationNeverStartsALine)
     // Marks at the start of the text or of a paragraph have nothing to take along.
     TextLayout starts(AttributedString("。一二三四五\n，一二", attributes), {width, 0});
     EXPECT_EQ(starts.lines().size(), 3u);
+}
+
+// A post's text wraps between Han characters and at spaces, never inside a number or a Latin word
+// that fits a line of its own: "0755-2668123|4" and "费用A|A" were cut so. A token wider than the
+// line still breaks between its characters, with no hyphen.
+TEST_F(TextLayoutTest, NumbersAndLatinWordsGoWholeToTheNextLine)
+{
+    Font font = Font::systemFont(14);
+    TextAttributes attributes;
+    attributes.font = font;
+    ParagraphStyle style;
+    style.lineBreakMode = LineBreakMode::CharWrap;
+    attributes.paragraphStyle = style;
+    const struct {
+        std::string text;
+        std::vector<std::string> tokens;
+    } cases[] = {
+        {"想一起去的打 13812345678 找我，座机 0755-26681234 也行。", {"13812345678", "0755-26681234"}},
+        {"周六早上六点半在苹果园地铁站集合，拼车去，费用AA。想来的回帖留电话。", {"AA。"}},
+        {"Weekend walk with friends of the channel, photos and track inside",
+            {"friends", "channel,", "photos"}},
+        {"全程约12公里，累计爬升650米", {"12", "650"}},
+    };
+    for (const auto& c : cases) {
+        const AttributedString text(c.text, attributes);
+        const double whole = TextLayout(text, {}).lines().at(0).width;
+        for (double width = 60; width < whole; width += 3) {
+            SCOPED_TRACE(c.text + " in " + std::to_string(width));
+            TextLayout layout(text, {width, 0});
+            ASSERT_GE(layout.lines().size(), 2u);
+            for (const std::string& token : c.tokens) {
+                // Wider than the line: it breaks between characters (below).
+                if (textWidth(token, font) > width)
+                    continue;
+                const size_t start = base::utf16Length(c.text.substr(0, c.text.find(token)));
+                const size_t end = start + base::utf16Length(token);
+                for (const TextLine& line : layout.lines()) {
+                    const size_t breakAt = line.range.end();
+                    EXPECT_FALSE(breakAt > start && breakAt < end) << token << " broken at " << breakAt;
+                    EXPECT_LE(line.width, width + 1e-6);
+                }
+            }
+            // Measured as drawn.
+            TextOptions options;
+            options.lineBreakMode = LineBreakMode::CharWrap;
+            EXPECT_NEAR(measureText(c.text, font, {width, 0}, options).height, layout.size().height, 1e-6);
+        }
+    }
+    // Longer than a line: broken between characters, no hyphen added.
+    const std::string digits = "0755266812340755266812340755266812340755";
+    TextLayout layout(AttributedString(digits, attributes), {100, 0});
+    ASSERT_GE(layout.lines().size(), 2u);
+    std::string shown;
+    for (const TextLine& line : layout.lines()) {
+        EXPECT_LE(line.width, 100 + 1e-6);
+        EXPECT_GT(line.range.length, 0u);
+        shown += digits.substr(line.range.location, line.range.length);
+    }
+    EXPECT_EQ(shown, digits);
+    double drawn = 0;
+    for (const TextLine& line : layout.lines())
+        drawn += line.width;
+    EXPECT_NEAR(drawn, textWidth(digits, font), 0.01);
 }
 
 TEST_F(TextLayoutTest, IndexAndOffsetRoundTripOnMixedText)
@@ -351,7 +415,7 @@ struct Reference {
         pango_layout_set_attributes(layout, list);
         pango_attr_list_unref(list);
         pango_layout_set_width(layout, detail::toPango(width));
-        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_spacing(layout, detail::toPango(spacing));
         ParagraphStyle style;
         style.lineBreakMode = LineBreakMode::CharWrap;

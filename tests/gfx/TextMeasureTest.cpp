@@ -204,7 +204,7 @@ TEST_F(TextMeasureTest, FinalLineBreaksMeasureAsPangoCairoLaysThemOut)
         pango_layout_set_font_description(layout, engine.description(c.font));
         if (c.width > 0)
             pango_layout_set_width(layout, detail::toPango(c.width));
-        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_spacing(layout, detail::toPango(c.spacing));
         pango_layout_set_text(layout, c.text.data(), static_cast<int>(c.text.size()));
         PangoRectangle logical;

@@ -6,6 +6,7 @@
 #include "messaging/public/HNPMsgCacher.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
@@ -268,6 +269,26 @@ TEST_F(MeTabTest, AReusedHeaderShowsOnlyItsNewMember)
     EXPECT_TRUE(cell.gradeProgressView()->isHidden());
     EXPECT_TRUE(cell.authorLabel()->isHidden());
     EXPECT_TRUE(cell.tagBtnArrM().empty());
+}
+
+// A visitor's "Tap to log in" was cut to the 88 points the Chinese needs.
+TEST_F(MeTabTest, AVisitorsInvitationShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"点击登录", "Tap here to log in or register"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        MyTableViewHeadCell cell;
+        cell.setFrame({0, 0, 375, 80});
+        cell.configure({0, QLLocalizable::localizedString("点击登录"), 0, false, "", 0, -1, {}});
+        cell.layoutIfNeeded();
+        const auto drawn = cell.nameLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString("点击登录"));
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_LE(cell.nameLabel()->frame().maxX(), 375);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(MeTabTest, TagsWrapOnlyOntoASecondLineAndAChannelZeroTagFindsNothing)

@@ -8,6 +8,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 #include "gfx/BitmapCanvas.h"
+#include "support/LongWordsLanguage.h"
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 #include "ui/Factories.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using velmora::test::editSetting;
+using velmora::test::LongWordsLanguage;
 
 using ListPlaceholdersTest = velmora::test::UITest;
 
@@ -100,10 +102,31 @@ TEST_F(ListPlaceholdersTest, EmptyListPlaceholderCentresThePictureOnTheScreen)
     EXPECT_EQ(picture->frame(), (ui::Rect{112, 165, 96, 38}));
     ASSERT_FALSE(picture->image().isNull());
     EXPECT_EQ(picture->image().pixel(0, 0).argb(), ui::Color::rgb(0, 128, 255).argb());
-    EXPECT_EQ(label->frame(), (ui::Rect{112, 203, 96, 38}));
+    EXPECT_EQ(label->frame(), (ui::Rect{20, 203, 280, 38}));
     EXPECT_EQ(label->text(), "空空如也～");
     EXPECT_EQ(label->font(), gfx::Font::systemFont(14));
     EXPECT_EQ(label->textAlignment(), gfx::TextAlignment::Center);
+}
+
+// "Nothing here yet" was cut to the picture's 96 points; its words take the screen's width.
+TEST_F(ListPlaceholdersTest, TheEmptyListsWordsShowWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"空空如也～", "Nothing has been written in this list yet, come back a little later"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        ui::TableView table({0, 64, 320, 400});
+        XNPlaceHolder::setupPlaceHolder(table);
+        auto label = std::dynamic_pointer_cast<ui::Label>(table.backgroundView()->subviews().at(1));
+        ASSERT_TRUE(label);
+        label->layoutIfNeeded();
+        const auto drawn = label->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString("空空如也～"));
+        EXPECT_FALSE(drawn->cut);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 // The screen behind the placeholder: gets the touches the placeholder passes along.

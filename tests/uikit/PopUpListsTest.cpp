@@ -153,6 +153,35 @@ TEST_F(PopUpListsTest, LongPressFormExposesDeleteAndTellsWhenReleased)
     EXPECT_EQ(recorder->released, 1);
 }
 
+// English and Tibetan captions are longer than the 150 points the menu was drawn for: it widens to
+// the longest of them (up to the screen) rather than cutting one.
+TEST_F(PopUpListsTest, MenuCaptionsShowWholeInEveryLanguage)
+{
+    const ui::Size screen = ui::Screen::main().size();
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (PostManagerView::Form form : {PostManagerView::Form::SeePost, PostManagerView::Form::Plain}) {
+            SCOPED_TRACE(std::string(language) + (form == PostManagerView::Form::Plain ? " plain" : " menu"));
+            base::Json list = base::Json::array();
+            for (const char* key : {"刷新话题", "取消置顶(频道)", "取消置顶(推荐)", "取消精华", "最近访客"})
+                list.push_back({{"title", QLLocalizable::localizedString(key)}, {"image", "置顶_3.0"}});
+            auto menu = std::make_shared<PostManagerView>(list, recorder, form);
+            menu->show();
+            ui.settle();
+            std::vector<std::string> findings;
+            for (const auto& finding : ui.checkLayout())
+                findings.push_back(finding.describe());
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            const ui::Rect panel = ui.frameOf(*menu->bgView());
+            EXPECT_GE(panel.width(), 150);
+            EXPECT_LE(panel.maxX(), screen.width);
+            EXPECT_GE(panel.x(), 0);
+            menu->removeSelf();
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(PopUpListsTest, BrowserMenuStacksRowsAndReportsTheChoice)
 {
     auto menu = std::make_shared<KRVPostManagerView>(rowItems(4), 35, recorder);

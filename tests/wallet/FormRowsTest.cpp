@@ -2,6 +2,7 @@
 #include "wallet/forms/FormActions.h"
 #include "wallet/forms/FormKit.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 
 #include "core/util/QLLocalizable.h"
@@ -76,6 +77,31 @@ TEST_F(FormRowsTest, TheInputRowPlacesItsFieldAfterTheTitleAndReportsEdits)
     row.inputField->setText("125");
     row.inputField->sendActionsForControlEvents(ui::EditingChanged);
     EXPECT_THAT(choices->typed, testing::ElementsAre("125"));
+}
+
+// "Redemption password", "Payment password" and "Verification code" were cut in the 80 points the
+// Chinese titles need: a longer title widens, then takes a second line, and the field keeps the rest.
+TEST_F(FormRowsTest, AnInputRowsTitleShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"兑换密码", "Password for redeeming"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const char* key : {"兑换密码", "支付密码", "验证码", "登录密码"}) {
+            SCOPED_TRACE(std::string(language) + " " + key);
+            MyChargeInputTableViewCell row(ui::TableViewCellStyle::Default, "MyChargeInputTableViewCell");
+            row.initWithTitle(QLLocalizable::localizedString(key), "", walletforms::kRowText, false, 80);
+            row.setFrame({0, 0, width(), 48});
+            row.layoutIfNeeded();
+            const auto drawn = row.firstLabel->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_EQ(drawn->text, QLLocalizable::localizedString(key));
+            EXPECT_FALSE(drawn->cut);
+            EXPECT_GE(row.firstLabel->frame().width(), 80);
+            EXPECT_EQ(row.inputField->frame().minX(), row.firstLabel->frame().maxX() + 12);
+            EXPECT_GE(row.inputField->frame().width(), width() / 2 - 36);
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(FormRowsTest, TheGoodsRowListsEachGoodsAndAReusedRowShowsOnlyItsNewOrder)

@@ -12,7 +12,9 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/Log.h"
+#include "ui/Button.h"
 #include "ui/Factories.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "web/KRHtmlToApp.h"
@@ -272,6 +274,31 @@ TEST_F(HNPPasswordVCTest, ThePasswordStaysOutOfTheLog)
     const std::string line
         = base::redact(R"(POST c/verification_pwd user=20001&pwd=abc%2012 {"pwd":"abc 12"})");
     EXPECT_EQ(line.find("abc"), std::string::npos) << line;
+}
+
+// "Forgot password?" was cut in the link's 100 points: it widens leftwards from the field's right edge.
+TEST_F(HNPPasswordVCTest, TheForgottenPasswordLinkShowsWholeInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto page = std::make_shared<HNPPasswordVC>(
+            TradeParams{false, "夜景拍摄参数速查表", "SW5", Money::fromUnits(990)});
+        auto shown = keyWindow(page, ui);
+        ui.settle();
+        const std::string forgot = QLLocalizable::localizedString("忘记密码?");
+        auto link = std::dynamic_pointer_cast<ui::Button>(ui.find([&](const ui::View& view) {
+            auto button = dynamic_cast<const ui::Button*>(&view);
+            return button && button->currentTitle() == forgot;
+        }));
+        ASSERT_TRUE(link);
+        EXPECT_GE(link->frame().width(), 100);
+        EXPECT_DOUBLE_EQ(link->frame().maxX(), page->view()->bounds().width() - 16);
+        const auto drawn = link->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(HNPPasswordVCTest, ForgottenPasswordPausesThePaymentUntilTheResetLeaves)

@@ -12,6 +12,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "gfx/TextMeasure.h"
 #include "kits/Analytics.h"
 #include "ui/Application.h"
 #include "ui/Factories.h"
@@ -24,6 +25,9 @@
 #include "uikit/support/Tint.h"
 #include "web/KRHtmlToApp.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const ui::Color kPageGrey = ui::Color::rgb(242, 242, 242);
@@ -33,9 +37,16 @@ constexpr const char* kRetrieveScene = "KRRetrievePassword";
 // Only small screens move the page up for the keyboard.
 constexpr double kSmallScreenHeight = 600;
 
+// A link at the page's foot: 60 points, or as wide as its words need ("Website account").
+double linkWidth(const std::string& title)
+{
+    return std::max(60.0, std::ceil(gfx::textWidth(title, gfx::Font::systemFont(12))) + 8);
+}
+
 std::shared_ptr<ui::Button> linkButton(const std::string& title, ui::Point centre)
 {
-    auto button = ui::Button::make(ui::ButtonType::Custom, {centre.x - 30, centre.y - 15, 60, 30});
+    const double width = linkWidth(title);
+    auto button = ui::Button::make(ui::ButtonType::Custom, {centre.x - width / 2, centre.y - 15, width, 30});
     button->setTitle(title);
     button->titleLabel()->setFont(gfx::Font::systemFont(12));
     button->setTitleColor(kLinkGrey);
@@ -132,10 +143,15 @@ void NewLoginContoller::buildPage()
     page->addSubview(login);
     loginBtn_ = login;
 
-    auto forgot = ui::Button::make(ui::ButtonType::Custom, {W - 127.5, login->frame().maxY() + 5, 90, 30});
-    forgot->setTitle(localized("忘记密码?"));
+    // Right-aligned under the login button's right edge, as wide as its words need (90 points at
+    // least, the tap area of the Chinese).
+    const std::string forgotTitle = localized("忘记密码?");
+    const double forgotWidth
+        = std::max(90.0, std::ceil(gfx::textWidth(forgotTitle, gfx::Font::systemFont(12))) + 4);
+    auto forgot = ui::Button::make(
+        ui::ButtonType::Custom, {W - 37.5 - forgotWidth, login->frame().maxY() + 5, forgotWidth, 30});
+    forgot->setTitle(forgotTitle);
     forgot->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
-    forgot->setTitleEdgeInsets({0, 35, 0, 0});
     forgot->titleLabel()->setFont(gfx::Font::systemFont(12));
     forgot->setTitleColor(ui::Color::rgb(121, 176, 227));
     forgot->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
@@ -145,7 +161,10 @@ void NewLoginContoller::buildPage()
     page->addSubview(forgot);
 
     if (allowLoginWithWeb_) {
-        auto web = linkButton(localized("网站账号"), {W / 2 - 30, H - 20});
+        // The two links meet at the divider in the middle; the left one holds either of its captions.
+        const double webWidth = std::max(linkWidth(localized("网站账号")), linkWidth(localized("APP账号")));
+        auto web = linkButton(localized("网站账号"), {W / 2 - webWidth / 2, H - 20});
+        web->setFrame({W / 2 - webWidth, web->frame().y(), webWidth, web->frame().height()});
         web->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
             if (auto page = weak.lock())
                 page->webLoginBtnClick();
@@ -156,7 +175,8 @@ void NewLoginContoller::buildPage()
         divider->setBackgroundColor(ui::Color::rgb(204, 204, 204));
         page->addSubview(divider);
     }
-    auto enrol = linkButton(localized("注册账号"), {allowLoginWithWeb_ ? W / 2 + 30 : W / 2, H - 20});
+    auto enrol = linkButton(localized("注册账号"),
+        {allowLoginWithWeb_ ? W / 2 + linkWidth(localized("注册账号")) / 2 : W / 2, H - 20});
     enrol->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->clickToGegister();

@@ -64,7 +64,8 @@ void CodeBuiltRegisterPage::initSubView()
     phoneField_ = phoneViewCell_->inputTextField();
     double previousBottom = phoneViewCell_->frame().maxY();
     if (withCode_) {
-        codeButton_ = ui::Button::make(ui::ButtonType::Custom, {W - 107.5, 0, 50, 24});
+        codeButton_ = ui::Button::make(ui::ButtonType::Custom,
+            AccountFlow::captionedFrame(localized("验证码"), gfx::Font::systemFont(12), W - 57.5, 0, 50, 24));
         codeButton_->setCornerRadius(2);
         codeButton_->setTitle(localized("验证码"));
         codeButton_->titleLabel()->setFont(gfx::Font::systemFont(12));

@@ -80,7 +80,8 @@ void QuilRegisterController::buildPage()
     phoneViewCell_ = row(top, "");
     phoneViewCell_->setPlaceHodler(localized("请输入您的手机号码"));
     phoneViewCell_->inputTextField()->keyboardType = ui::KeyboardType::NumberPad;
-    codeBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 119.5, 13, 57, 25});
+    codeBtn_ = ui::Button::make(ui::ButtonType::Custom,
+        AccountFlow::captionedFrame(localized("验证码"), gfx::Font::systemFont(12), W - 62.5, 13, 57, 25));
     codeBtn_->setCornerRadius(2);
     codeBtn_->setTitle(localized("验证码"));
     codeBtn_->titleLabel()->setFont(gfx::Font::systemFont(12));

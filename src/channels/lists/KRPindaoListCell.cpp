@@ -12,12 +12,14 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "gfx/Font.h"
+#include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -77,14 +79,23 @@ void KRPindaoListCell::initSubviews()
     view_->setBackgroundColor(ui::Color::white(1));
     contentView()->addSubview(view_);
 
-    pindaoNameLabel_ = std::make_shared<ui::Label>(ui::Rect{8, 12, containerWidth - 75, 18});
+    // The follow button holds the longer of its two captions whole ("Following" is wider than the
+    // design's 38 points); the name and the description give it the room.
+    const gfx::Font buttonFont = gfx::Font::systemFont(10);
+    const std::string follow = QLLocalizable::localizedString("关注");
+    const std::string followed = QLLocalizable::localizedString("已关注");
+    const double caption = std::max(gfx::textWidth(follow, buttonFont), gfx::textWidth(followed, buttonFont));
+    const double buttonWidth = std::max(QuilTools::isTBLanguage() ? 45.0 : 38.0, std::ceil(caption) + 8);
+    textWidth_ = containerWidth - std::max(75.0, buttonWidth + 37);
+
+    pindaoNameLabel_ = std::make_shared<ui::Label>(ui::Rect{8, 12, textWidth_, 18});
     pindaoNameLabel_->setTextAlignment(gfx::TextAlignment::Left);
     pindaoNameLabel_->setTextColor(ui::Color::rgb(50, 50, 50));
     pindaoNameLabel_->setFont(gfx::Font::systemFont(wideScreen() ? 15 : 14));
     view_->addSubview(pindaoNameLabel_);
 
-    descLabel_ = std::make_shared<ui::Label>(
-        ui::Rect{8, pindaoNameLabel_->frame().maxY() + 8, containerWidth - 75, 12});
+    descLabel_
+        = std::make_shared<ui::Label>(ui::Rect{8, pindaoNameLabel_->frame().maxY() + 8, textWidth_, 12});
     descLabel_->setTextAlignment(gfx::TextAlignment::Left);
     descLabel_->setTextColor(ui::Color::rgb(120, 120, 120));
     descLabel_->setFont(gfx::Font::systemFont(wideScreen() ? 13 : 12));
@@ -92,14 +103,13 @@ void KRPindaoListCell::initSubviews()
     descLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     view_->addSubview(descLabel_);
 
-    const double buttonWidth = QuilTools::isTBLanguage() ? 45 : 38;
     attentionBtn_ = ui::Button::make();
     attentionBtn_->setFrame({containerWidth - 15 - buttonWidth, 10, buttonWidth, 22});
     attentionBtn_->setCornerRadius(4);
     attentionBtn_->setBorderWidth(1);
-    attentionBtn_->titleLabel()->setFont(gfx::Font::systemFont(10));
-    attentionBtn_->setTitle(QLLocalizable::localizedString("关注"), ui::StateNormal);
-    attentionBtn_->setTitle(QLLocalizable::localizedString("已关注"), ui::StateSelected);
+    attentionBtn_->titleLabel()->setFont(buttonFont);
+    attentionBtn_->setTitle(follow, ui::StateNormal);
+    attentionBtn_->setTitle(followed, ui::StateSelected);
     std::weak_ptr<KRPindaoListCell> weak = std::static_pointer_cast<KRPindaoListCell>(shared_from_this());
     attentionBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
         if (auto self = weak.lock())
@@ -134,7 +144,7 @@ void KRPindaoListCell::setPd(std::shared_ptr<Pindao> pd)
         gfx::Image::named(wire("频道默认图片")).value_or(gfx::Image()));
 
     const ui::Rect nameFrame = pindaoNameLabel_->frame();
-    const double widest = view_->frame().width() - 75;
+    const double widest = textWidth_;
     pindaoNameLabel_->setText(pd_->name);
     pindaoNameLabel_->sizeToFit();
     pindaoNameLabel_->setFrame({nameFrame.x(), nameFrame.y(),

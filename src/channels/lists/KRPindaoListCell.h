@@ -48,4 +48,6 @@ private:
     std::shared_ptr<ui::Label> descLabel_;
     std::shared_ptr<ui::View> lineView_;
     std::shared_ptr<ui::Button> attentionBtn_;
+    // The width of the name and the description, left of the follow button.
+    double textWidth_ = 0;
 };

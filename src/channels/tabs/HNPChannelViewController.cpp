@@ -33,6 +33,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -123,27 +124,31 @@ void HNPChannelViewController::setupScrollView()
 
 void HNPChannelViewController::setupTitlesView()
 {
-    const double buttonWidth = QuilTools::isTBLanguage() ? 50 : 40;
-    const double width = 2.4 * buttonWidth;
-    titlesView_ = std::make_shared<ui::View>(
-        ui::Rect{(view()->bounds().width() - width) / 2, 0, width, kTitlesHeight});
-    navigationItem().setTitleView(titlesView_);
-
-    const double gap = 0.4 * buttonWidth / 3;
+    // The design's width of a title; a longer word (English, Tibetan) widens its own title instead of
+    // losing its end.
+    const double designWidth = QuilTools::isTBLanguage() ? 50 : 40;
+    const double gap = 0.4 * designWidth / 3;
     const double height = 0.7 * kTitlesHeight;
     const auto& pages = childViewControllers();
     std::weak_ptr<HNPChannelViewController> weak = self();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        auto button = std::make_shared<HNPTitleButton>(ui::Rect{
-            gap + static_cast<double>(i) * (buttonWidth + gap), kTitlesHeight / 8, buttonWidth, height});
-        button->setTitle(pages[i]->title(), ui::StateNormal);
+    double x = gap;
+    for (const auto& page : pages) {
+        auto button = std::make_shared<HNPTitleButton>(ui::Rect{x, kTitlesHeight / 8, designWidth, height});
+        button->setTitle(page->title(), ui::StateNormal);
+        const double width = std::max(designWidth, std::ceil(button->sizeThatFits({}).width) + 2);
+        button->setFrame({x, kTitlesHeight / 8, width, height});
+        x += width + gap;
         button->addTarget(ui::TouchUpInside, [weak](ui::Control& control) {
             if (auto tab = weak.lock())
                 tab->titleClick(static_cast<HNPTitleButton&>(control));
         });
-        titlesView_->addSubview(button);
         titleButtons_.push_back(button);
     }
+    titlesView_
+        = std::make_shared<ui::View>(ui::Rect{(view()->bounds().width() - x) / 2, 0, x, kTitlesHeight});
+    navigationItem().setTitleView(titlesView_);
+    for (const auto& button : titleButtons_)
+        titlesView_->addSubview(button);
 
     auto& first = *titleButtons_.front();
     first.titleLabel()->sizeToFit();

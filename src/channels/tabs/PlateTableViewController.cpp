@@ -24,6 +24,7 @@
 #include "core/net/NetRequestCommon.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/JoinWords.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
@@ -463,7 +464,8 @@ std::shared_ptr<ui::View> PlateTableViewController::attentionView()
     auto label = std::make_shared<ui::Label>(ui::Rect{8, 0, 120, 24});
     label->setFont(gfx::Font::systemFont(12));
     label->setTextColor(kPlateHeaderGrey);
-    label->setText(plateText("我") + setting->unfocusName + plateText("的社区") + setting->pindaoName);
+    label->setText(
+        joinWords({plateText("我"), setting->unfocusName, plateText("的社区"), setting->pindaoName}));
     attentionView_->addSubview(label);
     return attentionView_;
 }
@@ -486,7 +488,8 @@ std::shared_ptr<ui::View> PlateTableViewController::changeView()
     more->titleLabel()->setFont(gfx::Font::systemFont(15));
     more->setTitleColor(theme, ui::StateNormal);
     more->setTitle(
-        plateText("点击") + setting->unfocusName + plateText("更多") + setting->pindaoName, ui::StateNormal);
+        joinWords({plateText("点击"), setting->unfocusName, plateText("更多"), setting->pindaoName}),
+        ui::StateNormal);
     more->addTarget(ui::TouchUpInside, [this](ui::Control&) { shequPindao(); });
     changeView_->addSubview(more);
 

@@ -9,6 +9,7 @@
 #include "ui/ViewRenderer.h"
 #include "uikit/support/Tint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -120,10 +121,16 @@ void DrawPictureView::addToolBar(double width)
             button->setImageEdgeInsets({5, 5, 5, 5});
         if (upload) {
             button->setImageEdgeInsets({4, 10, 15, 9});
-            button->setTitle(localized("上传"));
-            button->titleLabel()->setFont(gfx::Font::systemFont(10));
-            button->setTitleColor(Tint::themeColorOrDefault());
-            button->setTitleEdgeInsets({25, -25, 0, 0});
+            // The caption sits under the icon across the button's whole width, as tall as its script
+            // needs: beside the icon it kept only a few letters.
+            auto caption = std::make_shared<ui::Label>();
+            caption->setText(localized("上传"));
+            caption->setFont(gfx::Font::systemFont(10));
+            caption->setTextColor(Tint::themeColorOrDefault());
+            caption->setTextAlignment(gfx::TextAlignment::Center);
+            const double height = std::max(12.0, std::ceil(caption->sizeThatFits({}).height));
+            caption->setFrame({0, 40 - height, 40, height});
+            button->addSubview(caption);
             button->setBackgroundColor(gfx::Color::white(1));
         }
         const Action action = actions[k];

@@ -63,7 +63,8 @@ void TRMSearchTopicCell::initSubviews()
     topicTitleLabel_ = std::make_shared<TRMKeywordLabel>();
     topicTitleLabel_->setFont(gfx::Font::systemFont(15));
     topicTitleLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
-    topicTitleLabel_->setNumberOfLines(0);
+    topicTitleLabel_->setNumberOfLines(2);
+    topicTitleLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     topicTitleLabel_->setKeyWordColor(ui::Color::rgb(255, 0, 0));
     topicTitleLabel_->setKeyWordFont(gfx::Font::systemFont(15));
 

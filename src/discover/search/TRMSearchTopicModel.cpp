@@ -2,13 +2,14 @@
 
 #include "core/util/QLLocalizable.h"
 #include "core/util/html.h"
-#include "uikit/text/XNFontSize.h"
 
 #include "base/JsonValue.h"
 #include "base/Text.h"
+#include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::shared_ptr<TRMSearchTopicModel> TRMSearchTopicModel::modelWithDic(const base::Json& dic)
 {
@@ -68,9 +69,13 @@ double TRMSearchTopicModel::getHeightOfPartOfTopic(const std::string& text, cons
     const std::string trimmed = base::trim(text);
     if (trimmed.empty())
         return 0;
+    // Two lines at most, the second ending in "…" when more follows: measured as the row's labels lay
+    // them out, so a taller script's two lines get their own height.
     const double width = ui::Screen::main().bounds().width() - 30;
-    const double height = XNFontSize::textSizeWithFont(trimmed, font, {width, 0}).height;
-    return std::min(height, 2 * font.lineHeight());
+    gfx::TextOptions twoLines;
+    twoLines.lineBreakMode = gfx::LineBreakMode::TruncateTail;
+    twoLines.lineLimit = 2;
+    return std::ceil(gfx::measureText(trimmed, font, {width, 0}, twoLines).height);
 }
 
 std::string TRMSearchTopicModel::stringByTopicFlag(long long flag)

@@ -31,6 +31,7 @@
 #include "core/app/Permission.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/JoinWords.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "kits/Analytics.h"
@@ -531,7 +532,7 @@ void MyTableViewController::handleMyDynamic()
         pages.push_back(friends);
     }
     if (auto all = router.make(routes::kFeed, {{"any_feed_str", "all"}})) {
-        all->setTitle(KRAppSetting::standardSetting()->unfocusName + localized("动态"));
+        all->setTitle(joinWords({KRAppSetting::standardSetting()->unfocusName, localized("动态")}));
         pages.push_back(all);
     }
     auto slides = std::make_shared<PXSlideSegmentController>(

@@ -97,7 +97,11 @@ void MyTableViewHeadCell::layoutSubviews()
     const double h = bounds().height();
     if (!isLogined) {
         headView_->setFrame({12, 12, 60, 60});
-        nameLabel_->setFrame({88, h / 2 - 8, 88, 21});
+        // "Tap to log in" and its translations are wider than the 88 points the Chinese needs.
+        const double room = std::max(0.0, contentView()->bounds().width() - 88 - 12);
+        nameLabel_->setFrame(
+            {88, h / 2 - 8, std::min(room, std::max(88.0, nameLabel_->sizeThatFits({}).width)),
+                std::max(21.0, nameLabel_->sizeThatFits({}).height)});
         UIDLabel_->setHidden(true);
         gradeProgressView_->setHidden(true);
         authorLabel_->setHidden(true);

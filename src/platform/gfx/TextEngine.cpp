@@ -157,8 +157,10 @@ void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& st
     bool truncating = isTruncating(style.lineBreakMode);
     bool wraps = style.lineBreakMode != LineBreakMode::Clip && box.width > 0;
     pango_layout_set_width(layout, wraps ? toPango(box.width) : -1);
-    pango_layout_set_wrap(
-        layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    // Both modes break where the text allows (between Han characters, at a space): a number or a
+    // Latin word goes whole to the next line when it fits there, and breaks between its characters
+    // only when it is longer than a line.
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
     if (truncating && wraps)
         ellipsize = style.lineBreakMode == LineBreakMode::TruncateHead ? PANGO_ELLIPSIZE_START
@@ -178,7 +180,7 @@ void applyParagraphStyle(PangoLayout* layout, Size box, const ParagraphStyle& st
             : style.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
                                                       : PANGO_ALIGN_LEFT);
     if (style.lineBreakMode == LineBreakMode::CharWrap) {
-        // Breaking between characters adds no hyphen.
+        // Breaking a word between characters adds no hyphen.
         PangoAttrList* set = pango_layout_get_attributes(layout);
         PangoAttrList* list = set ? pango_attr_list_copy(set) : pango_attr_list_new();
         pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));

@@ -8,6 +8,7 @@
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/JoinWords.h"
 #include "core/util/QLLocalizable.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -39,7 +40,7 @@ void RecommendFriendTableCell::initSubviews()
                                           .stretchable({0, 8, 0, 1}));
     recommendIco_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
     const auto setting = KRAppSetting::standardSetting();
-    recommendIco_->setTitle(setting->unfocusName + localized("相同") + setting->pindaoName);
+    recommendIco_->setTitle(joinWords({setting->unfocusName, localized("相同"), setting->pindaoName}));
     recommendIco_->setTitleEdgeInsets({0, -5, 0, 5});
     // As wide as its words need, leftwards from the row's right edge up to the name's room; longer
     // words shrink. Taller letters (Tibetan) take their height.

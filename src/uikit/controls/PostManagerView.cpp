@@ -3,15 +3,39 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
+#include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr double kMenuWidth = 150;
 constexpr double kRowHeight = 44;
 constexpr double kLongRowHeight = 47.5;
+// Room kept between the menu's right-hand rows and the screen's left edge.
+constexpr double kScreenMargin = 16;
+// Room after a row's caption.
+constexpr double kCaptionEnd = 12;
+
+// The insets the form gives a row's icon and caption.
+struct RowInsets {
+    ui::EdgeInsets image, title;
+};
+
+RowInsets rowInsets(PostManagerView::Form form)
+{
+    switch (form) {
+    case PostManagerView::Form::LongClick:
+        return {{0, 0, 0, 10}, {0, 12, 0, 0}};
+    case PostManagerView::Form::SeePost:
+        return {{0, 8, 0, 0}, {0, 17, 0, 0}};
+    case PostManagerView::Form::Plain:
+        break;
+    }
+    return {{0, 0, 0, 10}, {}};
+}
 
 } // namespace
 
@@ -33,11 +57,29 @@ PostManagerView::~PostManagerView()
         delegate->setLongClickGesture();
 }
 
+double PostManagerView::menuWidth() const
+{
+    // A caption longer than the rows' design width widens the menu (up to the screen) rather than
+    // losing its end: an icon, the insets, the caption and some room after it.
+    const RowInsets insets = rowInsets(form_);
+    const gfx::Font font = gfx::Font::systemFont(15);
+    double widest = kMenuWidth;
+    for (const base::Json& entry : titles_) {
+        const std::string image = base::stringValue(entry, "image");
+        const auto icon = gfx::Image::named(image + ".png");
+        const double caption = gfx::textWidth(base::stringOr(entry, "title", ""), font);
+        const double need = (icon ? icon->size().width : 0) + caption + insets.image.left + insets.image.right
+            + insets.title.left + insets.title.right + kCaptionEnd;
+        widest = std::max(widest, std::ceil(need));
+    }
+    return std::min(widest, ui::Screen::main().size().width - kScreenMargin);
+}
+
 void PostManagerView::initSubviews()
 {
     const ui::Size screen = ui::Screen::main().size();
     const bool longClick = form_ == Form::LongClick;
-    const double width = longClick ? screen.width - 48 : kMenuWidth;
+    const double width = longClick ? screen.width - 48 : menuWidth();
     const size_t count = titles_.size();
     const double fullHeight = longClick ? kLongRowHeight * count - 4 : kRowHeight * count;
     const double height = std::min(fullHeight, screen.height * 0.6);
@@ -54,7 +96,7 @@ void PostManagerView::initSubviews()
     for (size_t i = 0; i < count; ++i) {
         const base::Json& entry = titles_[i];
         const ui::Rect frame = longClick ? ui::Rect{0, kLongRowHeight * i - 3.5, width, kLongRowHeight}
-                                         : ui::Rect{0, kRowHeight * i, kMenuWidth, 44.75};
+                                         : ui::Rect{0, kRowHeight * i, width, 44.75};
         auto button = ui::Button::make(ui::ButtonType::Custom, frame);
         const std::string image = base::stringValue(entry, "image");
         if (auto normal = gfx::Image::named(image + ".png"))
@@ -67,23 +109,21 @@ void PostManagerView::initSubviews()
         button->setTitleColor(ui::Color::rgb(35, 35, 35));
         button->setTitleColor(ui::Color::black(), ui::StateHighlighted);
         setRowBackground(*button);
+        const RowInsets insets = rowInsets(form_);
+        button->setImageEdgeInsets(insets.image);
+        button->setTitleEdgeInsets(insets.title);
         switch (form_) {
         case Form::LongClick:
             if (i == 0)
                 button->setContentEdgeInsets({5, 0, 0, 0});
-            button->setImageEdgeInsets({0, 0, 0, 10});
-            button->setTitleEdgeInsets({0, 12, 0, 0});
             button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
             if (title == deleteTitle)
                 deleteBtn_ = button;
             break;
         case Form::SeePost:
-            button->setImageEdgeInsets({0, 8, 0, 0});
-            button->setTitleEdgeInsets({0, 17, 0, 0});
             button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
             break;
         case Form::Plain:
-            button->setImageEdgeInsets({0, 0, 0, 10});
             break;
         }
         button->addTarget(
@@ -109,7 +149,7 @@ void PostManagerView::show()
                     panel.height},
             0.45, false);
     } else {
-        present({screen.width - kMenuWidth, 64, kMenuWidth, panel.height}, 0.45, true);
+        present({screen.width - panel.width, 64, panel.width, panel.height}, 0.45, true);
     }
 }
 

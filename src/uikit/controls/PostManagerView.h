@@ -44,6 +44,8 @@ public:
     void clickedBtn();
 
 private:
+    // The plain and menu forms' width: their design width, or what the longest caption needs.
+    double menuWidth() const;
     void initSubviews();
     void dimmingTapped() override { clickedBtn(); }
 

@@ -21,8 +21,10 @@ void setupPlaceHolder(ui::TableView& table)
         imageView->setImage(Tint::imageWithDodurThemeColor(*image));
     view->addSubview(imageView);
 
+    // The words take the screen's width (two lines if they need them), not the picture's 96 points.
     const ui::Rect picture = imageView->frame();
-    auto label = std::make_shared<ui::Label>(ui::Rect{picture.x(), picture.maxY(), picture.width(), 38});
+    auto label = std::make_shared<ui::Label>(ui::Rect{20, picture.maxY(), screen.width - 40, 38});
+    label->setNumberOfLines(2);
     label->setText(QLLocalizable::localizedString("空空如也～"));
     label->setFont(gfx::Font::systemFont(14));
     label->setTextColor(ui::Color::white(0.5));

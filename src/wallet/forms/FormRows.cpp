@@ -5,6 +5,9 @@
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 std::shared_ptr<ui::Label> formRowLabel(const ui::Rect& frame)
@@ -86,9 +89,19 @@ void MyChargeInputTableViewCell::initWithTitle(
 void MyChargeInputTableViewCell::initWithTitle(const std::string& title, const std::string& placeholder,
     const ui::Color& color, bool number, double titleWidth)
 {
-    firstLabel->setFrame({12, 0, titleWidth, 48});
-    inputField->setFrame({titleWidth + 24, 0, walletforms::screenWidth() - (titleWidth + 24) - 24, 48});
     initWithTitle(title, placeholder, color, number);
+    // A title wider than the design's width ("Redemption password") takes up to two fifths of the
+    // screen, on two lines when it needs them, and the field the rest.
+    firstLabel->setNumberOfLines(1);
+    firstLabel->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    const double widest = std::max(titleWidth, std::floor(walletforms::screenWidth() * 0.4));
+    const double needed = std::ceil(firstLabel->sizeThatFits({0, 0}).width);
+    const double width = std::min(std::max(titleWidth, needed), widest);
+    firstLabel->setNumberOfLines(needed > width ? 2 : 1);
+    firstLabel->setLineBreakMode(
+        needed > width ? gfx::LineBreakMode::WordWrap : gfx::LineBreakMode::TruncateTail);
+    firstLabel->setFrame({12, 0, width, 48});
+    inputField->setFrame({width + 24, 0, walletforms::screenWidth() - (width + 24) - 24, 48});
 }
 
 void MyChargeInputTableViewCell::textFieldChange()

@@ -13,6 +13,9 @@
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const ui::Color kPasswordBlue = ui::Color::rgb(30, 190, 240);
@@ -93,7 +96,9 @@ void HNPPasswordVC::viewDidLayoutSubviews()
     line_->setFrame({0, 48, width, 0.5});
     biankuangView_->setFrame({16, 62, width - 32, 44});
     passwordTextField_->setFrame({26, 62, width - 52, 44});
-    forgetPasswordBtn_->setFrame({width - 116, 110, 100, 28});
+    // Under the field's right edge, as wide as its words need ("Forgot password?" outgrows 100 points).
+    const double forgetWidth = std::max(100.0, std::ceil(forgetPasswordBtn_->sizeThatFits({}).width) + 4);
+    forgetPasswordBtn_->setFrame({width - 16 - forgetWidth, 110, forgetWidth, 28});
     certainBtn_->setFrame({16, 142, width - 32, 44});
 }
 
