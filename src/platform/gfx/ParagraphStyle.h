@@ -4,7 +4,7 @@ namespace gfx {
 
 enum class LineBreakMode {
     WordWrap, // wrap at word boundaries; a word longer than the line breaks between characters
-    CharWrap, // wrap between any two characters
+    CharWrap, // as WordWrap, but a word longer than the line breaks with no hyphen
     Clip, // no wrapping: each paragraph is one line
     TruncateHead, // each paragraph one line ("…" at the start), or the last line within a line limit
     TruncateTail, // the same with "…" at the end
