@@ -8,6 +8,7 @@
 
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 
 #include "base/BackgroundQueue.h"
@@ -145,14 +146,25 @@ TEST_F(LocalAudioFilesTest, ListsTheIndexedMp3FilesWithTheirLengthsAndSizes)
     EXPECT_EQ(screen->tableView()->rectForRow({0, 1}).height(), 60);
 }
 
-TEST_F(LocalAudioFilesTest, AFolderWithoutMp3FilesShowsAnEmptyTableWithoutLines)
+// A folder without MP3 files says the list is empty, where the rows would be; one with a file does not.
+TEST_F(LocalAudioFilesTest, AFolderWithoutMp3FilesSaysItIsEmptyWithoutLines)
 {
+    QLLocalizable::initUserLanguageToChinese();
+    const std::string empty = "空空如也～";
     indexed("report.pdf", "%PDF-1.4");
     auto screen = open();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->DataArray().empty());
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(screen->tableView()->tableFooterView()) << "an empty footer draws no separator lines";
+    EXPECT_TRUE(ui.findText(empty));
+    nav->popToRootViewController(false);
+    ui.settle();
+
+    indexed("song.mp3", mp3Of(2));
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(ui.findText("song.mp3"));
+    EXPECT_FALSE(ui.findText(empty));
 }
 
 TEST_F(LocalAudioFilesTest, APickHandsTheFileToTheDelegateAndClosesThePicker)

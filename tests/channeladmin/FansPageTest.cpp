@@ -217,6 +217,31 @@ TEST_F(FansPageTest, AFailedFirstPageShowsTwoEmptySectionsWithHeaders)
     EXPECT_EQ(page->pm(), -1);
 }
 
+// A first page shorter than asked has shown every fan: the footer ends right under the rows, saying
+// that all is loaded, or that there is nobody here when the channel has no fans.
+TEST_F(FansPageTest, AShortOrEmptyFansListEndsAndSaysWhyUnderTheRows)
+{
+    struct Case {
+        long fans;
+        const char* says;
+    };
+    for (const Case& c : {Case{5, "已经全部加载完毕"}, Case{0, "空空如也～"}}) {
+        SCOPED_TRACE(c.fans);
+        auto page = open(fansPage(1, c.fans));
+        ASSERT_EQ(page->fansList().size(), static_cast<size_t>(c.fans));
+        auto footer = page->loader()->footer();
+        EXPECT_EQ(footer->state(), kits::RefreshState::NoMoreData);
+        EXPECT_EQ(footer->stateLabel()->text(), c.says);
+        auto table = page->tableView();
+        table->layoutIfNeeded();
+        EXPECT_EQ(footer->frame().y(), table->contentSize().height);
+        EXPECT_LT(footer->frame().y() - table->contentOffset().y, table->bounds().height());
+        EXPECT_TRUE(ui.findText(c.says));
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+}
+
 TEST_F(FansPageTest, FailedPagesLeaveTheFooterAsTheReplySays)
 {
     struct Case {

@@ -529,6 +529,37 @@ TEST_F(AttachmentPagesTest, DeleteCancelsTheDownloadAndDropsTheUploadedName)
     (void)running;
 }
 
+// A download list without files says it is empty, where the rows would be, and so does one whose last
+// files were deleted.
+TEST_F(AttachmentPagesTest, AnEmptyDownloadListSaysItIsEmpty)
+{
+    const std::string empty = "空空如也～";
+    auto none = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});
+    nav->pushViewController(none, false);
+    base::BackgroundQueue::shared().waitUntilIdle();
+    advance(0.5);
+    ui.settle();
+    EXPECT_TRUE(none->dataArray().empty());
+    EXPECT_TRUE(ui.findText(empty));
+    nav->popViewController(false);
+    ui.settle();
+
+    file("轨迹.gpx");
+    auto list = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});
+    nav->pushViewController(list, false);
+    base::BackgroundQueue::shared().waitUntilIdle();
+    advance(0.5);
+    ui.settle();
+    ASSERT_EQ(list->dataArray().size(), 1u);
+    EXPECT_FALSE(ui.findText(empty));
+    ui.tap(list->EditButton());
+    list->tableView()->selectRow({0, 0}, false, ui::TableViewScrollPosition::None);
+    list->RemoveAttachmentBlock();
+    ui.settle();
+    EXPECT_TRUE(list->dataArray().empty());
+    EXPECT_TRUE(ui.findText(empty));
+}
+
 TEST_F(AttachmentPagesTest, SelectAllOnEmptyWarnsAndOnThirtyRowsSelectsThemAfterAMoment)
 {
     auto empty = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});

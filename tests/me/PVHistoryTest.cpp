@@ -5,6 +5,7 @@
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
+#include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -172,6 +173,28 @@ TEST_F(PVHistoryPageTest, ClearingAsksThenEmptiesTheFileAndAReturnShowsTheNewest
     PVHistory::addPVLog(PVHistory::getPostLog(2, "二"));
     page->viewWillAppear(false);
     EXPECT_EQ(page->numberOfRowsInSection(*page->tableView(), 0), 1);
+}
+
+// An empty history says so, where rows would be: opened with none, and once cleared; a return with an
+// entry read meanwhile shows the entry alone.
+TEST_F(PVHistoryPageTest, AnEmptyHistorySaysItIsEmpty)
+{
+    QLLocalizable::initUserLanguageToChinese();
+    const std::string empty = "空空如也～";
+    open();
+    EXPECT_TRUE(ui.findText(empty));
+
+    PVHistory::addPVLog(PVHistory::getPostLog(1, "一"));
+    page->viewWillAppear(false);
+    ui.settle();
+    EXPECT_FALSE(ui.findText(empty));
+    EXPECT_TRUE(ui.findText("一"));
+
+    page->removeHistory();
+    ui.settle();
+    ASSERT_TRUE(ui.tap("清除"));
+    ui.settle();
+    EXPECT_TRUE(ui.findText(empty));
 }
 
 } // namespace pv_history_test

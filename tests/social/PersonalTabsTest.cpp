@@ -322,6 +322,31 @@ TEST_F(TabsTest, FollowButtonsKeepTheViewersRecordAndTheRecordGoesUpOnLeaving)
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("pindao/save_user_pindaolist").empty(); }));
 }
 
+// A member who follows no channel gets the empty picture on the tab, which has no footer to say it; a
+// failed refresh does not take it for an empty list, and channels followed later take its place.
+TEST_F(TabsTest, TheFollowTabOfAMemberWhoFollowsNothingSaysItIsEmpty)
+{
+    const std::string empty = "空空如也～";
+    server().enqueue(kFollowed, standin::Reply::json(listOf({})));
+    auto focus = tab<PersonageFocusTableVC>("20002");
+    ASSERT_EQ(focus->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(ui.findText(empty));
+
+    server().enqueue(kFollowed, standin::Reply::dropped());
+    focus->loader()->refresh();
+    waitUntilIdle();
+    ui.settle();
+    EXPECT_TRUE(ui.findText(empty)) << "still nothing to show";
+
+    server().enqueue(kFollowed, standin::Reply::json(listOf({{{"kind_id", 101}, {"kind", "山间徒步"}}})));
+    focus->loader()->refresh();
+    ASSERT_TRUE(pumpUntil([&] { return focus->dataList().size() == 1; }));
+    waitUntilIdle();
+    ui.settle();
+    EXPECT_TRUE(ui.findText("山间徒步"));
+    EXPECT_FALSE(ui.findText(empty));
+}
+
 // A row scrolled in again for another channel places the counts as a new row does: the tab's rows all
 // read alike, however the table came to them.
 TEST_F(TabsTest, AReusedFollowRowPlacesTheCountsAsAFreshRowDoes)

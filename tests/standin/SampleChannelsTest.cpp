@@ -263,7 +263,7 @@ TEST_F(SampleChannelsTest, EditableSettingsAreTheChannelsRecordAndAnUnknownChann
     const base::Json settings = get("lbbs/get_bbs_info", {{"id", "101"}});
     EXPECT_EQ(base::intValue(settings, "ret"), 1);
     const std::vector<std::pair<const char*, std::string>> expected = {{"id", "101"}, {"kind", "山间徒步"},
-        {"img_id", "7001"}, {"k_status", "1"}, {"kind_auth", "0"}, {"uid", "20001"}, {"user_num", "1328"},
+        {"img_id", "7001"}, {"k_status", "1"}, {"kind_auth", "0"}, {"uid", "20001"}, {"user_num", "24"},
         {"class_id", "1"}, {"class_name", "户外运动"}, {"addr", "北京市海淀区香山路"}};
     for (const auto& [key, value] : expected)
         EXPECT_EQ(base::stringValue(settings, key), value) << key;

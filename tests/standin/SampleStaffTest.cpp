@@ -1,6 +1,9 @@
 #include "StandinTestSupport.h"
 
+#include "base/Files.h"
+
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,59 @@ TEST_F(SampleStaffTest, AnAppointedManagerJoinsTheStaffAndLeavesTheFans)
         base::intValue(call("pindao/pd_manager_del", {{"uid", "20002"}, {"kind_id", "101"}}, creator), "ret"),
         1);
     EXPECT_TRUE(holds(fans(creator), "20002"));
+}
+
+// Every channel's record counts the fans its fans page lists and shows their pictures, wherever the
+// record goes out; the creator heads the staff; appointing a fan, or removing them, moves the count.
+TEST_F(SampleStaffTest, AChannelsFansCountIsTheFansItsPageLists)
+{
+    const std::string viewer = sessionOf("20002");
+    auto counted = [&](const std::string& channel) {
+        return base::longLongValue(call("lbbs/bbs_info", {{"id", channel}}, viewer), "user_num");
+    };
+    auto listed = [&](const std::string& channel) {
+        return call("lbbs/bbs_index_mems2", {{"id", channel}, {"begin", "0"}, {"plen", "100"}}, viewer);
+    };
+    const auto sample = base::parseJson(base::readFile(folder() + "/channels.json").value_or(""));
+    ASSERT_TRUE(sample);
+    std::map<std::string, long long> fans;
+    for (const auto& channel : (*sample)["channels"]) {
+        const std::string id = base::stringValue(channel, "id");
+        SCOPED_TRACE(id);
+        const base::Json record = call("lbbs/bbs_info", {{"id", id}}, viewer);
+        const base::Json page = listed(id);
+        ASSERT_EQ(base::intValue(page, "not_have"), 1) << "one page holds them all";
+        EXPECT_EQ(base::longLongValue(record, "user_num"), static_cast<long long>(page["list"].size()));
+        std::vector<std::string> first = field(page, "list", "uid");
+        first.resize(std::min<size_t>(first.size(), 5));
+        EXPECT_EQ(field(record, "fansList", "uid"), first);
+        ASSERT_FALSE(page["mlist"].empty());
+        EXPECT_EQ(base::stringValue(page["mlist"][0], "uid"), base::stringValue(channel, "uid"));
+        EXPECT_EQ(base::intValue(page["mlist"][0], "pm"), 0);
+        fans[id] = base::longLongValue(record, "user_num");
+    }
+    // The channels the fans page showed empty under a count of thousands.
+    for (const char* id : {"3301", "212", "224"})
+        EXPECT_EQ(fans[id], 0) << id;
+    EXPECT_EQ(fans["223"], 11) << "every member but its creator reads the announcements";
+
+    // The recommended channels count as the records do.
+    const base::Json recommended = call("pindao/krv_app_tjpd", {{"begin", "0"}, {"plen", "50"}}, viewer);
+    ASSERT_FALSE(recommended["list"].empty());
+    for (const auto& channel : recommended["list"])
+        EXPECT_EQ(base::longLongValue(channel, "user_num"), fans[base::stringValue(channel, "id")])
+            << base::stringValue(channel, "id");
+
+    const std::string creator = sessionOf("20001");
+    ASSERT_EQ(
+        base::intValue(call("pindao/pd_manager_set", {{"uid", "20002"}, {"kind_id", "101"}}, creator), "ret"),
+        1);
+    EXPECT_EQ(counted("101"), fans["101"] - 1);
+    EXPECT_EQ(counted("101"), static_cast<long long>(listed("101")["list"].size()));
+    ASSERT_EQ(
+        base::intValue(call("pindao/pd_manager_del", {{"uid", "20002"}, {"kind_id", "101"}}, creator), "ret"),
+        1);
+    EXPECT_EQ(counted("101"), fans["101"]);
 }
 
 TEST_F(SampleStaffTest, CertificationListsFollowTheReviews)

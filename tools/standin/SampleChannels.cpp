@@ -28,6 +28,7 @@ namespace {
 
 const char* const kFollowedKind = "drunmel_pd";
 constexpr long long kPageSize = 10;
+constexpr size_t kFansPictured = 5;
 
 base::Json page(const std::vector<base::Json>& all, long long begin, long long length)
 {
@@ -143,6 +144,22 @@ bool SampleChannels::edit(const std::string& id, const base::Json& fields)
                 stored[key] = base::stringValue(fields, key);
         return true;
     }
+    return false;
+}
+
+bool SampleChannels::setFans(const std::string& id, const std::vector<base::Json>& fans)
+{
+    // The first few fans, enough for the pictures a channel's header shows.
+    base::Json pictures = base::Json::array();
+    for (size_t i = 0; i < std::min(fans.size(), kFansPictured); ++i)
+        pictures.push_back({{"uid", fans[i]["uid"]}, {"name", fans[i]["name"]}, {"tx_id", fans[i]["tx_id"]}});
+    std::lock_guard<std::mutex> lock(channelsMutex_);
+    for (auto& stored : channels_)
+        if (base::stringValue(stored, "id") == id) {
+            stored["user_num"] = std::to_string(fans.size());
+            stored["fansList"] = std::move(pictures);
+            return true;
+        }
     return false;
 }
 

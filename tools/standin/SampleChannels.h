@@ -24,7 +24,8 @@ namespace standin {
 //                                                   (a voice clip) and "attachments" [{"id", "path"
 //                                                   under files/, "name"}]
 // A record goes out with "kind_id", "kind_name", "class_name" and "today_num" added, the names other
-// replies read. Followed records change as members save theirs and last as long as the stand-in.
+// replies read; its "user_num" and "fansList" are set from the fans its fans page lists. Followed records
+// change as members save theirs and last as long as the stand-in.
 class SampleChannels {
 public:
     void load(const base::Json& sample);
@@ -51,6 +52,11 @@ public:
     // Changes name, description, icon, posting power and certification label of channel `id` from
     // `fields` (the keys it holds); false for a channel there is not.
     bool edit(const std::string& id, const base::Json& fields);
+
+    // The channel's fans count ("user_num") becomes the number of `fans`, the members its fans page
+    // lists, and its fans' pictures ("fansList") those of the first five; false for a channel there is
+    // not.
+    bool setFans(const std::string& id, const std::vector<base::Json>& fans);
 
     // The post template of a channel; nullopt for a channel without one.
     std::optional<base::Json> postTemplate(const std::string& id) const;

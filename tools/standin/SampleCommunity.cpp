@@ -299,6 +299,7 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     if (auto channels = readFile(fs::path(folder_) / "channels.json"))
         if (auto sample = base::parseJson(*channels))
             channels_.load(*sample);
+    settleFans();
     std::map<std::string, long long> pmByMember;
     for (const auto& member : members_)
         pmByMember[base::stringValue(member.record, "phone_uid")] = member.pm;

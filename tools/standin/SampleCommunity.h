@@ -116,6 +116,16 @@ private:
     // for another route.
     std::optional<Reply> staffAnswer(const Request& request);
     void loadStaff(const base::Json& sample);
+    // The fans a channel's fans page lists: its fans that are not on its staff. Caller holds
+    // staffMutex_.
+    std::vector<base::Json> listedFans(const std::string& channel) const;
+    // A channel whose staff.json entry names no fans has those of its record's "fansList"; then every
+    // record counts the fans its page lists. Runs once the channels and the staff are read.
+    void settleFans();
+    // The channel's record takes the count and pictures of the fans its page lists now.
+    void countFans(const std::string& channel);
+    // A member as the staff list shows one, with `pm`; nullopt for no member. Takes mutex_.
+    std::optional<base::Json> staffRecord(const std::string& uid, long long pm) const;
     // The review of certification posts (SampleReview.cpp); nullopt for another route.
     std::optional<Reply> reviewAnswer(const Request& request);
     // What the member of a session may do: 0 creator, 1 super manager, 2 manager, -1 anyone else.

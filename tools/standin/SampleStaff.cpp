@@ -1,9 +1,11 @@
-// A channel's managers and fans (a manager appointed joins the staff and leaves the fans' list), and
+// A channel's managers, its creator first, and fans (a manager appointed joins the staff and leaves the
+// fans' list; a channel's record counts the fans listed, and shows their pictures), and
 // the lists of certification channels: their notices, the members' applications (all of them for the
 // channel's reviewers, a member's own for anyone else) and each member's certification channels
 // (staff.json). Rights go by the session.
 
 #include "standin/Answers.h"
+#include "standin/MemberLevels.h"
 #include "standin/SampleCommunity.h"
 
 #include "base/JsonValue.h"
@@ -12,6 +14,8 @@
 #include <chrono>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace standin {
 
@@ -41,6 +45,78 @@ void SampleCommunity::loadStaff(const base::Json& sample)
     staff_ = sample.is_object() ? sample : base::Json::object();
 }
 
+std::vector<base::Json> SampleCommunity::listedFans(const std::string& channel) const
+{
+    const base::Json* staff = base::find(staff_, "channels");
+    staff = staff ? base::find(*staff, channel) : nullptr;
+    std::vector<base::Json> fans;
+    if (!staff)
+        return fans;
+    std::set<std::string> staffUids;
+    if (const base::Json* list = base::find(*staff, "managers"); list && list->is_array())
+        for (const auto& manager : *list)
+            staffUids.insert(base::stringValue(manager, "uid"));
+    // A manager is listed with the staff, not again among the fans.
+    if (const base::Json* list = base::find(*staff, "fans"); list && list->is_array())
+        for (const auto& fan : *list)
+            if (fan.is_object() && !staffUids.count(base::stringValue(fan, "uid")))
+                fans.push_back(fan);
+    return fans;
+}
+
+void SampleCommunity::settleFans()
+{
+    for (const auto& record : channels_.channelsOf("").value_or(std::vector<base::Json>{})) {
+        const std::string channel = base::stringValue(record, "id");
+        const base::Json* named = base::find(record, "fansList");
+        if (named && named->is_array() && !named->empty()) {
+            std::lock_guard<std::mutex> lock(staffMutex_);
+            base::Json& channels = staff_["channels"];
+            if (!channels.is_object())
+                channels = base::Json::object();
+            base::Json& entry = channels[channel];
+            if (!entry.is_object())
+                entry = base::Json::object();
+            if (!base::find(entry, "fans")) {
+                base::Json fans = base::Json::array();
+                for (const auto& fan : *named)
+                    if (fan.is_object()) {
+                        const std::string uid = base::stringValue(fan, "uid");
+                        fans.push_back({{"uid", fan["uid"]}, {"name", base::stringOr(fan, "name", "")},
+                            {"tx_id", fan["tx_id"]}, {"user_level", levels_ ? levels_->of(uid, 1) : 1},
+                            {"ago", 0}});
+                    }
+                entry["fans"] = std::move(fans);
+            }
+        }
+        countFans(channel);
+    }
+}
+
+void SampleCommunity::countFans(const std::string& channel)
+{
+    std::vector<base::Json> fans;
+    {
+        std::lock_guard<std::mutex> lock(staffMutex_);
+        fans = listedFans(channel);
+    }
+    channels_.setFans(channel, fans);
+}
+
+std::optional<base::Json> SampleCommunity::staffRecord(const std::string& uid, long long pm) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& member : members_)
+        if (base::stringValue(member.record, "phone_uid") == uid) {
+            const long long level = base::longLongValue(member.me, "user_level");
+            return base::Json{{"uid", base::longLongValue(base::Json(uid))},
+                {"name", base::stringOr(member.record, "user_name", "")},
+                {"tx_id", base::longLongValue(member.record, "img_id")},
+                {"user_level", level > 0 ? level : 1}, {"pm", pm}};
+        }
+    return std::nullopt;
+}
+
 std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
 {
     if (!request.api)
@@ -54,29 +130,32 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
         const auto record = channels_.channel(channel);
         if (!record)
             return Reply::json(refusal("频道不存在"));
+        const std::string creatorUid = base::stringValue(*record, "uid");
+        // The creator heads the staff, whether or not staff.json names them.
+        std::optional<base::Json> creator = staffRecord(creatorUid, 0);
+        if (creator)
+            (*creator)["jia_time"] = base::longLongValue(*record, "create_time");
         std::lock_guard<std::mutex> lock(staffMutex_);
         const base::Json* staff = base::find(staff_, "channels");
         staff = staff ? base::find(*staff, channel) : nullptr;
         base::Json managers = base::Json::array();
         long long pm = -1;
-        if (!viewer.empty() && base::stringValue(*record, "uid") == viewer)
+        if (!viewer.empty() && creatorUid == viewer)
             pm = 0;
-        std::vector<base::Json> fans;
-        if (staff) {
-            std::set<std::string> staffUids;
+        if (staff)
             if (const base::Json* list = base::find(*staff, "managers"); list && list->is_array())
                 for (const auto& manager : *list) {
                     managers.push_back(memberRecord(manager, "jia_time", now));
-                    staffUids.insert(base::stringValue(manager, "uid"));
+                    if (base::stringValue(manager, "uid") == creatorUid)
+                        creator.reset();
                     if (pm < 0 && !viewer.empty() && base::stringValue(manager, "uid") == viewer)
                         pm = base::longLongValue(manager, "pm");
                 }
-            // A manager is listed with the staff, not again among the fans.
-            if (const base::Json* list = base::find(*staff, "fans"); list && list->is_array())
-                for (const auto& fan : *list)
-                    if (!staffUids.count(base::stringValue(fan, "uid")))
-                        fans.push_back(memberRecord(fan, "save_time", now));
-        }
+        if (creator)
+            managers.insert(managers.begin(), std::move(*creator));
+        std::vector<base::Json> fans;
+        for (const auto& fan : listedFans(channel))
+            fans.push_back(memberRecord(fan, "save_time", now));
         const long long begin = countParam(request.param("begin"), 0, 1000000);
         long long length = countParam(request.param("plen"), 10, 100);
         length = length < 1 ? 10 : length;
@@ -98,28 +177,22 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
         if (!channels_.channel(channel))
             return Reply::json(refusal("频道不存在"));
         const std::string uid = request.param("uid");
-        std::optional<base::Json> manager;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (const auto& member : members_)
-                if (base::stringValue(member.record, "phone_uid") == uid) {
-                    const long long level = base::longLongValue(member.me, "user_level");
-                    manager = base::Json{{"uid", base::longLongValue(base::Json(uid))},
-                        {"name", base::stringOr(member.record, "user_name", "")},
-                        {"tx_id", base::longLongValue(member.record, "img_id")},
-                        {"user_level", level > 0 ? level : 1}, {"pm", 2}, {"ago", 0}};
-                }
-        }
+        std::optional<base::Json> manager = staffRecord(uid, 2);
         if (!manager)
             return Reply::json(refusal("用户不存在"));
-        std::lock_guard<std::mutex> lock(staffMutex_);
-        base::Json& managers = staff_["channels"][channel]["managers"];
-        if (!managers.is_array())
-            managers = base::Json::array();
-        // Appointing a manager again changes nothing.
-        if (std::none_of(managers.begin(), managers.end(),
-                [&uid](const base::Json& held) { return base::stringValue(held, "uid") == uid; }))
-            managers.push_back(std::move(*manager));
+        (*manager)["ago"] = 0;
+        {
+            std::lock_guard<std::mutex> lock(staffMutex_);
+            base::Json& managers = staff_["channels"][channel]["managers"];
+            if (!managers.is_array())
+                managers = base::Json::array();
+            // Appointing a manager again changes nothing.
+            if (std::none_of(managers.begin(), managers.end(),
+                    [&uid](const base::Json& held) { return base::stringValue(held, "uid") == uid; }))
+                managers.push_back(std::move(*manager));
+        }
+        // A fan appointed leaves the fans: the count follows.
+        countFans(channel);
         return Reply::json(done("设置管理员成功"));
     }
 
@@ -133,15 +206,19 @@ std::optional<Reply> SampleCommunity::staffAnswer(const Request& request)
         const std::string uid = request.param("uid");
         if (record && base::stringValue(*record, "uid") == uid)
             return Reply::json(refusal("不能删除频道创建者"));
-        std::lock_guard<std::mutex> lock(staffMutex_);
-        base::Json& managers = staff_["channels"][channel]["managers"];
-        if (!managers.is_array())
-            return Reply::json(refusal("该用户不是管理员"));
-        const auto before = managers.size();
-        for (auto it = managers.begin(); it != managers.end();)
-            it = base::stringValue(*it, "uid") == uid ? managers.erase(it) : std::next(it);
-        if (managers.size() == before)
-            return Reply::json(refusal("该用户不是管理员"));
+        {
+            std::lock_guard<std::mutex> lock(staffMutex_);
+            base::Json& managers = staff_["channels"][channel]["managers"];
+            if (!managers.is_array())
+                return Reply::json(refusal("该用户不是管理员"));
+            const auto before = managers.size();
+            for (auto it = managers.begin(); it != managers.end();)
+                it = base::stringValue(*it, "uid") == uid ? managers.erase(it) : std::next(it);
+            if (managers.size() == before)
+                return Reply::json(refusal("该用户不是管理员"));
+        }
+        // A manager removed who is a fan is listed among the fans again.
+        countFans(channel);
         return Reply::json(done("删除管理员成功"));
     }
 
