@@ -4,6 +4,8 @@
 
 #include "FuzzHome.h"
 
+#include "../../tests/postpage/PostPageProbe.h"
+
 #include "base/Json.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -40,7 +42,7 @@ inline LoadedPostPage loadPostPage(const std::string& postId, const base::Json& 
         made.window->makeKeyAndVisible();
     }
     made.page->view();
-    made.page->handlePostInfoReply(postInfo);
+    PostPageProbe(*made.page).applyPostInfoReply(postInfo);
     return made;
 }
 

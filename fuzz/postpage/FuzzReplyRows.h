@@ -9,7 +9,7 @@ namespace fuzz {
 
 // The post page's flat reply list holds together: ordinals gap-free from 0, every reply's rows after
 // it, and the next page asked after the last ordinal.
-inline void checkReplyRows(const PostViewController::ReplyList& rows)
+inline void checkReplyRows(const PostReplyList::ReplyList& rows)
 {
     size_t next = 0;
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,9 +1,10 @@
-// Any JSON as the post page's post-info reply, read as from a plain, a points and a money channel:
-// a failed reply gives nothing; otherwise the reply rows are numbered without gaps, every voice clip
-// became a tag, every file element got a size text and a one-line name while the post keeps the name
-// as the service sent it, and the header's text is the post's whole text or its preview.
+// Any JSON as the post page's post-info reply: a failed reply gives nothing; otherwise the reply rows are
+// numbered without gaps, every voice clip became a tag, every file element got a size text and a one-line
+// name while the post keeps the name as the service sent it, and the header's text is the post's whole text
+// or its preview.
 #include "models/posts/Post.h"
-#include "postpage/page/PostViewController.h"
+#include "postpage/public/PostInfoActions.h"
+#include "postpage/replies/PostReplyList.h"
 
 #include "FuzzQuiet.h"
 #include "FuzzReplyRows.h"
@@ -30,7 +31,7 @@ bool hasLineBreak(const std::string& text)
 }
 
 // A file element's name fits its row's one line; the post keeps, for an edit, the name as it came.
-void checkFileNames(const PostViewController::PostInfo& info, const base::Json& reply)
+void checkFileNames(const postactions::PostInfo& info, const base::Json& reply)
 {
     const base::Json* files = base::find(reply, "file_info");
     for (const auto& element : info.elements) {
@@ -52,16 +53,17 @@ void checkFileNames(const PostViewController::PostInfo& info, const base::Json& 
     }
 }
 
-void check(const base::Json& reply, bool gift, bool money)
+void check(const base::Json& reply)
 {
-    const auto info = PostViewController::readPostInfo(reply, gift, money);
+    const auto result = ActionRequest::read<postactions::FetchPostInfo>(reply);
     if (!reply.is_object() || base::intValue(reply, "ret") == 0) {
-        if (info)
+        if (result.isDone())
             __builtin_trap();
         return;
     }
-    if (!info || !info->post)
+    if (!result.isDone() || !result.data().post)
         __builtin_trap();
+    const postactions::PostInfo* info = &result.data();
     fuzz::checkReplyRows(info->replies);
     // A fresh page numbers each reply's sub-replies 1, 2, 3, ...
     for (size_t i = 1; i < info->replies.size(); ++i) {
@@ -69,8 +71,8 @@ void check(const base::Json& reply, bool gift, bool money)
         if (range.length != 0 && range.length != info->replies[i - 1]->range.length + 1)
             __builtin_trap();
     }
-    if (info->buyGiftPostChannel && info->buyMoneyPostChannel
-        && (info->k_status == 64 || info->k_status == 32))
+    if ((info->sale == postactions::PostInfo::Sale::Points) != (info->k_status == 64)
+        || (info->sale == postactions::PostInfo::Sale::Money) != (info->k_status == 32))
         __builtin_trap();
     const std::string whole = info->post->content.value_or("");
     if (info->text != whole && info->text != info->post->content_simple.value_or(""))
@@ -92,16 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!json)
         return 0;
-    check(*json, false, false);
-    check(*json, true, false);
-    check(*json, false, true);
+    check(*json);
     // The rewrite leaves no clip fields behind and never touches a record twice.
-    base::Json copy = PostViewController::rewriteVoiceTags(*json);
+    base::Json copy = postactions::rewriteVoiceTags(*json);
     if (copy.is_object() && base::stringValue(copy, "xkind").empty() && base::has(copy, "xid")
         && base::has(*json, "xid") && base::stringValue(*json, "xkind") == "audio"
         && base::longLongValue(*json, "xid") >= 1 && base::longLongValue(*json, "xlen") >= 1)
         __builtin_trap();
-    if (PostViewController::rewriteVoiceTags(copy) != copy)
+    if (postactions::rewriteVoiceTags(copy) != copy)
         __builtin_trap();
     return 0;
 }

@@ -39,13 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     auto& page = *loaded().page;
     // An empty offer opens no sheet and forgets the last one.
-    if (auto open = page.menu().openSheet())
+    if (auto open = probe(page).menu().openSheet())
         open->removeFromSuperview();
-    page.menu().handleChannelKindReply(*reply);
-    const auto channels = PostMenu::channelsOfKindReply(*reply);
-    if (channels.size() != page.menu().movedChannels().size())
+    const auto targets = ActionRequest::read<postactions::FetchMoveTargets>(*reply);
+    probe(page).menu().handleChannelKindReply(targets);
+    const auto& channels = targets.data().channels;
+    if (channels.size() != probe(page).menu().movedChannels().size())
         std::abort();
-    auto sheet = page.menu().openSheet();
+    auto sheet = probe(page).menu().openSheet();
     if (channels.empty() != (sheet == nullptr))
         std::abort();
     if (sheet && sheet->btnArrayM().size() != channels.size())

@@ -48,27 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto parsed = base::parseJson(std::string(reinterpret_cast<const char*>(data), size));
     const base::Json reply = parsed.value_or(base::Json());
 
-    const auto& header = page->postView();
+    const auto& header = probe(page).postView();
     const std::string before = header->prizeUserLabel()->text();
-    const size_t rewardersBefore = header->list.size();
+    const size_t rewardersBefore = header->rewarders().list.size();
     const auto rewarders = ActionRequest::read<postactions::FetchRewardList>(reply);
-    page->money().handleRewardListReply(rewarders);
+    probe(page).money().handleRewardListReply(rewarders);
     const bool taken = rewarders.isDone();
     if (taken
         && header->prizeUserLabel()->text()
-            != std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"))
+            != std::to_string(header->rewarders().list.size()) + QLLocalizable::localizedString("人打赏"))
         std::abort();
-    if (!taken && (header->prizeUserLabel()->text() != before || header->list.size() != rewardersBefore))
+    if (!taken
+        && (header->prizeUserLabel()->text() != before || header->rewarders().list.size() != rewardersBefore))
         std::abort();
 
     HNPTradeWindow::shareWindow()->setNoDellocVc(nullptr);
-    page->money().handleAccountInfoReply(
+    probe(page).money().handleAccountInfoReply(
         ActionRequest::read<postactions::FetchPointsAccount>(reply), "林小溪", "20001");
     if (!taken && HNPTradeWindow::shareWindow()->noDellocVc())
         std::abort();
     if (!header->prizeBtn()->isUserInteractionEnabled())
         std::abort();
 
-    page->money().handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(reply));
+    probe(page).money().handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(reply));
     return 0;
 }

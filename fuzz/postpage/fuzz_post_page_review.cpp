@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The reply as the application the page was opened on and the review state of the post.
     const fuzz::LoadedPostPage state = loaded(*reply, base::intValue(*reply, "auth_status"));
     PostViewController& page = *state.page;
-    const auto& button = page.postView()->prizeBtn();
+    const auto& button = probe(page).postView()->prizeBtn();
     const bool accepted = ActionRequest::read<postactions::ReviewPost>(*reply).isDone();
 
     // The permission reply as the member's rights, then the buttons dressed by them.
@@ -64,26 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PostMenu::sharedUserPm() = std::make_shared<KrvUserPm>(rights);
     // Kept in memory only: millions of inputs write no file.
     base::UserDefaults::standard().setInteger("userPm", rights.pmValue());
-    page.review().setupReviewBtnForApplication();
-    page.review().setupReviewBtnForStatus();
+    probe(page).review().setupReviewBtnForApplication();
+    probe(page).review().setupReviewBtnForStatus();
 
     // The reply as the answer to a pass, then to a rejection.
     button->setTitle("审核");
-    page.taps().postViewClickedReview();
-    page.review().handleReviewReply(accepted, 1, "");
-    if (shown(page.review().coverView()) || shown(page.review().opproveView())
+    probe(page).taps().postViewClickedReview();
+    probe(page).review().handleReviewReply(accepted, 1, "");
+    if (shown(probe(page).review().coverView()) || shown(probe(page).review().opproveView())
         || (button->currentTitle() == "通过") != accepted)
         __builtin_trap();
 
-    page.taps().postViewClickedReview();
-    page.review().clickNO(*page.review().opproveView());
-    page.review().opproveView2()->textView->setText("资料不全");
+    probe(page).taps().postViewClickedReview();
+    probe(page).review().clickNO(*probe(page).review().opproveView());
+    probe(page).review().opproveView2()->textView->setText("资料不全");
     button->setTitle("审核");
-    page.review().handleReviewReply(accepted, 2, "资料不全");
-    if (shown(page.review().coverView()) || shown(page.review().opproveView2())
+    probe(page).review().handleReviewReply(accepted, 2, "资料不全");
+    if (shown(probe(page).review().coverView()) || shown(probe(page).review().opproveView2())
         || (button->currentTitle() == "不通过") != accepted)
         __builtin_trap();
-    if (page.review().opproveView2()->textView->text() != (accepted ? "" : "资料不全"))
+    if (probe(page).review().opproveView2()->textView->text() != (accepted ? "" : "资料不全"))
         __builtin_trap();
     return 0;
 }

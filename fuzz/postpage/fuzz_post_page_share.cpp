@@ -39,10 +39,10 @@ fuzz::LoadedPostPage& loaded()
     static fuzz::LoadedPostPage made = [] {
         auto out = fuzz::loadPostPage("900001", samplePost(), false);
         out.navigation->view()->setFrame({0, 0, 375, 667});
-        out.page->tableView()->layoutIfNeeded();
+        probe(out.page).tableView()->layoutIfNeeded();
         // Off a window the table may make no rows: the share row is made for its praise controls then.
-        if (!out.page->sharing().praiseButton() || !out.page->sharing().praiseCountLabel())
-            out.page->sharing().cell(*out.page->tableView());
+        if (!probe(out.page).sharing().praiseButton() || !probe(out.page).sharing().praiseCountLabel())
+            probe(out.page).sharing().cell(*probe(out.page).tableView());
         return out;
     }();
     return made;
@@ -68,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PostViewController& page = *state.page;
 
     // Praisers.
-    page.sharing().praiseCountLabel()->setText("-");
-    const bool wasSelected = page.sharing().praiseButton()->isSelected();
+    probe(page).sharing().praiseCountLabel()->setText("-");
+    const bool wasSelected = probe(page).sharing().praiseButton()->isSelected();
     const auto praisers = ActionRequest::read<postactions::FetchPraisers>(reply);
-    page.sharing().handlePraisersReply(praisers);
-    const std::string count = page.sharing().praiseCountLabel()->text();
+    probe(page).sharing().handlePraisersReply(praisers);
+    const std::string count = probe(page).sharing().praiseCountLabel()->text();
     const bool applies = praisers.isDone();
-    if (!applies && (count != "-" || page.sharing().praiseButton()->isSelected() != wasSelected))
+    if (!applies && (count != "-" || probe(page).sharing().praiseButton()->isSelected() != wasSelected))
         __builtin_trap();
     if (applies) {
         const base::Json* list = base::find(reply, "list");
@@ -82,22 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!isCount(count, most))
             __builtin_trap();
     }
-    if (wasSelected && !page.sharing().praiseButton()->isSelected())
+    if (wasSelected && !probe(page).sharing().praiseButton()->isSelected())
         __builtin_trap();
-    page.sharing().praiseButton()->setSelected(false);
+    probe(page).sharing().praiseButton()->setSelected(false);
 
     // Share address.
     // Each reply sets the address afresh.
-    page.sharing().handleShareUrlReply(reply);
+    probe(page).sharing().handleShareUrlReply(ActionRequest::read<postactions::FetchShareUrl>(reply));
     const base::Json* url = base::find(reply, "url");
     const bool given = url && url->is_string() && !url->get<std::string>().empty();
-    if (page.sharing().serviceShareUrl().empty()
-        || page.sharing().serviceShareUrl()
+    if (probe(page).sharing().serviceShareUrl().empty()
+        || probe(page).sharing().serviceShareUrl()
             != (given ? url->get<std::string>() : PostSharing::fallbackShareUrl("900001")))
         __builtin_trap();
 
     // Share reward: its badges do not pile up over millions of inputs.
-    page.sharing().handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(reply));
+    probe(page).sharing().handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(reply));
     const auto children = state.navigation->view()->subviews();
     for (const auto& child : children)
         if (dynamic_cast<TRMTipLabel*>(child.get()))

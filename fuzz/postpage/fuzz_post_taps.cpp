@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             digits += c;
     if (digits.empty())
         digits = "1";
-    const std::string display = PostViewController::fileSizeText(static_cast<float>(size));
+    const std::string display = postactions::fileSizeText(static_cast<float>(size));
     const auto built = PostPageTaps::downloadFileFromString(
         "[file:" + digits + ":" + digits + "]:" + display + ":" + text);
     if (!built || built->attachmentId != digits || built->displaySize != display || built->fileName != text)

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto json = base::parseJson(std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4));
     if (!json)
         return 0;
-    PostViewController::ReplyList rows;
+    PostReplyList::ReplyList rows;
     PostReplyList::appendReplyPage(rows, *json);
     PostReplyList::appendReplyPage(rows, *json);
     fuzz::checkReplyRows(rows);

@@ -4,7 +4,6 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
-#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -166,15 +165,32 @@ std::optional<std::vector<std::string>> FetchPraisers::read(const base::Json& re
     return uids;
 }
 
-std::string postInfoFailureText(const base::Json& reply)
+ActionCall FetchShareUrl::call() const
 {
-    const base::Json* msg = base::find(reply, "msg");
-    if (msg && msg->is_string() && msg->get<std::string>() == "session_error")
-        return QLLocalizable::localizedString("会话超时！请重试.");
-    if (msg && !msg->is_null())
-        return QLLocalizable::localizedString("原因") + ":" + base::stringValue(*msg);
-    // No reason given: say what a failed transfer says rather than "(null)".
-    return QLLocalizable::localizedString("请求超时！请重试。");
+    return {ApiUrl::getShareUrl(), {{"app_kind", appKind}, {"post_id", postId}}};
+}
+
+std::optional<std::string> FetchShareUrl::read(const base::Json& reply)
+{
+    const base::Json* address = base::find(reply, "url");
+    return address && address->is_string() ? address->get<std::string>() : std::string();
+}
+
+ActionCall FetchMoveTargets::call() const
+{
+    return {ApiUrl::getChannelKindUrlStr(), {{"k_status", kStatus}, {"kind_id", kindId}}};
+}
+
+std::optional<MoveTargets> FetchMoveTargets::read(const base::Json& reply)
+{
+    MoveTargets targets;
+    if (const base::Json* list = base::find(reply, "list"); list && list->is_array())
+        for (const auto& item : *list)
+            if (item.is_object())
+                targets.channels.push_back(Pindao::getPindaoByJson(item));
+    if (targets.channels.empty())
+        targets.message = replyMessage(reply);
+    return targets;
 }
 
 } // namespace postactions

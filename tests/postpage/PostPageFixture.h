@@ -5,6 +5,8 @@
 
 #include "postpage/page/PostViewController.h"
 
+#include "PostPageProbe.h"
+
 #include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"

@@ -114,7 +114,7 @@ std::string joined(const KRCoreTextArray& elements)
     return text;
 }
 
-std::vector<std::pair<size_t, size_t>> ranges(const PostViewController::ReplyList& list)
+std::vector<std::pair<size_t, size_t>> ranges(const PostReplyList::ReplyList& list)
 {
     std::vector<std::pair<size_t, size_t>> out;
     for (const auto& row : list)
@@ -165,7 +165,7 @@ TEST_F(PostPageLoadTest, PostInfoAsksItsParametersInOrderAndMinusOneWithoutAnId)
 {
     LastPosition::shared().address = "杭州";
     auto page = open(standin::Reply::json(postInfo()), [](postpage::PostOpening& p) { p.postId = ""; });
-    EXPECT_EQ(page->postID(), "-1");
+    EXPECT_EQ(probe(page).postID(), "-1");
 
     const auto sent = server().requests(kPostInfo).front();
     const std::vector<std::pair<std::string, std::string>> expected = {{"post_id", "-1"},
@@ -200,7 +200,7 @@ TEST_F(PostPageLoadTest, TheRouteGivesAPageWithoutAnIdMinusOne)
         auto page = std::dynamic_pointer_cast<PostViewController>(
             ScreenRouter::shared().make(routes::kPost, c.parameters));
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->postID(), c.id);
+        EXPECT_EQ(probe(page).postID(), c.id);
     }
 }
 
@@ -216,57 +216,57 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
     const std::vector<StateCase> cases = {
         {"points channel, not bought", {{"k_status", 64}, {"is_purchase", 0}}, {},
             [](PostViewController& p) {
-                EXPECT_TRUE(p.isBuyGiftPostChannel());
-                EXPECT_FALSE(p.isBuyMoneyPostChannel());
-                EXPECT_EQ(p.postView()->buyPostViewFlag, 1);
-                EXPECT_FALSE(p.postView()->isHaveBuyPost());
-                EXPECT_EQ(joined(p.postView()->regularMatchArray), "预览");
+                EXPECT_TRUE(probe(p).isBuyGiftPostChannel());
+                EXPECT_FALSE(probe(p).isBuyMoneyPostChannel());
+                EXPECT_EQ(probe(p).postView()->shown().buyPostViewFlag, 1);
+                EXPECT_FALSE(probe(p).postView()->isHaveBuyPost());
+                EXPECT_EQ(joined(probe(p).postView()->shown().elements), "预览");
             }},
         {"money channel opened as points, bought", {{"k_status", 32}, {"is_purchase", 1}},
             [](postpage::PostOpening& p) { p.buyGiftPostChannel = true; },
             [](PostViewController& p) {
-                EXPECT_TRUE(p.isBuyMoneyPostChannel());
-                EXPECT_FALSE(p.isBuyGiftPostChannel());
-                EXPECT_EQ(p.postView()->buyPostViewFlag, 2);
-                EXPECT_TRUE(p.postView()->isHaveBuyPost());
-                EXPECT_EQ(joined(p.postView()->regularMatchArray), "全文");
+                EXPECT_TRUE(probe(p).isBuyMoneyPostChannel());
+                EXPECT_FALSE(probe(p).isBuyGiftPostChannel());
+                EXPECT_EQ(probe(p).postView()->shown().buyPostViewFlag, 2);
+                EXPECT_TRUE(probe(p).postView()->isHaveBuyPost());
+                EXPECT_EQ(joined(probe(p).postView()->shown().elements), "全文");
             }},
         {"paid post without a purchase mark shows the whole text", {{"k_status", 32}}, {},
-            [](PostViewController& p) { EXPECT_EQ(joined(p.postView()->regularMatchArray), "全文"); }},
+            [](PostViewController& p) { EXPECT_EQ(joined(probe(p).postView()->shown().elements), "全文"); }},
         {"FM channel is never a web page", {{"k_status", 4}, {"post_view", "hlink"}}, {},
             [](PostViewController& p) {
-                EXPECT_FALSE(p.isHlink());
-                EXPECT_FALSE(p.postView()->isRichText());
+                EXPECT_FALSE(probe(p).isHlink());
+                EXPECT_FALSE(probe(p).postView()->isRichText());
             }},
         {"web page form", {{"post_view", "hlink"}, {"content_simple", "简介[img:123456]"}}, {},
             [](PostViewController& p) {
-                EXPECT_TRUE(p.isHlink());
-                EXPECT_EQ(p.sharing().webPageShareDesc(), "简介");
-                EXPECT_TRUE(p.postView()->isRichText());
-                EXPECT_EQ(p.postView()->showContent, "全文");
+                EXPECT_TRUE(probe(p).isHlink());
+                EXPECT_EQ(probe(p).sharing().webPageShareDesc(), "简介");
+                EXPECT_TRUE(probe(p).postView()->isRichText());
+                EXPECT_EQ(probe(p).postView()->shown().webContent, "全文");
             }},
         {"channel 2 is never a web page", {{"post_view", "hlink"}, {"kind_id", 2}}, {},
             [](PostViewController& p) {
-                EXPECT_FALSE(p.isHlink());
-                EXPECT_EQ(p.sharing().webPageShareDesc(), "");
+                EXPECT_FALSE(probe(p).isHlink());
+                EXPECT_EQ(probe(p).sharing().webPageShareDesc(), "");
             }},
         {"web page of an unbought paid post keeps the element stack",
             {{"post_view", "hlink"}, {"k_status", 64}, {"is_purchase", 0}}, {},
             [](PostViewController& p) {
-                EXPECT_TRUE(p.isHlink());
-                EXPECT_FALSE(p.postView()->isRichText());
+                EXPECT_TRUE(probe(p).isHlink());
+                EXPECT_FALSE(probe(p).postView()->isRichText());
             }},
         {"voice clip of the post and of a reply",
             {{"xkind", "audio"}, {"xid", 55}, {"xlen", "3000"},
                 {"list", {reply(0, nullptr, {{"xkind", "audio"}, {"xid", "9"}, {"xlen", 1200}})}}},
             {},
             [](PostViewController& p) {
-                EXPECT_EQ(p.post()->content.value_or(""), "全文\n[yy:55:3000]\n");
-                const auto first = std::static_pointer_cast<KRReply>(p.replyList().at(0));
+                EXPECT_EQ(probe(p).post()->content.value_or(""), "全文\n[yy:55:3000]\n");
+                const auto first = std::static_pointer_cast<KRReply>(probe(p).replyList().at(0));
                 EXPECT_EQ(first->content.value_or(""), "回复0\n[yy:9:1200]\n");
             }},
         {"malformed voice fields add no tag", {{"xkind", "audio"}, {"xid", "abc"}, {"xlen", 3000}}, {},
-            [](PostViewController& p) { EXPECT_EQ(p.post()->content.value_or(""), "全文"); }},
+            [](PostViewController& p) { EXPECT_EQ(probe(p).post()->content.value_or(""), "全文"); }},
         {"file sizes",
             {{"content", "[file:11:a][file:12:b][file:13:c]"},
                 {"file_info",
@@ -275,15 +275,15 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
             {},
             [](PostViewController& p) {
                 std::vector<std::string> sizes;
-                for (const auto& e : p.postView()->regularMatchArray)
+                for (const auto& e : probe(p).postView()->shown().elements)
                     if (e->kind == 4)
                         sizes.push_back(e->fileSize);
                 EXPECT_EQ(sizes, (std::vector<std::string>{"1024.00KB", "2.00MB", "1.00GB"}));
-                const auto& first = p.postView()->regularMatchArray.at(0);
+                const auto& first = probe(p).postView()->shown().elements.at(0);
                 EXPECT_EQ(first->fileName, "a.pdf");
                 EXPECT_EQ(first->fileType, "pdf");
                 EXPECT_EQ(first->fileMD5, "m11");
-                EXPECT_EQ(p.post()->AttachmentParameterDic.value("file_name_11", ""), "a.pdf");
+                EXPECT_EQ(probe(p).post()->AttachmentParameterDic.value("file_name_11", ""), "a.pdf");
             }},
         {"a name of several lines shows on one",
             {{"content", "[file:11:2048]"},
@@ -291,44 +291,45 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
                     {{"file_name_11", "第一行\r\n第二行\n第三行\u2028尾.pdf"}, {"file_size_11", 2048}}}},
             {},
             [this](PostViewController& p) {
-                const auto& file = p.postView()->regularMatchArray.at(0);
+                const auto& file = probe(p).postView()->shown().elements.at(0);
                 EXPECT_EQ(file->fileName, "第一行 第二行 第三行 尾.pdf");
                 EXPECT_TRUE(ui.findText("第一行 第二行 第三行 尾.pdf"));
                 // What goes back to the service when the post is edited stays as it came.
-                EXPECT_EQ(p.post()->AttachmentParameterDic.value("file_name_11", ""),
+                EXPECT_EQ(probe(p).post()->AttachmentParameterDic.value("file_name_11", ""),
                     "第一行\r\n第二行\n第三行\u2028尾.pdf");
             }},
         {"certification tags", {{"user_group", {{{"title", "认证"}, {"kind_id", 8}}, 5}}}, {},
-            [](PostViewController& p) { EXPECT_EQ(p.opproveArr().size(), 1u); }},
+            [](PostViewController& p) { EXPECT_EQ(probe(p).opproveArr().size(), 1u); }},
         {"no certification tags", base::Json::object(), {},
-            [](PostViewController& p) { EXPECT_TRUE(p.opproveArr().empty()); }},
+            [](PostViewController& p) { EXPECT_TRUE(probe(p).opproveArr().empty()); }},
         // Without a usable "pm" the reader holds no right in the channel (may not delete others' replies).
-        {"no pm", base::Json::object(), {}, [](PostViewController& p) { EXPECT_EQ(p.pm(), -1); }},
-        {"unreadable pm", {{"pm", "管理员"}}, {}, [](PostViewController& p) { EXPECT_EQ(p.pm(), -1); }},
+        {"no pm", base::Json::object(), {}, [](PostViewController& p) { EXPECT_EQ(probe(p).pm(), -1); }},
+        {"unreadable pm", {{"pm", "管理员"}}, {},
+            [](PostViewController& p) { EXPECT_EQ(probe(p).pm(), -1); }},
         {"null praisers", {{"praise_users", nullptr}}, {},
-            [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers().has_value()); }},
+            [](PostViewController& p) { EXPECT_FALSE(probe(p).praiseUsers().has_value()); }},
         {"\"null\" praisers", {{"praise_users", "null"}}, {},
-            [](PostViewController& p) { EXPECT_FALSE(p.praiseUsers().has_value()); }},
+            [](PostViewController& p) { EXPECT_FALSE(probe(p).praiseUsers().has_value()); }},
         {"praisers and counts",
             {{"praise_users", "甲,乙"}, {"reply_num", 230}, {"pm", 2}, {"is_nm", 1}, {"up_post_id", 50},
                 {"k_status", 128}, {"auth_status", 2}, {"voice_channel", 1}},
             {},
             [](PostViewController& p) {
-                EXPECT_EQ(p.praiseUsers().value_or(""), "甲,乙");
-                EXPECT_EQ(p.replies().totalReply(), 230);
-                EXPECT_EQ(p.pm(), 2);
-                EXPECT_EQ(p.niminUser(), 1);
-                EXPECT_EQ(p.upPostId(), "50");
-                EXPECT_EQ(p.kStatus(), 128);
-                EXPECT_EQ(p.authStatus(), 2);
-                EXPECT_TRUE(p.postView()->isFMChannel());
+                EXPECT_EQ(probe(p).praiseUsers().value_or(""), "甲,乙");
+                EXPECT_EQ(probe(p).replies().totalReply(), 230);
+                EXPECT_EQ(probe(p).pm(), 2);
+                EXPECT_EQ(probe(p).niminUser(), 1);
+                EXPECT_EQ(probe(p).upPostId(), "50");
+                EXPECT_EQ(probe(p).kStatus(), 128);
+                EXPECT_EQ(probe(p).authStatus(), 2);
+                EXPECT_TRUE(probe(p).postView()->isFMChannel());
             }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = open(standin::Reply::json(postInfo(c.extra)), c.opened);
-        ASSERT_NE(page->post(), nullptr);
-        EXPECT_EQ(page->maskView()->superview(), nullptr);
+        ASSERT_NE(probe(page).post(), nullptr);
+        EXPECT_EQ(probe(page).maskView()->superview(), nullptr);
         c.check(*page);
     }
 }
@@ -343,9 +344,9 @@ TEST_F(PostPageLoadTest, ANonMusicPostLeavesTheMusicListAlone)
         kept->postId = "77";
         MusicManager::shareManager().setModels({kept});
         auto page = open(standin::Reply::json(postInfo({{"voice_channel", music ? 1 : 0}})));
-        EXPECT_EQ(page->postView()->fmView() != nullptr, music);
-        EXPECT_EQ(page->postView()->isFMChannel(), music);
-        EXPECT_EQ(page->postView()->contentTextView()->isHidden(), music);
+        EXPECT_EQ(probe(page).postView()->fmView() != nullptr, music);
+        EXPECT_EQ(probe(page).postView()->isFMChannel(), music);
+        EXPECT_EQ(probe(page).postView()->contentTextView()->isHidden(), music);
         ASSERT_EQ(MusicManager::shareManager().countOfModels(), 1);
         EXPECT_EQ(MusicManager::shareManager().dataArray()[0]->postId, music ? "51" : "77");
     }
@@ -399,7 +400,7 @@ TEST_F(PostPageLoadTest, AMusicPostShowsItsOwnTrack)
         for (const auto& [key, value] : c.clip.items())
             extra[key] = value;
         auto page = open(standin::Reply::json(postInfo(extra)));
-        const auto bar = page->postView()->fmView();
+        const auto bar = probe(page).postView()->fmView();
         ASSERT_TRUE(bar);
         EXPECT_FALSE(bar->isHidden());
         EXPECT_EQ(bar->TotalTimeLab()->text(), c.length);
@@ -422,7 +423,7 @@ TEST_F(PostPageLoadTest, AMusicPostShowsItsOwnTrack)
     MusicManager::shareManager().modelAtModel(1);
     auto page
         = open(standin::Reply::json(postInfo({{"voice_channel", 1}, {"content_simple", "[yy:9107:59999]"}})));
-    const auto bar = page->postView()->fmView();
+    const auto bar = probe(page).postView()->fmView();
     ASSERT_TRUE(bar);
     EXPECT_FALSE(bar->nextBtn()->isHidden());
     EXPECT_EQ(bar->currentIndex, 1);
@@ -442,7 +443,7 @@ TEST_F(PostPageLoadTest, TheTemplateItemFollowsTheCachedChannelKind)
                 "lbbs/bbs_info#uid:" + BrintUtil::getUdidStr() + "#id:7", {{"ret", 1}, {"k_status", *kind}}));
         }
         auto page = open(standin::Reply::json(postInfo()));
-        EXPECT_EQ(page->menu().offersTemplate(), offered);
+        EXPECT_EQ(probe(page).menu().offersTemplate(), offered);
     }
 }
 
@@ -462,7 +463,7 @@ TEST_F(PostPageLoadTest, ThePermissionIsAskedAtLoadAndBelongsToTheMemberWhoAsked
              standin::Reply::text("<html><body>502</body></html>", "text/html")}) {
         const size_t asked = server().requests(kUserPm).size();
         server().enqueue(kUserPm, reply);
-        page->menu().fetchUserPm({});
+        probe(page).menu().fetchUserPm({});
         settleRequests(kUserPm, asked + 1);
         ASSERT_TRUE(PostMenu::sharedUserPm());
         EXPECT_EQ(PostMenu::sharedUserPm()->pmValue(), 2);
@@ -476,10 +477,10 @@ TEST_F(PostPageLoadTest, ThePermissionIsAskedAtLoadAndBelongsToTheMemberWhoAsked
 TEST_F(PostPageLoadTest, ALoadedPostShowsItsCountsAndGoesIntoTheHistory)
 {
     auto page = open(standin::Reply::json(postInfo({{"isCollect", 1}})));
-    EXPECT_EQ(page->zanView()->replyNum(), 3);
-    EXPECT_EQ(page->zanView()->zanNum, 7);
-    EXPECT_TRUE(page->zanView()->colloctBtn()->isSelected());
-    ASSERT_EQ(page->replyList().size(), 3u);
+    EXPECT_EQ(probe(page).zanView()->replyNum(), 3);
+    EXPECT_EQ(probe(page).zanView()->zanNum, 7);
+    EXPECT_TRUE(probe(page).zanView()->colloctBtn()->isSelected());
+    ASSERT_EQ(probe(page).replyList().size(), 3u);
     const base::Json history = PVHistory::getPVHistors();
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(base::stringValue(history[0], "id"), "51");
@@ -532,10 +533,10 @@ TEST_F(PostPageLoadTest, AFailedFirstLoadTellsWhyAndClosesThePageLater)
         SCOPED_TRACE(c.name);
         auto page = open(c.reply());
         EXPECT_TRUE(toastShows(c.toast));
-        EXPECT_EQ(page->post(), nullptr);
-        EXPECT_EQ(page->kStatus(), 0);
+        EXPECT_EQ(probe(page).post(), nullptr);
+        EXPECT_EQ(probe(page).kStatus(), 0);
         EXPECT_TRUE(PVHistory::getPVHistors().empty());
-        EXPECT_NE(page->maskView()->superview(), nullptr);
+        EXPECT_NE(probe(page).maskView()->superview(), nullptr);
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
         advance(1.4);
         ui.settle();
@@ -558,7 +559,7 @@ TEST_F(PostPageLoadTest, ATimedOutFirstLoadSaysSo)
     waitUntilIdle();
     ui.settle();
     EXPECT_TRUE(toastShows("请求超时！请重试。"));
-    EXPECT_EQ(page->post(), nullptr);
+    EXPECT_EQ(probe(page).post(), nullptr);
     advance(1.5);
     ui.settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
@@ -595,18 +596,18 @@ TEST_F(PostPageLoadTest, AFailedReloadKeepsThePageAndWhatItShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = open(standin::Reply::json(postInfo()));
-        const auto shown = page->post();
+        const auto shown = probe(page).post();
         server().enqueue(kPostInfo, c.reply());
-        page->requestPostInfo();
+        probe(page).requestPostInfo();
         settleRequests(kPostInfo, 2);
         EXPECT_TRUE(toastShows(c.toast));
         advance(2);
         ui.settle();
         EXPECT_EQ(navigation->viewControllers().size(), 2u);
-        EXPECT_EQ(page->post(), shown);
-        EXPECT_EQ(page->replyList().size(), 3u);
-        EXPECT_EQ(page->replies().totalReply(), 3);
-        EXPECT_FALSE(page->isBuyGiftPostChannel());
+        EXPECT_EQ(probe(page).post(), shown);
+        EXPECT_EQ(probe(page).replyList().size(), 3u);
+        EXPECT_EQ(probe(page).replies().totalReply(), 3);
+        EXPECT_FALSE(probe(page).isBuyGiftPostChannel());
         EXPECT_EQ(PVHistory::getPVHistors().size(), 1u);
         server().clearRequests();
     }
@@ -618,11 +619,12 @@ TEST_F(PostPageLoadTest, RepliesOfWrongTypesLoadWithoutHarm)
         standin::Reply::json(postInfo({{"list", {1, "x", nullptr, reply(5, "bad"), reply(6, {sub(1), 3})}},
             {"user_group", "x"}, {"file_info", {1}}, {"content", "[file:1:2]"}, {"k_status", "abc"},
             {"praise_users", 7}, {"reply_num", {{"a", 1}}}, {"xkind", 3}, {"post_view", {1}}})));
-    ASSERT_NE(page->post(), nullptr);
-    EXPECT_EQ(ranges(page->replyList()), (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {1, 1}}));
-    EXPECT_EQ(page->praiseUsers().value_or(""), "7");
-    EXPECT_EQ(page->replies().totalReply(), 0);
-    EXPECT_FALSE(page->isHlink());
+    ASSERT_NE(probe(page).post(), nullptr);
+    EXPECT_EQ(
+        ranges(probe(page).replyList()), (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(probe(page).praiseUsers().value_or(""), "7");
+    EXPECT_EQ(probe(page).replies().totalReply(), 0);
+    EXPECT_FALSE(probe(page).isHlink());
 }
 
 TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
@@ -644,9 +646,9 @@ TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
         auto page = pushPage("51");
         // The reply is read at once; its text is laid out a slice per turn of the loop, which
         // answers meanwhile: a task posted again on every turn runs many times before the page shows.
-        ASSERT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
-        EXPECT_NE(page->maskView()->superview(), nullptr);
-        auto shown = [&] { return page->maskView()->superview() == nullptr; };
+        ASSERT_TRUE(pumpUntil([&] { return probe(page).post() != nullptr; }));
+        EXPECT_NE(probe(page).maskView()->superview(), nullptr);
+        auto shown = [&] { return probe(page).maskView()->superview() == nullptr; };
         int answers = 0;
         // The chain stops with this case, also when an assertion leaves it early.
         struct Answering {
@@ -669,7 +671,7 @@ TEST_F(PostPageLoadTest, HugeContentsShowWhileTheLoopKeepsAnswering)
         ui.settle();
 
         // The whole text, as high as all its lines.
-        const KRCoreTextArray& elements = page->postView()->regularMatchArray;
+        const KRCoreTextArray& elements = probe(page).postView()->shown().elements;
         ASSERT_EQ(elements.size(), 1u);
         EXPECT_EQ(elements[0]->string.size(), content->size());
         const float width = ExtensionConfig::getPostWidth();
@@ -706,15 +708,15 @@ TEST_F(PostPageLoadTest, AnOlderPostInfoReplyNeverReplacesANewerOne)
 {
     auto page = open(standin::Reply::json(postInfo()));
     auto older = server().hold(kPostInfo, standin::Reply::json(postInfo({{"subject", "旧"}})));
-    page->requestPostInfo();
+    probe(page).requestPostInfo();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kPostInfo).size() == 2; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"subject", "新"}})));
-    page->requestPostInfo();
-    ASSERT_TRUE(pumpUntil([&] { return page->post()->title == "新"; }));
+    probe(page).requestPostInfo();
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).post()->title == "新"; }));
     // The older one is answered last.
     older->release();
     waitUntilIdle();
-    EXPECT_EQ(page->post()->title.value_or(""), "新");
+    EXPECT_EQ(probe(page).post()->title.value_or(""), "新");
 }
 
 // Opened on the list's current track, the bar's step loads the post of the list's next track, which
@@ -730,13 +732,13 @@ TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
     MusicManager::shareManager().currentIndex = 0;
     auto page = open(standin::Reply::json(postInfo({{"voice_channel", 1}})));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"post_id", 77}, {"voice_channel", 1}})));
-    ASSERT_TRUE(page->postView()->fmView());
-    page->postView()->fmView()->nextBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+    ASSERT_TRUE(probe(page).postView()->fmView());
+    probe(page).postView()->fmView()->nextBtn()->sendActionsForControlEvents(ui::TouchUpInside);
     settleRequests(kPostInfo, 2);
-    EXPECT_EQ(page->postID(), "77");
+    EXPECT_EQ(probe(page).postID(), "77");
     EXPECT_EQ(server().requests(kPostInfo).back().param("post_id"), "77");
     EXPECT_EQ(MusicManager::shareManager().countOfModels(), 2);
-    EXPECT_FALSE(page->postView()->fmView()->nextBtn()->isHidden());
+    EXPECT_FALSE(probe(page).postView()->fmView()->nextBtn()->isHidden());
 }
 
 TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerAndTheHudGoesWhenThePageGoes)
@@ -746,8 +748,8 @@ TEST_F(PostPageLoadTest, TheCountersGoBackToTheOpenerAndTheHudGoesWhenThePageGoe
         p.delegate = opener;
         p.index = 4;
     });
-    page->zanView()->zanNum = 8;
-    page->zanView()->setReplyNum(5);
+    probe(page).zanView()->zanNum = 8;
+    probe(page).zanView()->setReplyNum(5);
     navigation->popViewController(true);
     // A HUD shown while the page is on its way out goes once it has gone.
     kits::ProgressHUD::show();
@@ -773,15 +775,15 @@ TEST_F(PostPageLoadTest, TheWheelLoadsTheNextRepliesAtTheListsEnd)
 {
     server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
     auto page = pushPage("900002");
-    ASSERT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).post() != nullptr; }));
     waitUntilIdle();
     ui.settle();
     const auto replyCount = [&] {
-        return std::count_if(page->replyList().begin(), page->replyList().end(),
+        return std::count_if(probe(page).replyList().begin(), probe(page).replyList().end(),
             [](const auto& row) { return PostReplyList::isReplyRow(row); });
     };
     ASSERT_EQ(replyCount(), 10);
-    auto table = page->hostTable();
+    auto table = probe(page).host().hostTable();
     for (long wanted : {20, 30}) {
         for (int turn = 0; turn < 400 && replyCount() < wanted; ++turn) {
             ui.scroll(ui.centerOf(*table), 0, 120);
@@ -802,9 +804,9 @@ TEST_F(PostPageLoadTest, TheWheelLoadsTheNextRepliesAtTheListsEnd)
 
 class PostReplyListTest : public VelmoraTest { };
 
-PostViewController::ReplyList listOf(const base::Json& items)
+PostReplyList::ReplyList listOf(const base::Json& items)
 {
-    PostViewController::ReplyList list;
+    PostReplyList::ReplyList list;
     PostReplyList::appendReplyPage(list, items);
     return list;
 }
@@ -869,7 +871,7 @@ TEST_F(PostReplyListTest, ASubReplyIsMeasuredAsItsRowShowsIt)
 
     base::Json byAuthor = record;
     byAuthor["uid"] = 20007;
-    PostViewController::ReplyList list;
+    PostReplyList::ReplyList list;
     PostReplyList::appendReplyPage(list, base::Json::array({reply(0, {record, byAuthor})}), "20007");
     ASSERT_EQ(list.size(), 3u);
     const auto& reader = static_cast<const KRSubReply&>(*list[1]);
@@ -902,7 +904,7 @@ TEST_F(PostReplyListTest, RemovingAReplyTakesItsSubRepliesAndClosesTheGap)
         PostReplyList::removeReply(list, c.index);
         EXPECT_EQ(ranges(list), c.expected);
     }
-    PostViewController::ReplyList empty;
+    PostReplyList::ReplyList empty;
     PostReplyList::removeReply(empty, 0);
     EXPECT_TRUE(empty.empty());
 }
@@ -952,11 +954,11 @@ TEST_F(PostReplyListTest, TheFooterMakesRoomForThePromptOnlyUnderAShortList)
 
 TEST_F(PostReplyListTest, FileSizesReadInTheirUnit)
 {
-    EXPECT_EQ(PostViewController::fileSizeText(0), "0.00KB");
-    EXPECT_EQ(PostViewController::fileSizeText(1048576), "1024.00KB");
-    EXPECT_EQ(PostViewController::fileSizeText(2097152), "2.00MB");
-    EXPECT_EQ(PostViewController::fileSizeText(999.0f * 1048576), "999.00MB");
-    EXPECT_EQ(PostViewController::fileSizeText(1073741824.0f), "1.00GB");
+    EXPECT_EQ(postactions::fileSizeText(0), "0.00KB");
+    EXPECT_EQ(postactions::fileSizeText(1048576), "1024.00KB");
+    EXPECT_EQ(postactions::fileSizeText(2097152), "2.00MB");
+    EXPECT_EQ(postactions::fileSizeText(999.0f * 1048576), "999.00MB");
+    EXPECT_EQ(postactions::fileSizeText(1073741824.0f), "1.00GB");
 }
 
 // ---- Paging on the page ----
@@ -993,9 +995,9 @@ TEST_F(PostPageLoadTest, TheFooterAsksTheNextPageAndKeepsTheListOnFailure)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().enqueue(kReplies, c.reply());
-        page->replies().requestNext();
+        probe(page).replies().requestNext();
         settleRequests(kReplies, ++asked);
-        EXPECT_EQ(page->replyList().size(), c.rows);
+        EXPECT_EQ(probe(page).replyList().size(), c.rows);
     }
     const auto sent = server().requests(kReplies);
     EXPECT_EQ(sent.front().param("begin"), "10");
@@ -1007,39 +1009,39 @@ TEST_F(PostPageLoadTest, TheFooterAsksTheNextPageAndKeepsTheListOnFailure)
     EXPECT_TRUE(toastShows("加载失败,请检查网络"));
 
     // The pull-up footer says it in its title instead, and is ready for the next pull.
-    auto footer = kits::refreshFooter(*page->tableView());
+    auto footer = kits::refreshFooter(*probe(page).tableView());
     ASSERT_NE(footer, nullptr);
     server().enqueue(kReplies, standin::Reply::json({{"ret", 0}, {"msg", "x"}}));
     footer->beginRefreshing();
     settleRequests(kReplies, ++asked);
     EXPECT_EQ(footer->titleForState(kits::RefreshState::WillRefresh), "加载失败,请检查网络");
     EXPECT_FALSE(footer->isRefreshing());
-    EXPECT_EQ(page->replyList().size(), 13u);
+    EXPECT_EQ(probe(page).replyList().size(), 13u);
 }
 
 TEST_F(PostPageLoadTest, SwitchingTheOrderRestartsTheListNewestFirst)
 {
     auto page = open(standin::Reply::json(postInfo({{"list", replies(0, 10)}})));
     server().enqueue(kLastReplies, standin::Reply::json({{"ret", 1}, {"list", replies(100, 4)}}));
-    page->replies().switchOrder();
+    probe(page).replies().switchOrder();
     settleRequests(kLastReplies, 1);
-    EXPECT_TRUE(page->replies().newestFirst());
+    EXPECT_TRUE(probe(page).replies().newestFirst());
     EXPECT_EQ(server().requests(kLastReplies).front().param("begin"), "0");
-    EXPECT_EQ(page->replyList().size(), 4u);
+    EXPECT_EQ(probe(page).replyList().size(), 4u);
     EXPECT_TRUE(toastShows("切换倒序成功"));
-    EXPECT_FALSE(page->replies().orderSwitchToastPending());
-    EXPECT_FALSE(page->replies().selectsFirstOnNextPage());
-    auto selected = page->tableView()->indexPathForSelectedRow();
+    EXPECT_FALSE(probe(page).replies().orderSwitchToastPending());
+    EXPECT_FALSE(probe(page).replies().selectsFirstOnNextPage());
+    auto selected = probe(page).tableView()->indexPathForSelectedRow();
     ASSERT_TRUE(selected.has_value());
     EXPECT_EQ(selected->section, 1);
     EXPECT_EQ(selected->row, 0);
 
     advance(3);
     server().enqueue(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(0, 2)}}));
-    page->replies().switchOrder();
+    probe(page).replies().switchOrder();
     settleRequests(kReplies, 1);
-    EXPECT_FALSE(page->replies().newestFirst());
-    EXPECT_EQ(page->replyList().size(), 2u);
+    EXPECT_FALSE(probe(page).replies().newestFirst());
+    EXPECT_EQ(probe(page).replyList().size(), 2u);
     EXPECT_FALSE(toastShows("切换倒序成功"));
 }
 
@@ -1047,14 +1049,14 @@ TEST_F(PostPageLoadTest, APageAskedForAReplacedListIsDropped)
 {
     auto page = open(standin::Reply::json(postInfo()));
     auto replaced = server().hold(kReplies, standin::Reply::json({{"ret", 1}, {"list", replies(3, 10)}}));
-    page->replies().requestNext();
+    probe(page).replies().requestNext();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kReplies).size() == 1; }));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"list", replies(0, 2)}})));
-    page->requestPostInfo();
-    ASSERT_TRUE(pumpUntil([&] { return ranges(page->replyList()) == Ranges{{0, 0}, {1, 0}}; }));
+    probe(page).requestPostInfo();
+    ASSERT_TRUE(pumpUntil([&] { return ranges(probe(page).replyList()) == Ranges{{0, 0}, {1, 0}}; }));
     replaced->release();
     waitUntilIdle();
-    EXPECT_EQ(ranges(page->replyList()), (Ranges{{0, 0}, {1, 0}}));
+    EXPECT_EQ(ranges(probe(page).replyList()), (Ranges{{0, 0}, {1, 0}}));
 }
 
 TEST_F(PostPageLoadTest, RowsMarkThePostsAuthorAndFloorNewReplies)
@@ -1066,46 +1068,46 @@ TEST_F(PostPageLoadTest, RowsMarkThePostsAuthorAndFloorNewReplies)
     // Two replies sent from this page; the pages they asked for failed, and the next page brings one.
     auto box = std::make_shared<PostViewVcReplyBoxView>(ui::Rect{0, 0, 375, 44});
     for (size_t sent = 1; sent <= 2; ++sent) {
-        page->box().finishedReplyWithPostViewVcReplyBoxView(*box, "回复成功", "", "");
+        probe(page).box().finishedReplyWithPostViewVcReplyBoxView(*box, "回复成功", "", "");
         settleRequests(kReplies, sent);
     }
-    page->replies().handleReply({{"ret", 1}, {"list", {mine}}});
-    ASSERT_EQ(page->replyList().size(), 4u);
-    auto& table = *page->tableView();
+    probe(page).replies().handleReply({{"ret", 1}, {"list", {mine}}});
+    ASSERT_EQ(probe(page).replyList().size(), 4u);
+    auto& table = *probe(page).tableView();
     for (int pass = 0; pass < 2; ++pass) {
         table.reloadData();
         ui.settle();
         for (long row = 0; row < 4; ++row)
-            page->table().cellForRowAtIndexPath(table, ui::IndexPath::forRow(row, 1));
+            probe(page).table().cellForRowAtIndexPath(table, ui::IndexPath::forRow(row, 1));
     }
-    const auto& author = static_cast<const KRSubReply&>(*page->replyList()[1]);
+    const auto& author = static_cast<const KRSubReply&>(*probe(page).replyList()[1]);
     EXPECT_EQ(author.userName.value_or(""), "路人[f107] ");
     EXPECT_EQ(author.combinationContent.rfind("路人[f107]  : 附和1  ", 0), 0u) << author.combinationContent;
-    const auto& other = static_cast<const KRSubReply&>(*page->replyList()[2]);
+    const auto& other = static_cast<const KRSubReply&>(*probe(page).replyList()[2]);
     EXPECT_EQ(other.userName.value_or(""), "路人");
-    EXPECT_EQ(static_cast<const KRReply&>(*page->replyList()[3]).layerNumber, 42);
-    EXPECT_EQ(static_cast<const KRReply&>(*page->replyList()[0]).layerNumber, 1);
+    EXPECT_EQ(static_cast<const KRReply&>(*probe(page).replyList()[3]).layerNumber, 42);
+    EXPECT_EQ(static_cast<const KRReply&>(*probe(page).replyList()[0]).layerNumber, 1);
 }
 
 TEST_F(PostPageLoadTest, TheListsSectionsHaveTheirHeights)
 {
     auto page = open(standin::Reply::json(postInfo({{"list", base::Json::array()}})));
-    auto& table = *page->tableView();
-    EXPECT_EQ(page->table().numberOfSectionsInTableView(table), 2);
-    EXPECT_EQ(page->table().numberOfRowsInSection(table, 0), 1);
-    EXPECT_EQ(page->table().numberOfRowsInSection(table, 1), 0);
-    EXPECT_EQ(page->table().heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 50);
-    EXPECT_EQ(page->table().heightForHeaderInSection(table, 1), 35);
-    EXPECT_EQ(page->table().heightForFooterInSection(table, 1), 100);
-    page->table().viewForFooterInSection(table, 1);
-    ASSERT_NE(page->emptyBtn(), nullptr);
-    EXPECT_FALSE(page->emptyBtn()->isHidden());
-    const std::string prompt = ui::UIDriver::textOf(*page->emptyBtn());
+    auto& table = *probe(page).tableView();
+    EXPECT_EQ(probe(page).table().numberOfSectionsInTableView(table), 2);
+    EXPECT_EQ(probe(page).table().numberOfRowsInSection(table, 0), 1);
+    EXPECT_EQ(probe(page).table().numberOfRowsInSection(table, 1), 0);
+    EXPECT_EQ(probe(page).table().heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 50);
+    EXPECT_EQ(probe(page).table().heightForHeaderInSection(table, 1), 35);
+    EXPECT_EQ(probe(page).table().heightForFooterInSection(table, 1), 100);
+    probe(page).table().viewForFooterInSection(table, 1);
+    ASSERT_NE(probe(page).emptyBtn(), nullptr);
+    EXPECT_FALSE(probe(page).emptyBtn()->isHidden());
+    const std::string prompt = ui::UIDriver::textOf(*probe(page).emptyBtn());
     EXPECT_TRUE(prompt == "hummmm，说点什么呢... " || prompt == "抢沙发，升级更快哦"
         || prompt == "空空如也~ 写点什么吧")
         << prompt;
-    page->sharing().setHideShare(true);
-    EXPECT_DOUBLE_EQ(page->table().heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 0.1);
+    probe(page).sharing().setHideShare(true);
+    EXPECT_DOUBLE_EQ(probe(page).table().heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 0.1);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ protected:
     // Taps the more button and returns the titles of the list it opened (empty when none opened).
     Keys openMenu(PostViewController& page)
     {
-        page.menu().managerBtnClicked();
+        probe(page).menu().managerBtnClicked();
         waitUntilIdle();
         ui.settle();
         Keys titles;
@@ -108,7 +108,7 @@ protected:
     void choose(PostViewController& page, const std::string& title)
     {
         PostManagerView menu(base::Json::array(), std::weak_ptr<PostManagerViewDelegate>{});
-        page.menu().postManagerView(menu, title);
+        probe(page).menu().postManagerView(menu, title);
         waitUntilIdle();
         ui.settle();
     }
@@ -265,7 +265,7 @@ TEST_F(PostPageMenuTest, FlagsAreAppendedClearedEverywhereAndCloseComments)
 {
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     auto page = open(postInfo({{"post_flag", 1}}));
-    ASSERT_EQ(page->menu().flags(), Keys{"置顶"});
+    ASSERT_EQ(probe(page).menu().flags(), Keys{"置顶"});
 
     server().enqueue(kSetFlag, standin::Reply::json({{"ret", 1}}));
     choose(*page, "置顶(到频道)");
@@ -274,14 +274,14 @@ TEST_F(PostPageMenuTest, FlagsAreAppendedClearedEverywhereAndCloseComments)
     EXPECT_EQ(set.param("post_id"), "51");
     EXPECT_EQ(set.param("flag"), "1");
     EXPECT_EQ(set.param("uid"), BrintUtil::getUdidStr());
-    EXPECT_EQ(page->menu().flags(), (Keys{"置顶", "置顶"}));
+    EXPECT_EQ(probe(page).menu().flags(), (Keys{"置顶", "置顶"}));
     EXPECT_NE(ui.findText("设置成功"), nullptr);
 
     server().enqueue(kClearFlag, standin::Reply::json({{"ret", 1}}));
     choose(*page, "取消置顶(频道)");
     ASSERT_EQ(server().requests(kClearFlag).size(), 1u);
     EXPECT_EQ(server().requests(kClearFlag).back().param("flag"), "1");
-    EXPECT_TRUE(page->menu().flags().empty());
+    EXPECT_TRUE(probe(page).menu().flags().empty());
     EXPECT_NE(ui.findText("取消成功"), nullptr);
 
     // Every flag title sends its own bit.
@@ -299,19 +299,19 @@ TEST_F(PostPageMenuTest, FlagsAreAppendedClearedEverywhereAndCloseComments)
         ASSERT_EQ(server().requests(c.route).size(), before + 1);
         EXPECT_EQ(server().requests(c.route).back().param("flag"), c.flag);
     }
-    EXPECT_TRUE(page->menu().flags().empty());
+    EXPECT_TRUE(probe(page).menu().flags().empty());
 
     // Comments closed and opened again: the next menu shows the other item.
     server().enqueue(kSetFlag, standin::Reply::json({{"ret", 1}}));
     choose(*page, "禁止评论");
     EXPECT_EQ(server().requests(kSetFlag).back().param("flag"), "64");
-    EXPECT_TRUE(page->menu().commentsOff());
+    EXPECT_TRUE(probe(page).menu().commentsOff());
     Keys menu = openMenu(*page);
     EXPECT_NE(std::find(menu.begin(), menu.end(), "取消禁止评论"), menu.end());
     closeMenu();
     server().enqueue(kClearFlag, standin::Reply::json({{"ret", 1}}));
     choose(*page, "取消禁止评论");
-    EXPECT_FALSE(page->menu().commentsOff());
+    EXPECT_FALSE(probe(page).menu().commentsOff());
     menu = openMenu(*page);
     EXPECT_NE(std::find(menu.begin(), menu.end(), "禁止评论"), menu.end());
     closeMenu();
@@ -321,31 +321,31 @@ TEST_F(PostPageMenuTest, RecommendationTopPlaceAndSlidesUpdateThePostAndTheMenu)
 {
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "0"}}));
     auto page = open(postInfo());
-    page->post()->imageList = {"9001"};
+    probe(page).post()->imageList = {"9001"};
 
     struct Step {
         const char* title;
         const char* route;
         std::map<std::string, std::string> params;
         const char* toast;
-        std::function<bool(const PostViewController&)> applied;
+        std::function<bool(PostViewController&)> applied;
         const char* nextItem;
     };
     const std::vector<Step> steps = {
         {"推荐话题", kRecommend,
             {{"post_id", "51"}, {"type", "0"}, {"top_flag", "0"}, {"sort_num", "0"},
                 {"subject", "山里的早晨"}},
-            "推荐成功", [](const auto& p) { return p.post()->tj_post; }, "取消推荐"},
+            "推荐成功", [](auto& p) { return probe(p).post()->tj_post; }, "取消推荐"},
         {"取消推荐", kHotCancel, {{"hot_id", "51"}}, "取消推荐成功",
-            [](const auto& p) { return !p.post()->tj_post; }, "推荐话题"},
+            [](auto& p) { return !probe(p).post()->tj_post; }, "推荐话题"},
         {"置顶(到推荐)", kTopSort, {{"post_id", "51"}, {"type", "0"}, {"op", "zd"}, {"top_flag", "1"}},
-            "置顶成功", [](const auto& p) { return p.post()->tj_top; }, "取消置顶(推荐)"},
+            "置顶成功", [](auto& p) { return probe(p).post()->tj_top; }, "取消置顶(推荐)"},
         {"取消置顶(推荐)", kTopSort, {{"top_flag", "0"}}, "取消置顶成功",
-            [](const auto& p) { return !p.post()->tj_top; }, "置顶(到推荐)"},
+            [](auto& p) { return !probe(p).post()->tj_top; }, "置顶(到推荐)"},
         {"设置幻灯片", kRecommend, {{"type", "2"}, {"top_flag", "0"}}, "设置幻灯片成功",
-            [](const auto& p) { return p.menu().isSlidePicture(); }, "取消幻灯片"},
+            [](auto& p) { return probe(p).menu().isSlidePicture(); }, "取消幻灯片"},
         {"取消幻灯片", kRecommendCancel, {{"post_id", "51"}, {"type", "2"}}, "取消幻灯片成功",
-            [](const auto& p) { return !p.menu().isSlidePicture(); }, "设置幻灯片"},
+            [](auto& p) { return !probe(p).menu().isSlidePicture(); }, "设置幻灯片"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.title);
@@ -369,8 +369,8 @@ TEST_F(PostPageMenuTest, RefusalsKeepTheStateAndSayWhy)
 {
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     auto page = open(postInfo({{"post_flag", 2}, {"tj_post", 1}, {"slide_post", true}}));
-    page->post()->imageList = {"9001"};
-    ASSERT_TRUE(page->menu().isSlidePicture());
+    probe(page).post()->imageList = {"9001"};
+    ASSERT_TRUE(probe(page).menu().isSlidePicture());
 
     struct Case {
         const char* title;
@@ -410,10 +410,10 @@ TEST_F(PostPageMenuTest, RefusalsKeepTheStateAndSayWhy)
             ASSERT_EQ(shown.size(), alerts + 1);
             EXPECT_EQ(shown.back(), c.alert);
         }
-        EXPECT_EQ(page->menu().flags(), Keys{"精华"});
-        EXPECT_TRUE(page->post()->tj_post);
-        EXPECT_FALSE(page->post()->tj_top);
-        EXPECT_TRUE(page->menu().isSlidePicture());
+        EXPECT_EQ(probe(page).menu().flags(), Keys{"精华"});
+        EXPECT_TRUE(probe(page).post()->tj_post);
+        EXPECT_FALSE(probe(page).post()->tj_top);
+        EXPECT_TRUE(probe(page).menu().isSlidePicture());
     }
 }
 
@@ -422,7 +422,7 @@ TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
     composer::registerScreens();
     server().enqueue("c/user_pm", standin::Reply::json({{"ret", 1}, {"pm", "1"}}));
     auto page = open(postInfo());
-    ASSERT_TRUE(page->post()->imageList.empty());
+    ASSERT_TRUE(probe(page).post()->imageList.empty());
 
     choose(*page, "设置幻灯片");
     const auto shown = alertsOnScreen();
@@ -442,15 +442,15 @@ TEST_F(PostPageMenuTest, ASlideNeedsPicturesAndSendsNothingWithout)
 
     // A link post is edited on the management site: a text, no alert.
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"post_view", "hlink"}})));
-    page->requestPostInfo();
-    ASSERT_TRUE(pumpUntil([&] { return page->isHlink(); }));
+    probe(page).requestPostInfo();
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).isHlink(); }));
     waitUntilIdle();
     ui.settle();
     choose(*page, "设置幻灯片");
     EXPECT_TRUE(alertsOnScreen().empty());
     EXPECT_NE(ui.findText("该话题无图片，无法设置幻灯片。请移步管理后台编辑"), nullptr);
     EXPECT_TRUE(server().requests(kRecommend).empty());
-    EXPECT_FALSE(page->menu().isSlidePicture());
+    EXPECT_FALSE(probe(page).menu().isSlidePicture());
 }
 
 TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
@@ -497,7 +497,7 @@ TEST_F(PostPageMenuTest, EveryOtherTitleReachesItsOperation)
     choose(*page, "设置话题模板");
     EXPECT_EQ(server().requests("lbbs/bbs_kind_post_set_temp").size(), 1u);
     choose(*page, "举报话题");
-    auto sheet = page->menu().openSheet();
+    auto sheet = probe(page).menu().openSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->removeFromSuperview();
     choose(*page, "编辑话题");
@@ -527,20 +527,20 @@ TEST_F(PostPageMenuTest, TheServiceKeepsFlagsPerPostAndRefusesVisitors)
     // A member without power is refused with a reason.
     logInAs("20002", "13900000002");
     auto visitor = open(std::nullopt, "900003");
-    ASSERT_NE(visitor->post(), nullptr);
-    visitor->menu().requestFlag("900003", 2, true);
+    ASSERT_NE(probe(visitor).post(), nullptr);
+    probe(visitor).menu().requestFlag("900003", 2, true);
     waitUntilIdle();
     ui.settle();
     ASSERT_EQ(alertsOnScreen().size(), 1u);
     EXPECT_EQ(alertsOnScreen().back(), "没有管理权限:");
-    EXPECT_TRUE(visitor->menu().flags().empty());
+    EXPECT_TRUE(probe(visitor).menu().flags().empty());
     ASSERT_TRUE(ui.tap("确定"));
     ui.settle();
 
     // A manager of every channel: the flag stays with the post for the next load.
     logInAs("20001", "13800000000");
     auto page = open(std::nullopt, "900003");
-    ASSERT_NE(page->post(), nullptr);
+    ASSERT_NE(probe(page).post(), nullptr);
     const Keys menu = openMenu(*page);
     EXPECT_NE(std::find(menu.begin(), menu.end(), "设置精华"), menu.end());
     const std::filesystem::path shots = VELMORA_SOURCE_DIR "/build/screenshots/tests";
@@ -550,15 +550,15 @@ TEST_F(PostPageMenuTest, TheServiceKeepsFlagsPerPostAndRefusesVisitors)
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kSetFlag).size() == 2; }));
     waitUntilIdle();
     ui.settle();
-    EXPECT_EQ(page->menu().flags(), Keys{"精华"});
+    EXPECT_EQ(probe(page).menu().flags(), Keys{"精华"});
 
     auto again = open(std::nullopt, "900003");
-    EXPECT_EQ(again->menu().flags(), Keys{"精华"});
-    again->menu().requestFlag("900003", 2, false);
+    EXPECT_EQ(probe(again).menu().flags(), Keys{"精华"});
+    probe(again).menu().requestFlag("900003", 2, false);
     waitUntilIdle();
-    EXPECT_TRUE(again->menu().flags().empty());
+    EXPECT_TRUE(probe(again).menu().flags().empty());
     auto third = open(std::nullopt, "900003");
-    EXPECT_TRUE(third->menu().flags().empty());
+    EXPECT_TRUE(probe(third).menu().flags().empty());
 }
 
 } // namespace post_menu

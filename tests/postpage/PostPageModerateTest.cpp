@@ -62,7 +62,7 @@ protected:
             p.delegate = opener;
             p.buyMoneyPostChannel = moneyChannel;
         });
-        ASSERT_TRUE(pumpUntil([this] { return page->post() != nullptr; }));
+        ASSERT_TRUE(pumpUntil([this] { return probe(page).post() != nullptr; }));
         waitUntilIdle();
         ui.settle();
     }
@@ -74,7 +74,7 @@ protected:
     {
         advance(0.5);
         ui.settle();
-        return page->menu().openSheet();
+        return probe(page).menu().openSheet();
     }
 
     std::shared_ptr<ui::AlertView> lastAlert() { return ui.findClass<ui::AlertView>(); }
@@ -89,7 +89,7 @@ TEST_F(PostPageModerateTest, MovingOffersTheKindsChannelsOneAtATime)
     // No channel of the kind: the message, no sheet.
     server().enqueue(
         kKinds, standin::Reply::json({{"ret", 1}, {"msg", "没有同类频道"}, {"list", base::Json::array()}}));
-    page->menu().moveChannel();
+    probe(page).menu().moveChannel();
     ASSERT_TRUE(pumpUntil([&] { return sent(kKinds) == 1; }));
     waitUntilIdle();
     ui.settle();
@@ -103,14 +103,14 @@ TEST_F(PostPageModerateTest, MovingOffersTheKindsChannelsOneAtATime)
     server().enqueue(kKinds,
         standin::Reply::json(
             {{"list", {{{"kind_id", "12"}, {"kind", "摄影"}}, {{"kind_id", "13"}, {"kind", "旅行"}}}}}));
-    page->menu().moveChannel();
+    probe(page).menu().moveChannel();
     ASSERT_TRUE(pumpUntil([&] { return sent(kKinds) == 2; }));
     waitUntilIdle();
     auto shown = sheet();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isRepelBtn());
-    ASSERT_EQ(page->menu().movedChannels().size(), 2u);
-    EXPECT_EQ(page->menu().movedChannels()[1]->pindaoId, "13");
+    ASSERT_EQ(probe(page).menu().movedChannels().size(), 2u);
+    EXPECT_EQ(probe(page).menu().movedChannels()[1]->pindaoId, "13");
     ASSERT_EQ(shown->btnArrayM().size(), 2u);
     EXPECT_EQ(shown->btnArrayM()[1]->titleForState(ui::StateNormal), "旅行");
 }
@@ -134,18 +134,19 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
         advance(3); // the toasts of the case before are gone
         server().enqueue(kKinds, standin::Reply::json({{"list", {{{"kind_id", "12"}, {"kind", "摄影"}}}}}));
         const size_t asked = sent(kKinds);
-        page->menu().moveChannel();
+        probe(page).menu().moveChannel();
         ASSERT_TRUE(pumpUntil([&] { return sent(kKinds) == asked + 1; }));
         waitUntilIdle();
-        ASSERT_TRUE(pumpUntil(
-            [&] { return page->menu().openSheet() != nullptr && !page->menu().movedChannels().empty(); }));
+        ASSERT_TRUE(pumpUntil([&] {
+            return probe(page).menu().openSheet() != nullptr && !probe(page).menu().movedChannels().empty();
+        }));
         waitUntilIdle();
         auto shown = sheet();
         ASSERT_TRUE(shown);
         const size_t moves = sent(kMove);
-        const std::string from = std::to_string(page->post()->pindaoID);
+        const std::string from = std::to_string(probe(page).post()->pindaoID);
         server().enqueue(kMove, c.reply);
-        page->menu().postMoreBtnViewSelectedChannelId(*shown, "12");
+        probe(page).menu().postMoreBtnViewSelectedChannelId(*shown, "12");
         ASSERT_TRUE(pumpUntil([&] { return sent(kMove) == moves + 1; }));
         waitUntilIdle();
         ui.settle();
@@ -168,7 +169,7 @@ TEST_F(PostPageModerateTest, MoveOutcomesShowOnTheSheetAndReloadUnlessTheNetwork
         EXPECT_EQ(shown->superview(), nullptr);
         ASSERT_EQ(sent(kPostInfo), loads + (c.reloads ? 1 : 0));
         if (c.reloads) {
-            EXPECT_EQ(page->post()->pindaoID, 12); // the page shows the channel the post is in now
+            EXPECT_EQ(probe(page).post()->pindaoID, 12); // the page shows the channel the post is in now
         }
         shown.reset();
     }
@@ -192,7 +193,7 @@ TEST_F(PostPageModerateTest, TemplateSaysWhatTheServiceAnswered)
         advance(3);
         const size_t before = sent(kTemplate);
         server().enqueue(kTemplate, c.reply);
-        page->menu().setupDoDur();
+        probe(page).menu().setupDoDur();
         ASSERT_TRUE(pumpUntil([&] { return sent(kTemplate) == before + 1; }));
         waitUntilIdle();
         ui.settle();
@@ -214,11 +215,11 @@ TEST_F(PostPageModerateTest, EditingOpensTheComposerFilledWithThePostAndItsPayFl
     // The slide request's alert: "取消" does nothing, "编辑" opens the composer with the post.
     auto alert = ui::AlertView::make("提示", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消", {"编辑"});
     alert->setTag(PostMenu::kEditForSlideAlertTag);
-    page->menu().clickedButtonAtIndex(*alert, 0);
+    probe(page).menu().clickedButtonAtIndex(*alert, 0);
     advance(1);
     ui.settle();
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
-    page->menu().clickedButtonAtIndex(*alert, 1);
+    probe(page).menu().clickedButtonAtIndex(*alert, 1);
     advance(1);
     ui.settle();
     auto presented
@@ -234,13 +235,13 @@ TEST_F(PostPageModerateTest, EditingOpensTheComposerFilledWithThePostAndItsPayFl
     EXPECT_EQ(composer.subject->title, "旧标题");
     EXPECT_EQ(composer.subject->content, "旧正文");
     EXPECT_FALSE(composer.subject->place.has_value());
-    EXPECT_EQ(composer.subject->post, page->post());
+    EXPECT_EQ(composer.subject->post, probe(page).post());
 }
 
 TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook)
 {
     open({{"uid", ""}});
-    page->menu().showReportSheet();
+    probe(page).menu().showReportSheet();
     auto shown = sheet();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isReport());
@@ -248,7 +249,7 @@ TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook
     ASSERT_EQ(shown->btnArrayM().size(), 6u);
 
     // Logged out: the prompt, nothing sent.
-    page->menu().postMoreBtnViewSelectedBtnArray(*shown, {"诈骗"});
+    probe(page).menu().postMoreBtnViewSelectedBtnArray(*shown, {"诈骗"});
     waitUntilIdle();
     ui.settle();
     EXPECT_NE(ui.findText("请登录后再举报"), nullptr);
@@ -268,12 +269,12 @@ TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         advance(3); // the sheet before has closed
-        page->menu().showReportSheet();
+        probe(page).menu().showReportSheet();
         auto open = sheet();
         ASSERT_TRUE(open);
         server().enqueue(kReport, c.reply);
         const size_t before = sent(kReport);
-        page->menu().postMoreBtnViewSelectedBtnArray(*open, {"诈骗", "其他"});
+        probe(page).menu().postMoreBtnViewSelectedBtnArray(*open, {"诈骗", "其他"});
         ASSERT_TRUE(pumpUntil([&] { return sent(kReport) == before + 1; }));
         waitUntilIdle();
         ui.settle();
@@ -282,7 +283,7 @@ TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook
         EXPECT_EQ(report.param("owner_uid"), "0"); // a post without author
         EXPECT_EQ(report.param("post_id"), "51");
         EXPECT_NE(ui.findText(c.shown), nullptr);
-        EXPECT_EQ(page->post()->isReport(), c.reported);
+        EXPECT_EQ(probe(page).post()->isReport(), c.reported);
         advance(1.5);
         advance(0.3);
         ui.settle();
@@ -293,14 +294,14 @@ TEST_F(PostPageModerateTest, ReportingNeedsALoginAndCountsOnlyWhatTheServiceTook
 TEST_F(PostPageModerateTest, DeletingAsksFirstAndClosesOnlyWhenTheServiceDeleted)
 {
     open();
-    page->menu().delPostBtnClicked();
+    probe(page).menu().delPostBtnClicked();
     ui.settle();
     auto alert = lastAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "确定删除该话题?");
     EXPECT_EQ(alert->message(), "删除后将无法看到该话题");
     EXPECT_EQ(alert->tag(), PostMenu::kDeletePostAlertTag);
-    page->menu().clickedButtonAtIndex(*alert, 0);
+    probe(page).menu().clickedButtonAtIndex(*alert, 0);
     waitUntilIdle();
     EXPECT_EQ(sent(kDelete), 0u);
     alert->dismissWithClickedButtonIndex(0, false);
@@ -320,7 +321,7 @@ TEST_F(PostPageModerateTest, DeletingAsksFirstAndClosesOnlyWhenTheServiceDeleted
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);
         server().enqueue(kDelete, c.reply);
-        page->menu().delPost();
+        probe(page).menu().delPost();
         ASSERT_TRUE(
             pumpUntil([&] { return !alertsOnScreen().empty() && alertsOnScreen().back() == c.alert; }));
         EXPECT_EQ(navigation->topViewController(), page);
@@ -334,7 +335,7 @@ TEST_F(PostPageModerateTest, DeletingAsksFirstAndClosesOnlyWhenTheServiceDeleted
 
     // Deleted: the opener drops row 4, the page closes and sends no counters for that row.
     server().enqueue(kDelete, standin::Reply::json({{"ret", 1}}));
-    page->menu().delPost();
+    probe(page).menu().delPost();
     ASSERT_TRUE(pumpUntil([&] { return !opener->deleted.empty(); }));
     advance(1);
     ui.settle();

@@ -86,7 +86,7 @@ protected:
         if (!rewards.is_null())
             server().enqueue(kRewardList, standin::Reply::json(rewards));
         auto page = pushPage("51", opened);
-        EXPECT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
+        EXPECT_TRUE(pumpUntil([&] { return probe(page).post() != nullptr; }));
         waitUntilIdle();
         ui.settle();
         return page;
@@ -105,7 +105,7 @@ protected:
 
     void tapPrize(PostViewController& page)
     {
-        ASSERT_TRUE(ui.tap(page.postView()->prizeBtn()));
+        ASSERT_TRUE(ui.tap(probe(page).postView()->prizeBtn()));
         ui.settle();
     }
 
@@ -136,10 +136,10 @@ TEST_F(PostPageMoneyTest, RewardListFillsTheHeadersRewardersCountAndLabel)
     EXPECT_EQ(sent[0].param("post_id"), "51");
     EXPECT_EQ(sent[0].param("app_kind"), QuilTools::getApp_kind());
 
-    const auto& header = page->postView();
-    ASSERT_EQ(header->list.size(), 3u);
-    EXPECT_EQ(header->list[1]->uid, "2");
-    EXPECT_EQ(header->count, 12);
+    const auto& header = probe(page).postView();
+    ASSERT_EQ(header->rewarders().list.size(), 3u);
+    EXPECT_EQ(header->rewarders().list[1]->uid, "2");
+    EXPECT_EQ(header->rewarders().count, 12);
     EXPECT_EQ(header->prizeUserLabel()->text(), "3人打赏");
     EXPECT_EQ(header->prizeListArrM().size(), 3u);
 }
@@ -151,8 +151,8 @@ TEST_F(PostPageMoneyTest, AnApplicationsPageShowsItsReasonInsteadOfTheCount)
         [](postpage::PostOpening& p) {
             p.opproveModel = applyModel::modelWithdict({{"reason", "资料齐全"}, {"auth_status", 0}});
         });
-    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "资料齐全");
-    EXPECT_EQ(page->postView()->list.size(), 1u);
+    EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), "资料齐全");
+    EXPECT_EQ(probe(page).postView()->rewarders().list.size(), 1u);
 }
 
 // On a certification post the label under the reward button tells the review; a notice counts.
@@ -162,11 +162,11 @@ TEST_F(PostPageMoneyTest, ACertificationPostsRewardersKeepTheReviewInTheLabel)
     KRVStaticUtil::setStoredUserPm(0);
     const base::Json rewards = {{"ret", 1}, {"count", 1}, {"list", base::Json::array({rewarder(1)})}};
     auto page = open(postInfo({{"k_status", 128}, {"auth_status", 2}, {"auth_reason", "证书过期"}}), rewards);
-    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "证书过期");
-    EXPECT_EQ(page->postView()->list.size(), 1u);
+    EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), "证书过期");
+    EXPECT_EQ(probe(page).postView()->rewarders().list.size(), 1u);
 
     page = open(postInfo({{"k_status", 128}}), rewards, [](postpage::PostOpening& p) { p.affiche = true; });
-    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "1人打赏");
+    EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), "1人打赏");
 }
 
 TEST_F(PostPageMoneyTest, PaidChannelsAskNoRewardList)
@@ -180,7 +180,7 @@ TEST_F(PostPageMoneyTest, HostileRewardListRepliesLeaveTheHeaderAsItWas)
 {
     reader();
     auto page = open(postInfo(), {{"ret", 0}});
-    const auto& header = page->postView();
+    const auto& header = probe(page).postView();
     const std::vector<base::Json> replies = {
         nullptr,
         base::Json::array({1, 2}),
@@ -190,20 +190,20 @@ TEST_F(PostPageMoneyTest, HostileRewardListRepliesLeaveTheHeaderAsItWas)
     };
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.dump());
-        page->money().handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(reply));
-        EXPECT_TRUE(header->list.empty());
-        EXPECT_EQ(header->count, 0);
+        probe(page).money().handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(reply));
+        EXPECT_TRUE(header->rewarders().list.empty());
+        EXPECT_EQ(header->rewarders().count, 0);
         EXPECT_EQ(header->prizeUserLabel()->text(), kIdleLabel);
     }
     // Odd items and counts are read leniently, never trusted as they stand.
-    page->money().handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(
+    probe(page).money().handleRewardListReply(ActionRequest::read<postactions::FetchRewardList>(
         {{"ret", "1"}, {"count", "x"}, {"list", base::Json::array({7, nullptr, rewarder(4), "a"})}}));
-    EXPECT_EQ(header->list.size(), 1u);
-    EXPECT_EQ(header->count, 0);
+    EXPECT_EQ(header->rewarders().list.size(), 1u);
+    EXPECT_EQ(header->rewarders().count, 0);
     EXPECT_EQ(header->prizeUserLabel()->text(), "1人打赏");
-    page->money().handleRewardListReply(
+    probe(page).money().handleRewardListReply(
         ActionRequest::read<postactions::FetchRewardList>({{"ret", 1}, {"list", "not a list"}}));
-    EXPECT_TRUE(header->list.empty());
+    EXPECT_TRUE(header->rewarders().list.empty());
     EXPECT_EQ(header->prizeUserLabel()->text(), "0人打赏");
 }
 
@@ -219,8 +219,8 @@ TEST_F(PostPageMoneyTest, RewardTransportFailureChangesNothing)
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kRewardList).empty(); }));
     waitUntilIdle();
     ui.settle();
-    EXPECT_TRUE(page->postView()->list.empty());
-    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), kIdleLabel);
+    EXPECT_TRUE(probe(page).postView()->rewarders().list.empty());
+    EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), kIdleLabel);
 }
 
 // ---- The reward button ----
@@ -286,7 +286,7 @@ TEST_F(PostPageMoneyTest, RewardButtonRestsDuringTheAccountRequestThenShowsTheSh
         standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_type", "1"}, {"sum", "1280.50"}}));
     tapPrize(*page);
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kAccount).empty(); }));
-    const auto& prize = page->postView()->prizeBtn();
+    const auto& prize = probe(page).postView()->prizeBtn();
     EXPECT_FALSE(prize->isUserInteractionEnabled());
     EXPECT_EQ(kits::Analytics::shared().count(kits::Analytics::Kind::Event, "click_event"), 1u);
 
@@ -347,7 +347,7 @@ TEST_F(PostPageMoneyTest, AFailedOrRefusedAccountRequestFreesTheButtonAndShowsNo
         ASSERT_TRUE(pumpUntil([&] { return server().requests(kAccount).size() == i + 1; }));
         waitUntilIdle();
         ui.settle();
-        EXPECT_TRUE(page->postView()->prizeBtn()->isUserInteractionEnabled());
+        EXPECT_TRUE(probe(page).postView()->prizeBtn()->isUserInteractionEnabled());
         EXPECT_EQ(rewardSheet(), nullptr);
     }
 }
@@ -359,13 +359,13 @@ TEST_F(PostPageMoneyTest, AFinishedRewardLoadsTheRewardersAgain)
     server().enqueue(kRewardList,
         standin::Reply::json({{"ret", 1}, {"count", 1}, {"list", base::Json::array({rewarder(20002)})}}));
     // The purchase tool finds the money part through the page.
-    EXPECT_EQ(screenRole<GZPurchaseToolPage>(page.get()), &page->money());
+    EXPECT_EQ(screenRole<GZPurchaseToolPage>(page.get()), &probe(page).money());
     auto tool = GZPurchaseTool::defaultManager();
     tool->setVc(page);
     tool->PostChannelType = GZPurchaseTool::kRewardPost;
     tool->paymentReply(walletactions::PaymentAnswer::of({{"ret", 1}}));
     advance(1.1);
-    ASSERT_TRUE(pumpUntil([&] { return page->postView()->list.size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).postView()->rewarders().list.size() == 1; }));
     EXPECT_EQ(server().requests(kRewardList).size(), 2u);
 }
 
@@ -392,7 +392,7 @@ TEST_F(PostPageMoneyTest, TheOrderCarriesTheTenKeysOfThePost)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = open(postInfo(c.extra), nullptr, [&](postpage::PostOpening& p) { p.kindId = c.kindId; });
-        const base::Json order = page->money().buyOrderParameters();
+        const base::Json order = probe(page).money().buyOrderParameters();
         std::vector<std::string> keys;
         for (const auto& [key, value] : order.items())
             keys.push_back(key);
@@ -417,7 +417,7 @@ TEST_F(PostPageMoneyTest, BuyTapOrdersOnceWithinTheRestAndAgainAfterIt)
     reader();
     auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 9.9}}));
     server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "积分不足"}}));
-    auto buy = page->postView()->buyPostBtn();
+    auto buy = probe(page).postView()->buyPostBtn();
     ASSERT_TRUE(ui.tap(buy));
     EXPECT_FALSE(buy->isUserInteractionEnabled());
     ui.tap(buy);
@@ -467,10 +467,10 @@ TEST_F(PostPageMoneyTest, TheOrderCarriesTheExactPriceToTheFen)
         server().clearRequests();
         auto page = open(postInfo(
             {{"k_status", 32}, {"is_purchase", 0}, {"pay_value", base::parseJson(c.payValue).value()}}));
-        EXPECT_EQ(page->money().buyOrderParameters()["buyPrice"], c.buyPrice);
+        EXPECT_EQ(probe(page).money().buyOrderParameters()["buyPrice"], c.buyPrice);
         if (c.money)
             server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "余额不足"}}));
-        ASSERT_TRUE(ui.tap(page->postView()->buyPostBtn()));
+        ASSERT_TRUE(ui.tap(probe(page).postView()->buyPostBtn()));
         if (c.money) {
             ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
             const base::Json sent = record(server().requests(kCreate).front());
@@ -494,8 +494,8 @@ TEST_F(PostPageMoneyTest, BuyTapWithoutALoginOrAChannelThatSellsOrdersNothing)
     countLoginPages();
     reader(false);
     auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
-    auto buy = page->postView()->buyPostBtn();
-    page->taps().postViewClickedBuyBtn(*page->postView(), *buy);
+    auto buy = probe(page).postView()->buyPostBtn();
+    probe(page).taps().postViewClickedBuyBtn(*probe(page).postView(), *buy);
     EXPECT_EQ(loginPages, 1);
     EXPECT_TRUE(buy->isUserInteractionEnabled());
     // The member closes the login page: the page shows again.
@@ -504,8 +504,8 @@ TEST_F(PostPageMoneyTest, BuyTapWithoutALoginOrAChannelThatSellsOrdersNothing)
     reader();
     // The same tap on the page of a channel that sells nothing.
     auto unpaid = open(postInfo());
-    ASSERT_FALSE(unpaid->isBuyGiftPostChannel() || unpaid->isBuyMoneyPostChannel());
-    unpaid->taps().postViewClickedBuyBtn(*unpaid->postView(), *buy);
+    ASSERT_FALSE(probe(unpaid).isBuyGiftPostChannel() || probe(unpaid).isBuyMoneyPostChannel());
+    probe(unpaid).taps().postViewClickedBuyBtn(*probe(unpaid).postView(), *buy);
     ui.settle();
     EXPECT_TRUE(shows("交易状态异常"));
     EXPECT_FALSE(buy->isUserInteractionEnabled());
@@ -521,16 +521,16 @@ TEST_F(PostPageMoneyTest, HeldOrderIsPaidThroughTheConfirmationAndReloadsThePost
 {
     reader();
     auto page = open(postInfo({{"k_status", 64}, {"is_purchase", 0}, {"pay_value", 200}}));
-    page->money().holdOrder({{"order_sn", "SW7"}, {"pay_money", "200"}});
+    probe(page).money().holdOrder({{"order_sn", "SW7"}, {"pay_money", "200"}});
     server().enqueue(kPayment, standin::Reply::json({{"ret", 1}, {"msg", "支付成功"}}));
     server().enqueue(kPostInfo, standin::Reply::json(postInfo({{"k_status", 64}, {"is_purchase", 1}})));
     auto alert = ui::AlertView::make("提示", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消", {"确定"});
     alert->setTag(PostMoney::kBuyGiftPostAlertTag);
-    page->money().clickedButtonAtIndex(*alert, 0);
+    probe(page).money().clickedButtonAtIndex(*alert, 0);
     waitUntilIdle();
     EXPECT_TRUE(server().requests(kPayment).empty());
 
-    page->money().clickedButtonAtIndex(*alert, 1);
+    probe(page).money().clickedButtonAtIndex(*alert, 1);
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kPayment).empty(); }));
     const base::Json sent = record(server().requests(kPayment).front());
     EXPECT_EQ(
@@ -552,8 +552,8 @@ TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReload
     for (const base::Json& held :
         {base::Json(), base::Json{{"pay_money", "200"}}, base::Json{{"order_sn", ""}}}) {
         SCOPED_TRACE(held.dump());
-        page->money().holdOrder(held);
-        page->money().buyGIftPostYes();
+        probe(page).money().holdOrder(held);
+        probe(page).money().buyGIftPostYes();
         ui.settle();
         EXPECT_TRUE(shows("交易状态异常"));
     }
@@ -561,19 +561,20 @@ TEST_F(PostPageMoneyTest, BalancePaymentWithoutAnOrderOrRefusedShowsWhyAndReload
     EXPECT_TRUE(server().requests(kPayment).empty());
 
     const size_t loads = server().requests(kPostInfo).size();
-    page->money().handleBalancePaymentReply(
+    probe(page).money().handleBalancePaymentReply(
         ActionRequest::read<postactions::PayFromBalance>({{"ret", 0}, {"msg", "余额不足"}}));
     ui.settle();
     EXPECT_TRUE(shows("余额不足"));
     advance(3);
     // Paid only on "ret" 1 or more.
-    page->money().handleBalancePaymentReply(
+    probe(page).money().handleBalancePaymentReply(
         ActionRequest::read<postactions::PayFromBalance>({{"ret", -1}, {"msg", "订单已关闭"}}));
     ui.settle();
     EXPECT_TRUE(shows("订单已关闭"));
     for (const base::Json& hostile :
         {base::Json(), base::Json("x"), base::Json{{"msg", 5}}, base::Json{{"ret", "0"}}})
-        page->money().handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(hostile));
+        probe(page).money().handleBalancePaymentReply(
+            ActionRequest::read<postactions::PayFromBalance>(hostile));
     advance(2);
     waitUntilIdle();
     EXPECT_EQ(server().requests(kPostInfo).size(), loads);
@@ -596,7 +597,7 @@ TEST_F(PostPageMoneyTest, BuyersAndVisitorsOpenTheListWithTheirTitles)
         SCOPED_TRACE(c.type);
         const char* route = c.type == 1 ? "lbbs/post_pay_list" : "lbbs/post_visitors";
         const size_t asked = server().requests(route).size();
-        page->money().intoRecentlyVisitTableVCWithPostId("51", c.type);
+        probe(page).money().intoRecentlyVisitTableVCWithPostId("51", c.type);
         ui.settle();
         auto top = navigation->topViewController();
         ASSERT_TRUE(ScreenRouter::isScreen(top, routes::kRecentlyVisit));

@@ -99,13 +99,13 @@ protected:
     void review(PostViewController& page, const std::string& reason = {})
     {
         const size_t before = reviews().size();
-        page.taps().postViewClickedReview();
+        probe(page).taps().postViewClickedReview();
         ui.settle();
         if (reason.empty()) {
             ASSERT_TRUE(ui.tap("审核通过"));
         } else {
             ASSERT_TRUE(ui.tap("审核不通过"));
-            page.review().opproveView2()->textView->setText(reason);
+            probe(page).review().opproveView2()->textView->setText(reason);
             ASSERT_TRUE(ui.tap("确定"));
         }
         ASSERT_TRUE(pumpUntil([&] { return reviews().size() > before; }));
@@ -179,8 +179,8 @@ TEST_F(PostPageReviewTest, ReviewButtonFollowsTheApplicationThenTheLoadedState)
                 p.opproveModel = applyModel::modelWithdict(*c.application);
             p.affiche = c.affiche;
         });
-        const auto& button = page->postView()->prizeBtn();
-        const auto& label = page->postView()->prizeUserLabel();
+        const auto& button = probe(page).postView()->prizeBtn();
+        const auto& label = probe(page).postView()->prizeUserLabel();
         EXPECT_EQ(pictureOf(*button), c.picture);
         EXPECT_EQ(button->currentTitle(), c.title);
         EXPECT_EQ(label->text(), c.label);
@@ -196,22 +196,22 @@ TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
     const double width = page->view()->bounds().width();
     const double third = ui::Screen::main().size().height / 3;
 
-    page->taps().postViewClickedReview();
+    probe(page).taps().postViewClickedReview();
     ui.settle();
     const auto host = navigation->view();
-    ASSERT_TRUE(onScreen(page->review().coverView()));
-    EXPECT_EQ(page->review().coverView()->superview(), host);
-    EXPECT_EQ(page->review().coverView()->frame(), host->bounds());
-    EXPECT_EQ(page->review().opproveView()->superview(), host);
-    expectFrame(page->review().opproveView()->frame(), {30, third, width - 60, width - 200});
+    ASSERT_TRUE(onScreen(probe(page).review().coverView()));
+    EXPECT_EQ(probe(page).review().coverView()->superview(), host);
+    EXPECT_EQ(probe(page).review().coverView()->frame(), host->bounds());
+    EXPECT_EQ(probe(page).review().opproveView()->superview(), host);
+    expectFrame(probe(page).review().opproveView()->frame(), {30, third, width - 60, width - 200});
     EXPECT_TRUE(ui.snapshot(home() + "/review-pass-or-reject.png"));
 
     ASSERT_TRUE(ui.tap("审核不通过"));
-    EXPECT_FALSE(onScreen(page->review().opproveView()));
-    ASSERT_TRUE(onScreen(page->review().opproveView2()));
-    EXPECT_EQ(page->review().opproveView2()->superview(), host);
-    expectFrame(page->review().opproveView2()->frame(), {30, third, width - 60, width - 120});
-    page->review().opproveView2()->textView->setText("证书照片看不清");
+    EXPECT_FALSE(onScreen(probe(page).review().opproveView()));
+    ASSERT_TRUE(onScreen(probe(page).review().opproveView2()));
+    EXPECT_EQ(probe(page).review().opproveView2()->superview(), host);
+    expectFrame(probe(page).review().opproveView2()->frame(), {30, third, width - 60, width - 120});
+    probe(page).review().opproveView2()->textView->setText("证书照片看不清");
     ui.settle();
     EXPECT_TRUE(ui.snapshot(home() + "/review-reason.png"));
 
@@ -232,15 +232,15 @@ TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
     EXPECT_FALSE(rejection.hasParam("reson"));
     EXPECT_FALSE(rejection.hasParam("app_king"));
 
-    const auto& button = page->postView()->prizeBtn();
+    const auto& button = probe(page).postView()->prizeBtn();
     EXPECT_EQ(button->currentTitle(), "不通过");
     EXPECT_EQ(pictureOf(*button), "3.0_Purchased.png");
     EXPECT_FALSE(button->isUserInteractionEnabled());
-    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "不通过的原因：证书照片看不清");
-    EXPECT_EQ(page->review().opproveView2()->textView->text(), "")
+    EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), "不通过的原因：证书照片看不清");
+    EXPECT_EQ(probe(page).review().opproveView2()->textView->text(), "")
         << "an accepted rejection forgets its reason";
-    EXPECT_FALSE(onScreen(page->review().coverView()));
-    EXPECT_FALSE(onScreen(page->review().opproveView2()));
+    EXPECT_FALSE(onScreen(probe(page).review().coverView()));
+    EXPECT_FALSE(onScreen(probe(page).review().opproveView2()));
     EXPECT_FALSE(kits::ProgressHUD::isVisible());
 
     // The pass of another application.
@@ -253,11 +253,11 @@ TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
     EXPECT_EQ(pass.param("reson"), "");
     EXPECT_FALSE(pass.hasParam("reason"));
     EXPECT_EQ(pass.param("auth_status"), "1");
-    EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "通过");
-    EXPECT_FALSE(page->postView()->prizeBtn()->isUserInteractionEnabled());
-    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), kDefaultLabel);
-    EXPECT_FALSE(onScreen(page->review().coverView()));
-    EXPECT_FALSE(onScreen(page->review().opproveView()));
+    EXPECT_EQ(probe(page).postView()->prizeBtn()->currentTitle(), "通过");
+    EXPECT_FALSE(probe(page).postView()->prizeBtn()->isUserInteractionEnabled());
+    EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), kDefaultLabel);
+    EXPECT_FALSE(onScreen(probe(page).review().coverView()));
+    EXPECT_FALSE(onScreen(probe(page).review().opproveView()));
 }
 
 struct OutcomeCase {
@@ -293,24 +293,24 @@ TEST_F(PostPageReviewTest, RefusalsAndFailuresLeaveTheButtonAndKeepTheReason)
         server().enqueue(kReview, c.reply());
         review(*page, c.reason);
 
-        const auto& button = page->postView()->prizeBtn();
+        const auto& button = probe(page).postView()->prizeBtn();
         EXPECT_EQ(button->currentTitle(), "审核");
         EXPECT_TRUE(button->isUserInteractionEnabled());
-        EXPECT_EQ(page->postView()->prizeUserLabel()->text(), kDefaultLabel);
-        EXPECT_FALSE(onScreen(page->review().coverView()));
-        EXPECT_FALSE(onScreen(page->review().opproveView()));
-        EXPECT_FALSE(onScreen(page->review().opproveView2()));
+        EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), kDefaultLabel);
+        EXPECT_FALSE(onScreen(probe(page).review().coverView()));
+        EXPECT_FALSE(onScreen(probe(page).review().opproveView()));
+        EXPECT_FALSE(onScreen(probe(page).review().opproveView2()));
         EXPECT_FALSE(kits::ProgressHUD::isVisible());
         const auto alerts = alertsOnScreen();
         EXPECT_EQ(
             alerts, c.alert ? std::vector<std::string>{"审核失败,请重试:"} : std::vector<std::string>{});
         if (!c.reason.empty()) {
-            EXPECT_EQ(page->review().opproveView2()->textView->text(), c.reasonKept ? c.reason : "");
+            EXPECT_EQ(probe(page).review().opproveView2()->textView->text(), c.reasonKept ? c.reason : "");
             // The next opening shows the kept reason again.
-            page->taps().postViewClickedReview();
+            probe(page).taps().postViewClickedReview();
             ui.settle();
             ASSERT_TRUE(ui.tap("审核不通过"));
-            EXPECT_EQ(page->review().opproveView2()->textView->text(), c.reason);
+            EXPECT_EQ(probe(page).review().opproveView2()->textView->text(), c.reason);
         }
         for (const auto& view :
             ui.findAll([](const ui::View& v) { return dynamic_cast<const ui::AlertView*>(&v); }))
@@ -323,7 +323,7 @@ TEST_F(PostPageReviewTest, EmptyReasonCancelAndCoverTap)
 {
     KRVStaticUtil::setStoredUserPm(1);
     auto page = open(waitingApplication());
-    page->taps().postViewClickedReview();
+    probe(page).taps().postViewClickedReview();
     ui.settle();
     ASSERT_TRUE(ui.tap("审核不通过"));
 
@@ -332,29 +332,29 @@ TEST_F(PostPageReviewTest, EmptyReasonCancelAndCoverTap)
     EXPECT_TRUE(reviews().empty());
     ASSERT_TRUE(kits::ProgressHUD::isVisible());
     EXPECT_EQ(kits::ProgressHUD::sharedHUD()->labelText(), "请输入审核原因");
-    EXPECT_TRUE(onScreen(page->review().opproveView2())) << "the dialog waits for a reason";
-    EXPECT_TRUE(onScreen(page->review().coverView()));
+    EXPECT_TRUE(onScreen(probe(page).review().opproveView2())) << "the dialog waits for a reason";
+    EXPECT_TRUE(onScreen(probe(page).review().coverView()));
     advance(5);
 
-    page->review().opproveView2()->textView->setText("不想要了");
+    probe(page).review().opproveView2()->textView->setText("不想要了");
     ASSERT_TRUE(ui.tap("取消"));
-    EXPECT_EQ(page->review().opproveView2()->textView->text(), "");
-    EXPECT_FALSE(onScreen(page->review().opproveView2()));
-    EXPECT_FALSE(onScreen(page->review().coverView()));
+    EXPECT_EQ(probe(page).review().opproveView2()->textView->text(), "");
+    EXPECT_FALSE(onScreen(probe(page).review().opproveView2()));
+    EXPECT_FALSE(onScreen(probe(page).review().coverView()));
 
     // A tap on the dim cover closes whichever dialog shows.
     for (bool rejecting : {false, true}) {
         SCOPED_TRACE(rejecting);
-        page->taps().postViewClickedReview();
+        probe(page).taps().postViewClickedReview();
         ui.settle();
         if (rejecting) {
             ASSERT_TRUE(ui.tap("审核不通过"));
         }
         ui.tapAt({10, 100});
         ui.settle();
-        EXPECT_FALSE(onScreen(page->review().coverView()));
-        EXPECT_FALSE(onScreen(page->review().opproveView()));
-        EXPECT_FALSE(onScreen(page->review().opproveView2()));
+        EXPECT_FALSE(onScreen(probe(page).review().coverView()));
+        EXPECT_FALSE(onScreen(probe(page).review().opproveView()));
+        EXPECT_FALSE(onScreen(probe(page).review().opproveView2()));
     }
     EXPECT_TRUE(reviews().empty());
 }
@@ -363,11 +363,11 @@ TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
 {
     KRVStaticUtil::setStoredUserPm(1);
     auto page = open(waitingApplication());
-    page->taps().postViewClickedReview();
+    probe(page).taps().postViewClickedReview();
     ui.settle();
     ASSERT_TRUE(ui.tap("审核不通过"));
-    const double top = page->review().opproveView2()->frame().y();
-    const double bottom = page->review().opproveView2()->frame().maxY();
+    const double top = probe(page).review().opproveView2()->frame().y();
+    const double bottom = probe(page).review().opproveView2()->frame().maxY();
     const double screen = ui::Screen::main().size().height;
 
     struct Case {
@@ -379,26 +379,26 @@ TEST_F(PostPageReviewTest, ReasonSheetMovesOnlyWhenTheKeyboardCoversIt)
         SCOPED_TRACE(c.keyboard);
         ui::Keyboard::shared().show(c.keyboard);
         ui.settle();
-        EXPECT_DOUBLE_EQ(page->review().opproveView2()->frame().y(), top - c.shift);
+        EXPECT_DOUBLE_EQ(probe(page).review().opproveView2()->frame().y(), top - c.shift);
         ui::Keyboard::shared().hide();
         ui.settle();
-        EXPECT_DOUBLE_EQ(page->review().opproveView2()->frame().y(), top);
+        EXPECT_DOUBLE_EQ(probe(page).review().opproveView2()->frame().y(), top);
     }
 
     // A keyboard of another input, shown while the sheet is away, does not move the next sheet.
-    page->review().hidView();
+    probe(page).review().hidView();
     ui::Keyboard::shared().show(covering);
-    page->taps().postViewClickedReview();
+    probe(page).taps().postViewClickedReview();
     ui.settle();
     ASSERT_TRUE(ui.tap("审核不通过"));
     ui::Keyboard::shared().hide();
     ui.settle();
-    EXPECT_DOUBLE_EQ(page->review().opproveView2()->frame().y(), top);
+    EXPECT_DOUBLE_EQ(probe(page).review().opproveView2()->frame().y(), top);
 
     // A touch on the page ends the typing of the reason.
-    ASSERT_TRUE(page->review().opproveView2()->textView->becomeFirstResponder());
+    ASSERT_TRUE(probe(page).review().opproveView2()->textView->becomeFirstResponder());
     page->touchesBegan(ui::Touch{});
-    EXPECT_FALSE(page->review().opproveView2()->textView->isFirstResponder());
+    EXPECT_FALSE(probe(page).review().opproveView2()->textView->isFirstResponder());
 }
 
 TEST_F(PostPageReviewTest, AReviewPanelReachesTheSamePageMethods)
@@ -406,13 +406,13 @@ TEST_F(PostPageReviewTest, AReviewPanelReachesTheSamePageMethods)
     KRVStaticUtil::setStoredUserPm(1);
     auto page = open(waitingApplication());
     auto panel = ReviewView::make({30, 200, 315, 300});
-    panel->delegate = std::shared_ptr<ReviewViewDelegate>(page, &page->review());
-    page->taps().postViewClickedReview();
+    panel->delegate = std::shared_ptr<ReviewViewDelegate>(page, &probe(page).review());
+    probe(page).taps().postViewClickedReview();
     ui.settle();
 
     panel->clickNo();
     ui.settle();
-    EXPECT_TRUE(onScreen(page->review().opproveView2()))
+    EXPECT_TRUE(onScreen(probe(page).review().opproveView2()))
         << "its cancel asks for a reason, as the dialog's reject does";
 
     server().enqueue(kReview, standin::Reply::json({{"ret", 1}}));
@@ -426,11 +426,12 @@ TEST_F(PostPageReviewTest, ASubReplyPageTellsThePageWhichReplyToRefresh)
 {
     ASSERT_TRUE(SQLDataBase::defaultManager().updateValue("13800000000", "phone"));
     auto page = open(postInfo());
-    ASSERT_FALSE(page->replyList().empty());
+    ASSERT_FALSE(probe(page).replyList().empty());
 
     // The page's reply list hears the answer.
-    auto writer = std::make_shared<SubReplyViewController>(SubReplyParams{
-        .replyId = 1, .index = 0, .delegate = std::shared_ptr<SubReplyDelegate>(page, &page->replies())});
+    auto writer = std::make_shared<SubReplyViewController>(SubReplyParams{.replyId = 1,
+        .index = 0,
+        .delegate = std::shared_ptr<SubReplyDelegate>(page, &probe(page).replies())});
     navigation->pushViewController(writer, false);
     ui.settle();
     ASSERT_TRUE(writer->contentTV());
@@ -441,7 +442,7 @@ TEST_F(PostPageReviewTest, ASubReplyPageTellsThePageWhichReplyToRefresh)
     writer->reply();
     ASSERT_TRUE(pumpUntil([&] { return server().requests("lbbs/post_replys").size() > before; }));
     const auto refresh = server().requests("lbbs/post_replys").back();
-    EXPECT_EQ(refresh.param("begin"), std::to_string(page->replyList().at(0)->range.location));
+    EXPECT_EQ(refresh.param("begin"), std::to_string(probe(page).replyList().at(0)->range.location));
     EXPECT_EQ(refresh.param("len"), "1");
 }
 
@@ -475,21 +476,21 @@ TEST_F(PostPageReviewTest, SampleReviewerPassesTheWaitingApplicationForGood)
     logInAs("20002", "13900000002");
     KRVStaticUtil::setStoredUserPm(0);
     auto page = open(std::nullopt, {}, "900007");
-    ASSERT_EQ(page->postView()->prizeBtn()->currentTitle(), "审核");
+    ASSERT_EQ(probe(page).postView()->prizeBtn()->currentTitle(), "审核");
     review(*page);
-    EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "审核");
+    EXPECT_EQ(probe(page).postView()->prizeBtn()->currentTitle(), "审核");
 
     logInAs("20003", "13700000003");
     KRVStaticUtil::setStoredUserPm(2);
     page = open(std::nullopt, {}, "900007");
     review(*page, "证书过期");
-    EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "不通过");
+    EXPECT_EQ(probe(page).postView()->prizeBtn()->currentTitle(), "不通过");
 
     // The post remembers: a reload shows the rejection and its reason.
     page = open(std::nullopt, {}, "900007");
-    EXPECT_EQ(page->postView()->prizeBtn()->currentTitle(), "不通过");
-    EXPECT_EQ(page->postView()->prizeUserLabel()->text(), "证书过期");
-    EXPECT_EQ(base::stringValue(page->post()->auth_reason), "证书过期");
+    EXPECT_EQ(probe(page).postView()->prizeBtn()->currentTitle(), "不通过");
+    EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), "证书过期");
+    EXPECT_EQ(base::stringValue(probe(page).post()->auth_reason), "证书过期");
 }
 
 } // namespace review_page

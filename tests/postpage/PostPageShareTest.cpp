@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "PostPageProbe.h"
+
 using namespace velmora::test;
 
 namespace share_page {
@@ -107,7 +109,7 @@ protected:
         navigation = std::make_shared<ui::NavigationController>(page);
         window->setRootViewController(navigation);
         ui.settle();
-        EXPECT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
+        EXPECT_TRUE(pumpUntil([&] { return probe(page).post() != nullptr; }));
         if (!waitForAll)
             return page;
         EXPECT_TRUE(pumpUntil([&] { return !server().requests(kPraisers).empty(); }));
@@ -137,8 +139,8 @@ protected:
     // Shares from the bottom bar and waits for the menu.
     std::shared_ptr<ui::AlertController> openShareMenu(PostViewController& page)
     {
-        page.box().postZanAndReplyView(
-            *page.zanView(), QLLocalizable::localizedString("分享"), *page.zanView()->shareBtn());
+        probe(page).box().postZanAndReplyView(*probe(page).zanView(), QLLocalizable::localizedString("分享"),
+            *probe(page).zanView()->shareBtn());
         EXPECT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
         return kits::ShareSheet::shared().sheet();
     }
@@ -177,8 +179,8 @@ TEST_F(PostPageShareTest, PraiseNeedsALoginFlipsOnSuccessAndAlwaysAsksThePraiser
         SCOPED_TRACE(c.name);
         logIn();
         auto page = open();
-        ASSERT_TRUE(page->sharing().praiseButton() && page->sharing().praiseCountLabel());
-        page->sharing().praiseButton()->setSelected(c.selected);
+        ASSERT_TRUE(probe(page).sharing().praiseButton() && probe(page).sharing().praiseCountLabel());
+        probe(page).sharing().praiseButton()->setSelected(c.selected);
         if (!c.loggedIn)
             logOut();
         const size_t praisersAsked = server().requests(kPraisers).size();
@@ -186,15 +188,15 @@ TEST_F(PostPageShareTest, PraiseNeedsALoginFlipsOnSuccessAndAlwaysAsksThePraiser
         if (c.action)
             server().enqueue(c.action, standin::Reply::json(c.answer));
 
-        page->sharing().ClickThinkGoodBtn(
-            *page->sharing().praiseButton(), *page->sharing().praiseCountLabel());
+        probe(page).sharing().ClickThinkGoodBtn(
+            *probe(page).sharing().praiseButton(), *probe(page).sharing().praiseCountLabel());
         if (c.action) {
             ASSERT_TRUE(pumpUntil([&] { return server().requests(kPraisers).size() > praisersAsked; }));
         }
         settle();
 
         EXPECT_EQ(loginsOpened - logins, c.loggedIn ? 0 : 1);
-        EXPECT_EQ(page->sharing().praiseButton()->isSelected(), c.selectedAfter);
+        EXPECT_EQ(probe(page).sharing().praiseButton()->isSelected(), c.selectedAfter);
         if (c.toast) {
             EXPECT_TRUE(shows(c.toast));
         }
@@ -244,19 +246,19 @@ TEST_F(PostPageShareTest, PraisersCountTheListAndOnlySelectForTheReader)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page->sharing().praiseButton()->setSelected(c.selectedBefore);
-        page->sharing().praiseCountLabel()->setText("-");
-        page->sharing().handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(c.reply));
-        EXPECT_EQ(page->sharing().praiseButton()->isSelected(), c.selectedAfter);
-        EXPECT_EQ(page->sharing().praiseCountLabel()->text(), c.count);
+        probe(page).sharing().praiseButton()->setSelected(c.selectedBefore);
+        probe(page).sharing().praiseCountLabel()->setText("-");
+        probe(page).sharing().handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(c.reply));
+        EXPECT_EQ(probe(page).sharing().praiseButton()->isSelected(), c.selectedAfter);
+        EXPECT_EQ(probe(page).sharing().praiseCountLabel()->text(), c.count);
     }
 
     // A share row made later (scrolled in, reloaded) shows the last count and the reader's praise.
-    page->sharing().handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(
+    probe(page).sharing().handlePraisersReply(ActionRequest::read<postactions::FetchPraisers>(
         {{"ret", 1}, {"list", {{{"uid", 20001}}, {{"uid", 7}}, {{"uid", 8}}}}}));
-    const auto shown = page->ShareCell();
+    const auto shown = probe(page).ShareCell();
     auto fresh = std::dynamic_pointer_cast<PostShareTableViewCell>(
-        page->table().cellForRowAtIndexPath(*page->tableView(), ui::IndexPath::forRow(0, 0)));
+        probe(page).table().cellForRowAtIndexPath(*probe(page).tableView(), ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(fresh);
     ASSERT_NE(fresh, shown);
     EXPECT_EQ(fresh->prizeCountLabel()->text(), "3");
@@ -281,9 +283,10 @@ TEST_F(PostPageShareTest, ASampleWithTwentyFivePraisersShowsTen)
 
     auto page = open(std::nullopt);
     ASSERT_TRUE(pumpUntil([&] {
-        return page->sharing().praiseCountLabel() && page->sharing().praiseCountLabel()->text() == "10";
+        return probe(page).sharing().praiseCountLabel()
+            && probe(page).sharing().praiseCountLabel()->text() == "10";
     }));
-    EXPECT_TRUE(page->sharing().praiseButton()->isSelected());
+    EXPECT_TRUE(probe(page).sharing().praiseButton()->isSelected());
     // The channel's record comes from the sample too, and is kept for the channel opener.
     EXPECT_TRUE(pumpUntil([] { return HNPCircleJumpTool::channelWithId("7") == 1; }));
 }
@@ -308,7 +311,7 @@ TEST_F(PostPageShareTest, CollectAndCancelShowTheServicesWordAndMarkThePost)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = open(postInfo({{"isCollect", c.collected ? 1 : 0}}));
-        const auto& button = page->zanView()->colloctBtn();
+        const auto& button = probe(page).zanView()->colloctBtn();
         ASSERT_EQ(button->isSelected(), c.collected);
         server().enqueue(c.action, standin::Reply::json(c.answer));
         ASSERT_TRUE(ui.tap(button));
@@ -316,7 +319,7 @@ TEST_F(PostPageShareTest, CollectAndCancelShowTheServicesWordAndMarkThePost)
         settle();
         EXPECT_TRUE(shows(c.toast));
         EXPECT_EQ(button->isSelected(), c.collectedAfter);
-        EXPECT_EQ(page->post()->isCollect(), c.collectedAfter);
+        EXPECT_EQ(probe(page).post()->isCollect(), c.collectedAfter);
         const auto request = server().requests(c.action).back();
         EXPECT_EQ(sent(request, "post_id"), "51");
         EXPECT_EQ(sent(request, "uid"), "20001");
@@ -332,9 +335,9 @@ TEST_F(PostPageShareTest, CollectAndCancelShowTheServicesWordAndMarkThePost)
 TEST_F(PostPageShareTest, TheCommentCountJumpsToTheRepliesAndTheSecondTapReturns)
 {
     auto page = open();
-    const auto& table = page->tableView();
+    const auto& table = probe(page).tableView();
     table->setContentOffset({0, 12});
-    const auto& button = page->zanView()->replyCountBtn();
+    const auto& button = probe(page).zanView()->replyCountBtn();
     ASSERT_TRUE(ui.tap(button));
     settle();
     EXPECT_TRUE(button->isSelected());
@@ -353,17 +356,17 @@ TEST_F(PostPageShareTest, TheShareAddressIsAskedOncePerPageAlsoWhenAShareWaitsFo
     auto page = open(postInfo(), false);
     // The load's request has not answered: the share waits for it instead of asking again.
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kShareUrl).size() == 1; }));
-    ASSERT_TRUE(page->sharing().serviceShareUrl().empty());
-    page->box().postZanAndReplyView(
-        *page->zanView(), QLLocalizable::localizedString("分享"), *page->zanView()->shareBtn());
+    ASSERT_TRUE(probe(page).sharing().serviceShareUrl().empty());
+    probe(page).box().postZanAndReplyView(
+        *probe(page).zanView(), QLLocalizable::localizedString("分享"), *probe(page).zanView()->shareBtn());
     ui.settle();
     EXPECT_EQ(kits::ShareSheet::shared().sheet(), nullptr);
     address->release();
     ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
     auto sheet = kits::ShareSheet::shared().sheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(page->sharing().serviceShareUrl(), "http://127.0.0.1/p/51");
-    EXPECT_EQ(page->ShareCell()->shareURL, "http://127.0.0.1/p/51");
+    EXPECT_EQ(probe(page).sharing().serviceShareUrl(), "http://127.0.0.1/p/51");
+    EXPECT_EQ(probe(page).ShareCell()->shareURL, "http://127.0.0.1/p/51");
     sheet->tapAction(0);
     settle();
     openShareMenu(*page)->tapAction(0);
@@ -392,8 +395,8 @@ TEST_F(PostPageShareTest, WithoutAnAddressFromTheServiceThePostsSitePageIsShared
         SCOPED_TRACE(c.name);
         server().enqueue(kShareUrl, c.reply);
         auto page = open();
-        ASSERT_TRUE(pumpUntil([&] { return !page->sharing().serviceShareUrl().empty(); }));
-        EXPECT_EQ(page->sharing().serviceShareUrl(), site + "51");
+        ASSERT_TRUE(pumpUntil([&] { return !probe(page).sharing().serviceShareUrl().empty(); }));
+        EXPECT_EQ(probe(page).sharing().serviceShareUrl(), site + "51");
         window->setRootViewController(nullptr);
         ui.settle();
     }
@@ -425,8 +428,8 @@ TEST_F(PostPageShareTest, TheMenuOffersFiveServicesAndASuccessIsCountedAndReward
     server().enqueue(kShareUrl, standin::Reply::json({{"ret", 1}, {"url", "http://127.0.0.1/p/51"}}));
     auto page = open(postInfo({{"subject", ""}, {"content", repeated("溪", 81)}}));
     // The share row carries the same data.
-    EXPECT_EQ(page->ShareCell()->shareTitle, "标题");
-    EXPECT_EQ(page->ShareCell()->shareDesc, repeated("溪", 80) + " http://127.0.0.1/p/51");
+    EXPECT_EQ(probe(page).ShareCell()->shareTitle, "标题");
+    EXPECT_EQ(probe(page).ShareCell()->shareDesc, repeated("溪", 80) + " http://127.0.0.1/p/51");
 
     auto sheet = openShareMenu(*page);
     ASSERT_TRUE(sheet);
@@ -484,7 +487,7 @@ TEST_F(PostPageShareTest, AFailedShareSaysWhyAndCountsNothing)
 
     // A cancelled one says nothing; the tool bar's share (tag 2) opens the same menu.
     kits::ShareSheet::shared().scriptResult(kits::ShareSheet::State::Cancel);
-    page->box().toolBarBtnClicked(2);
+    probe(page).box().toolBarBtnClicked(2);
     ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
     kits::ShareSheet::shared().sheet()->tapAction(1);
     settle();
@@ -508,7 +511,7 @@ TEST_F(PostPageShareTest, TheShareRewardShowsAnyServiceAnswerAndIgnoresATranspor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page->sharing().handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(c.reply));
+        probe(page).sharing().handleShareRewardReply(ActionRequest::read<postactions::ReportShare>(c.reply));
         EXPECT_EQ(badges(), c.first);
         advance(1.5);
         EXPECT_EQ(badges(), c.later);
@@ -519,32 +522,32 @@ TEST_F(PostPageShareTest, TheShareRewardShowsAnyServiceAnswerAndIgnoresATranspor
 TEST_F(PostPageShareTest, TheShareRowsOwnSharesAreToasted)
 {
     auto page = open();
-    page->sharing().showHUD(true);
+    probe(page).sharing().showHUD(true);
     EXPECT_TRUE(shows("分享成功"));
     advance(3);
-    page->sharing().showHUD(false);
+    probe(page).sharing().showHUD(false);
     EXPECT_TRUE(shows("分享失败:未安装客户端或版本过低"));
 }
 
 TEST_F(PostPageShareTest, HidingTheShareRowNeedsTheFlag)
 {
     auto page = open();
-    const auto& table = page->tableView();
+    const auto& table = probe(page).tableView();
     // The web bridge finds the sharing part through the page.
     auto* hiding = screenRole<web::BridgeShareHiding>(page.get());
-    ASSERT_EQ(hiding, &page->sharing());
+    ASSERT_EQ(hiding, &probe(page).sharing());
     hiding->hideShareCell();
     settle();
-    EXPECT_FALSE(page->isShareCellHidden());
+    EXPECT_FALSE(probe(page).isShareCellHidden());
     EXPECT_EQ(table->rectForRow(ui::IndexPath::forRow(0, 0)).height(), 50);
 
     hiding->setHideShare(true);
     hiding->hideShareCell();
     settle();
-    EXPECT_TRUE(page->isShareCellHidden());
+    EXPECT_TRUE(probe(page).isShareCellHidden());
     EXPECT_LT(table->rectForRow(ui::IndexPath::forRow(0, 0)).height(), 1);
-    ASSERT_TRUE(page->ShareCell());
-    EXPECT_TRUE(page->ShareCell()->isHidden());
+    ASSERT_TRUE(probe(page).ShareCell());
+    EXPECT_TRUE(probe(page).ShareCell()->isHidden());
 }
 
 TEST_F(PostPageShareTest, TheChannelRecordIsCachedOnlyWhenTheServiceGaveIt)

@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "PostPageProbe.h"
+
 using namespace velmora::test;
 
 namespace {
@@ -78,7 +80,7 @@ protected:
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         ui.settle();
-        EXPECT_TRUE(pumpUntil([&] { return page->replyList().size() == 3; }));
+        EXPECT_TRUE(pumpUntil([&] { return probe(page).replyList().size() == 3; }));
         ui.settle();
         return page;
     }
@@ -129,7 +131,7 @@ TEST_F(PostPageTapsTest, PictureTapPostsTheTextsPicturesAndTheFirstMatchingIndex
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto heard = tapPicture([&] { page->taps().clickedImageWithText(c.text, c.tapped); });
+        auto heard = tapPicture([&] { probe(page).taps().clickedImageWithText(c.text, c.tapped); });
         ASSERT_EQ(heard.has_value(), c.index.has_value());
         if (!heard)
             continue;
@@ -154,10 +156,12 @@ TEST_F(PostPageTapsTest, PaidPostNotBoughtShowsOnlyThePreviewsPictures)
     for (const Case& c : {Case{false, false, 11}, Case{true, false, 31}, Case{true, true, 11}}) {
         SCOPED_TRACE(std::to_string(c.paid) + std::to_string(c.bought));
         auto page = openPage(c.paid);
-        auto header = page->postView();
-        header->setHaveBuyPost(c.bought);
+        auto header = probe(page).postView();
+        PostHeader shown = header->shown();
+        shown.haveBuyPost = c.bought;
+        header->configure(shown);
         ui::ImageView picture;
-        auto heard = tapPicture([&] { page->taps().postViewClickedImageView(*header, picture, "12"); });
+        auto heard = tapPicture([&] { probe(page).taps().postViewClickedImageView(*header, picture, "12"); });
         ASSERT_TRUE(heard);
         EXPECT_EQ((*heard)["imgUrlStrs"][0], addressesOf({c.first})[0]);
         EXPECT_EQ(base::intValue(*heard, "index"), c.first == 11 ? 1 : 0);
@@ -173,9 +177,9 @@ TEST_F(PostPageTapsTest, OnlyThePageTappedShowsTheViewerAndPaidPicturesCannotBeS
     opening.postId = "9";
     auto other = std::make_shared<PostViewController>(opening);
     other->view();
-    ASSERT_TRUE(pumpUntil([&] { return other->replyList().size() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return probe(other).replyList().size() == 3; }));
 
-    page->taps().clickedImageWithText("[img:11] [img:12]", "12");
+    probe(page).taps().clickedImageWithText("[img:11] [img:12]", "12");
     ui.settle();
     auto viewer = std::dynamic_pointer_cast<LookPictureVC>(nav->presentedViewController());
     ASSERT_TRUE(viewer);
@@ -189,15 +193,15 @@ TEST_F(PostPageTapsTest, OnlyThePageTappedShowsTheViewerAndPaidPicturesCannotBeS
 TEST_F(PostPageTapsTest, RowTapAndLongPressOnASubReplyActOnTheReplyAbove)
 {
     auto page = openPage();
-    auto& table = *page->tableView();
-    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 1));
-    EXPECT_EQ(page->replies().currentRow(), 2);
-    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(1, 1));
-    EXPECT_EQ(page->replies().currentRow(), 0);
-    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 1));
+    auto& table = *probe(page).tableView();
+    probe(page).table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 1));
+    EXPECT_EQ(probe(page).replies().currentRow(), 2);
+    probe(page).table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(1, 1));
+    EXPECT_EQ(probe(page).replies().currentRow(), 0);
+    probe(page).table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 1));
     // The share row is no reply's.
-    page->table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 0));
-    EXPECT_EQ(page->replies().currentRow(), 2);
+    probe(page).table().didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 0));
+    EXPECT_EQ(probe(page).replies().currentRow(), 2);
 
     // A permission value below 0 greys the menu's delete out.
     PostMenu::sharedUserPm() = std::make_shared<KrvUserPm>(KrvUserPm::fromJson({{"pm", "-1"}}));
@@ -212,24 +216,26 @@ TEST_F(PostPageTapsTest, RowTapAndLongPressOnASubReplyActOnTheReplyAbove)
         return done;
     }));
     ui.settle();
-    EXPECT_EQ(page->replies().currentRow(), 0);
-    EXPECT_FALSE(page->replies().longPressReady());
+    EXPECT_EQ(probe(page).replies().currentRow(), 0);
+    EXPECT_FALSE(probe(page).replies().longPressReady());
     auto menu = ui.findClass<PostManagerView>();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->tag(), PostReplyList::kLongPressMenuTag);
     ASSERT_TRUE(menu->deleteBtn());
     EXPECT_FALSE(menu->deleteBtn()->isUserInteractionEnabled());
     // The menu closing lets the next long press open one again.
-    page->replies().setLongClickGesture();
-    EXPECT_TRUE(page->replies().longPressReady());
+    probe(page).replies().setLongClickGesture();
+    EXPECT_TRUE(probe(page).replies().longPressReady());
 }
 
 // The header's taps go to a part of the page, but its links still open over the page itself.
 TEST_F(PostPageTapsTest, ALinkPostsOutsideLinkOpensTheBrowserOverThePage)
 {
     auto page = openPage();
-    const auto& header = page->postView();
-    header->setRichText(true);
+    const auto& header = probe(page).postView();
+    PostHeader shown = header->shown();
+    shown.richText = true;
+    header->configure(shown);
     ui.settle();
     ASSERT_TRUE(header->richTextWebView());
     EXPECT_FALSE(header->shouldStartLoadWithRequest(*header->richTextWebView(), {"http://example.org/a"},
@@ -245,22 +251,22 @@ TEST_F(PostPageTapsTest, LinksOpenAndTelephoneNumbersAskFirstWhereverTheyAreTapp
     auto page = openPage();
     auto link = std::make_shared<KRRichTextRunURL>();
     link->text = "http://127.0.0.1/a";
-    page->taps().postViewTextTouchEndRun(*page->postView(), link);
+    probe(page).taps().postViewTextTouchEndRun(*probe(page).postView(), link);
     EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"http://127.0.0.1/a"});
 
     auto phone = std::make_shared<KRRichTextRunTelephone>();
     phone->text = "010-88886666";
     auto subRow = KRPostSubReplyCell::make();
-    page->replies().postSubReplyCellTouchEndRun(*subRow, phone);
+    probe(page).replies().postSubReplyCellTouchEndRun(*subRow, phone);
     ui.settle();
-    EXPECT_EQ(page->taps().telephoneNumber(), "010-88886666");
+    EXPECT_EQ(probe(page).taps().telephoneNumber(), "010-88886666");
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"拨打电话:010-88886666:确定是否拨打该电话?"});
     auto alert = ui.findClass<ui::AlertView>();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->tag(), PostPageTaps::kTelephoneAlertTag);
 
     // Other runs do nothing.
-    page->replies().postSubReplyCellTouchEndRun(*subRow, std::make_shared<KRRichTextRunEmoji>());
+    probe(page).replies().postSubReplyCellTouchEndRun(*subRow, std::make_shared<KRRichTextRunEmoji>());
     ui.settle();
     EXPECT_EQ(alertsOnScreen().size(), 1u);
     EXPECT_EQ(ui::Application::shared().openedURLs().size(), 1u);
@@ -276,7 +282,7 @@ TEST_F(PostPageTapsTest, HeadsChannelsAndLinkCardsPushTheirScreens)
         });
     }
     auto page = openPage();
-    auto header = page->postView();
+    auto header = probe(page).postView();
     auto replyRow = KRPostReplyCell::make();
     struct Case {
         const char* name;
@@ -284,15 +290,16 @@ TEST_F(PostPageTapsTest, HeadsChannelsAndLinkCardsPushTheirScreens)
         std::optional<std::pair<std::string, base::Json>> screen;
     };
     const Case cases[] = {
-        {"reply head", [&] { page->replies().postReplyCellClickedHeadPortrait(*replyRow, 12345, 0); },
+        {"reply head", [&] { probe(page).replies().postReplyCellClickedHeadPortrait(*replyRow, 12345, 0); },
             std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "12345"}}}},
-        {"post head", [&] { page->taps().postViewClickedHeadPortrait(*header, "5", 0); },
+        {"post head", [&] { probe(page).taps().postViewClickedHeadPortrait(*header, "5", 0); },
             std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "5"}}}},
-        {"rewarder", [&] { page->taps().postViewClickedPrizeUserIcon(*header, "8"); },
+        {"rewarder", [&] { probe(page).taps().postViewClickedPrizeUserIcon(*header, "8"); },
             std::pair<std::string, base::Json>{routes::kPersonalPage, {{"user_id", "8"}}}},
-        {"channel", [&] { page->taps().postViewClickedPindaoName(*header, "频道", "7"); },
+        {"channel", [&] { probe(page).taps().postViewClickedPindaoName(*header, "频道", "7"); },
             std::pair<std::string, base::Json>{routes::kChannelLoader, {{"kind_id", "7"}}}},
-        {"no channel", [&] { page->taps().postViewClickedPindaoName(*header, "频道", ""); }, std::nullopt},
+        {"no channel", [&] { probe(page).taps().postViewClickedPindaoName(*header, "频道", ""); },
+            std::nullopt},
         {"link card",
             [&] {
                 base::NotificationCenter::defaultCenter().post("clickedPostSuperCSImage", {},
@@ -366,7 +373,8 @@ protected:
 
     void tap(const std::string& name = "report.pdf")
     {
-        page->taps().postViewClickedDownloadBtn(*page->postView(), *button, "[file:77:3]:3.00MB:" + name);
+        probe(page).taps().postViewClickedDownloadBtn(
+            *probe(page).postView(), *button, "[file:77:3]:3.00MB:" + name);
         ui.settle();
     }
 

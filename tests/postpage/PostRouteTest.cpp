@@ -51,31 +51,32 @@ TEST_F(PostRouteTest, ThePostPageKnowsItsRowChannelAndMarks)
     ui.settle();
     auto page = std::dynamic_pointer_cast<PostViewController>(top());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->postID(), "88");
-    EXPECT_EQ(page->opening().index, 4);
-    EXPECT_EQ(page->opening().kindId, "105");
-    EXPECT_TRUE(page->isBuyMoneyPostChannel());
-    EXPECT_FALSE(page->isBuyGiftPostChannel());
-    EXPECT_FALSE(page->isFMChannel());
-    EXPECT_FALSE(page->isShowShareView());
-    EXPECT_EQ(page->opening().delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
+    EXPECT_EQ(probe(page).postID(), "88");
+    EXPECT_EQ(probe(page).opening().index, 4);
+    EXPECT_EQ(probe(page).opening().kindId, "105");
+    EXPECT_TRUE(probe(page).isBuyMoneyPostChannel());
+    EXPECT_FALSE(probe(page).isBuyGiftPostChannel());
+    EXPECT_FALSE(probe(page).isFMChannel());
+    EXPECT_FALSE(probe(page).isShowShareView());
+    EXPECT_EQ(
+        probe(page).opening().delegate.lock().get(), static_cast<PostViewControllerDelegate*>(list.get()));
     EXPECT_EQ(page->title(), "查看话题");
 
     KRPostJumpTool::intoPageFMPost("89", "300", 2, {}, list, "", true);
     ui.settle();
     page = std::dynamic_pointer_cast<PostViewController>(top());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->postID(), "89");
-    EXPECT_TRUE(page->isFMChannel());
-    EXPECT_FALSE(page->isBuyMoneyPostChannel());
-    EXPECT_TRUE(page->opening().delegate.expired());
+    EXPECT_EQ(probe(page).postID(), "89");
+    EXPECT_TRUE(probe(page).isFMChannel());
+    EXPECT_FALSE(probe(page).isBuyMoneyPostChannel());
+    EXPECT_TRUE(probe(page).opening().delegate.expired());
 
     // A composer opens its new post with the share view.
     auto published = std::dynamic_pointer_cast<PostViewController>(
         ScreenRouter::shared().make(routes::kPost, {{"post_id", "90"}, {"show_share_view", true}}));
     ASSERT_TRUE(published);
-    EXPECT_EQ(published->postID(), "90");
-    EXPECT_TRUE(published->isShowShareView());
+    EXPECT_EQ(probe(published).postID(), "90");
+    EXPECT_TRUE(probe(published).isShowShareView());
 }
 
 // What the list set travels with the route: the page reports the post's counts to that list's row,
@@ -90,13 +91,13 @@ TEST_F(PostRouteTest, AListGetsTheCountsOfThePostItOpenedBackOnItsRow)
     ui.settle();
     auto page = std::dynamic_pointer_cast<PostViewController>(top());
     ASSERT_TRUE(page);
-    ASSERT_TRUE(pumpUntil([&] { return page->post() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).post() != nullptr; }));
     waitUntilIdle();
     ui.settle();
     // The list named no paid channel; the post's reply says it sells for money.
-    EXPECT_FALSE(page->opening().buyMoneyPostChannel);
-    EXPECT_TRUE(page->isBuyMoneyPostChannel());
-    EXPECT_EQ(page->opening().kindId, "105");
+    EXPECT_FALSE(probe(page).opening().buyMoneyPostChannel);
+    EXPECT_TRUE(probe(page).isBuyMoneyPostChannel());
+    EXPECT_EQ(probe(page).opening().kindId, "105");
 
     navigation->popViewController(false);
     ui.settle();

@@ -99,21 +99,33 @@ protected:
         return {text};
     }
 
+    // The header of `post` as the page configures it; `prepare` sets up the view and what it shows.
     std::shared_ptr<KRPostView> show(
-        const std::shared_ptr<Post>& post, const std::function<void(KRPostView&)>& configure = {})
+        const std::shared_ptr<Post>& post, const std::function<void(KRPostView&, PostHeader&)>& prepare = {})
     {
         auto header = KRPostView::make();
-        header->delegate = owner;
-        header->screen = owner;
-        header->tableView = table;
-        header->post = post;
-        header->regularMatchArray = body();
-        if (configure)
-            configure(*header);
+        header->attach(owner, owner, table);
+        PostHeader shown;
+        shown.post = post;
+        shown.elements = body();
+        if (prepare)
+            prepare(*header, shown);
         header->setFrame({0, 0, kScreenWidth, 0});
-        header->updateData();
+        header->configure(shown);
         header->layoutIfNeeded();
         return header;
+    }
+
+    // `count` rewarding members, uids from 100 up.
+    static postactions::Rewarders rewarders(size_t count)
+    {
+        postactions::Rewarders made;
+        for (size_t i = 0; i < count; ++i) {
+            auto rewarder = std::make_shared<Post>();
+            rewarder->uid = std::to_string(100 + i);
+            made.list.push_back(rewarder);
+        }
+        return made;
     }
 
     // The music list's current track, as the music channel page leaves it, and the post's own entry
@@ -174,7 +186,7 @@ TEST_F(PostViewTest, PlainPostStacksItsRowsAndEndsBelowTheRewardArea)
         EXPECT_EQ(header->frame().height(), bodyBottom + 139);
         EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, bodyBottom + 41, 55, 55));
         EXPECT_TRUE(header->buyView()->isHidden());
-        EXPECT_EQ(KRPostView::heightFromRegularMatchArray(header->regularMatchArray, *post),
+        EXPECT_EQ(KRPostView::heightFromRegularMatchArray(header->shown().elements, *post),
             static_cast<float>(
                 kBodyHeight + KRPostView::getPostTitleHeightByPost(*post) + 115 + (c.location ? 25 : 0)));
         EXPECT_EQ(table->tableHeaderView(), header);
@@ -252,7 +264,7 @@ TEST_F(PostViewTest, CertificationTagsFlowAfterTheBadgesAndMoveTheCountsDown)
     EXPECT_EQ(bare->timeLabel()->frame(), ui::Rect(62, 75, 100, 12));
     EXPECT_EQ(bare->timeLabel()->text(), "2026-12-01 10:00");
 
-    auto tagged = show(post, [](KRPostView& h) {
+    auto tagged = show(post, [](KRPostView& h, PostHeader&) {
         h.setOpproveTagArray({{"", "ff0000", "Tea master", "12"}, {"", "", std::string(60, 'T'), "13"},
             {"", "", "Third", "14"}});
     });
@@ -271,7 +283,7 @@ TEST_F(PostViewTest, CertificationTagsFlowAfterTheBadgesAndMoveTheCountsDown)
     EXPECT_EQ(tagged->timeLabel()->frame().midY(), rowCenter + 16);
 
     // A first tag that overflows sends the next one after the starter mark on the second row.
-    auto wide = show(post, [](KRPostView& h) {
+    auto wide = show(post, [](KRPostView& h, PostHeader&) {
         h.setOpproveTagArray({{"", "", std::string(90, 'W'), "1"}, {"", "", "Next", "2"}});
     });
     const ui::Rect wideRole = wide->roleLabel()->frame();
@@ -288,9 +300,9 @@ TEST_F(PostViewTest, CertificationTagsFlowAfterTheBadgesAndMoveTheCountsDown)
 TEST_F(PostViewTest, LinkPostShowsItsPageAtTheHeightThePageReports)
 {
     auto post = makePost();
-    auto header = show(post, [](KRPostView& h) {
-        h.setRichText(true);
-        h.showContent = "<p>Linked page with a paragraph of text</p>";
+    auto header = show(post, [](KRPostView&, PostHeader& h) {
+        h.richText = true;
+        h.webContent = "<p>Linked page with a paragraph of text</p>";
     });
     ASSERT_TRUE(header->actionView());
     EXPECT_TRUE(header->actionView()->isAnimating());
@@ -313,7 +325,7 @@ TEST_F(PostViewTest, LinkPostShowsItsPageAtTheHeightThePageReports)
 
 TEST_F(PostViewTest, LinkPostSendsOutsideLinksToTheBrowserAndLoadsTheRest)
 {
-    auto header = show(makePost(), [](KRPostView& h) { h.setRichText(true); });
+    auto header = show(makePost(), [](KRPostView&, PostHeader& h) { h.richText = true; });
     auto& web = *header->richTextWebView();
     const auto link = ui::WebViewNavigationType::LinkClicked;
     const ui::WebFrame page = ui::WebFrame::mainFrame();
@@ -332,7 +344,7 @@ TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)
     EXPECT_FALSE(plain->contentTextView()->isHidden());
 
     auto post = makePost();
-    auto header = show(post, [](KRPostView& h) { h.setMusicTrack(listedTrack()); });
+    auto header = show(post, [](KRPostView&, PostHeader& h) { h.music = listedTrack(); });
     ASSERT_TRUE(header->fmView());
     EXPECT_FALSE(header->fmView()->isHidden());
     EXPECT_TRUE(header->contentTextView()->isHidden());
@@ -354,7 +366,7 @@ TEST_F(PostViewTest, AMusicPostsRewardAreaFollowsThePlayer)
         if (!listed)
             own->postId = "78";
         auto post = makePost();
-        auto header = show(post, [&](KRPostView& h) { h.setMusicTrack(own); });
+        auto header = show(post, [&](KRPostView&, PostHeader& h) { h.music = own; });
         ASSERT_TRUE(header->fmView());
         EXPECT_EQ(header->fmView()->nextBtn()->isHidden(), !listed);
         const ui::Rect player = header->fmView()->frame();
@@ -392,10 +404,10 @@ TEST_F(PostViewTest, PaidPostShowsThePurchaseAreaUntilBoughtAndNoneUnderTrading)
         auto post = makePost();
         post->buyPrice = Money::fromUnits(1250);
         post->buyCount = c.buyers;
-        auto header = show(post, [&](KRPostView& h) {
+        auto header = show(post, [&](KRPostView&, PostHeader& h) {
             h.buyPostViewFlag = c.flag;
-            h.setHaveBuyPost(c.bought);
-            h.setOpenTradingAuth(c.tradingAuth);
+            h.haveBuyPost = c.bought;
+            h.openTradingAuth = c.tradingAuth;
         });
         std::string price = c.price;
         if (c.flag == 1)
@@ -449,9 +461,9 @@ TEST_F(PostViewTest, PurchaseAreaShowsThePriceExactlyInMoneyAndAsWholePoints)
         post->buyPrice
             = Post::getPostByJson(base::parseJson(std::string(R"({"pay_value":)") + c.payValue + "}").value())
                   ->buyPrice;
-        auto money = show(post, [](KRPostView& h) { h.buyPostViewFlag = 2; });
+        auto money = show(post, [](KRPostView&, PostHeader& h) { h.buyPostViewFlag = 2; });
         EXPECT_EQ(money->buyCountLabel()->text(), c.money);
-        auto points = show(post, [](KRPostView& h) { h.buyPostViewFlag = 1; });
+        auto points = show(post, [](KRPostView&, PostHeader& h) { h.buyPostViewFlag = 1; });
         EXPECT_EQ(points->buyCountLabel()->text(), c.points + currency);
     }
 }
@@ -477,7 +489,7 @@ TEST_F(PostViewTest, CoverTellsWhatIsHidden)
             post->contentTextCount = 300;
             post->contentImageCount = c.pictures;
             post->fileCount = c.files;
-            auto header = show(post, [](KRPostView& h) { h.buyPostViewFlag = 2; });
+            auto header = show(post, [](KRPostView&, PostHeader& h) { h.buyPostViewFlag = 2; });
             EXPECT_EQ(header->coverLabel1()->text(), std::string(code) == "en" ? c.english : c.text);
         }
     }
@@ -494,13 +506,7 @@ TEST_F(PostViewTest, RewardersFillRowsOfSixUpToEighteen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rewarders);
         auto post = makePost();
-        auto header = show(post, [&](KRPostView& h) {
-            for (size_t i = 0; i < c.rewarders; ++i) {
-                auto rewarder = std::make_shared<Post>();
-                rewarder->uid = std::to_string(100 + i);
-                h.list.push_back(rewarder);
-            }
-        });
+        auto header = show(post, [&](KRPostView& h, PostHeader&) { h.setRewarders(rewarders(c.rewarders)); });
         header->addUserIconBtn();
         header->layoutIfNeeded();
         const auto& buttons = header->prizeListArrM();
@@ -521,16 +527,16 @@ TEST_F(PostViewTest, RewardListIsRebuiltAndSkippedUnderPostTrading)
 {
     auto post = makePost();
     auto header = show(post);
-    header->list = {std::make_shared<Post>(), std::make_shared<Post>()};
+    header->setRewarders(rewarders(2));
     header->addUserIconBtn();
     const auto first = header->prizeListArrM()[0];
-    header->list.pop_back();
+    header->setRewarders(rewarders(1));
     header->addUserIconBtn();
     EXPECT_EQ(header->prizeListArrM().size(), 1u);
     EXPECT_EQ(first->superview(), nullptr);
 
     editSetting([&](KRAppSetting& s) { s.openPostTradingAuth = true; });
-    auto trading = show(post, [](KRPostView& h) { h.list = {std::make_shared<Post>()}; });
+    auto trading = show(post, [](KRPostView& h, PostHeader&) { h.setRewarders(rewarders(1)); });
     trading->addUserIconBtn();
     trading->layoutIfNeeded();
     EXPECT_TRUE(trading->prizeListArrM().empty());
@@ -543,11 +549,11 @@ TEST_F(PostViewTest, RewardListIsRebuiltAndSkippedUnderPostTrading)
 TEST_F(PostViewTest, TapsReachTheOwner)
 {
     auto post = makePost();
-    auto header = show(post, [](KRPostView& h) {
+    auto header = show(post, [](KRPostView& h, PostHeader&) {
         h.setOpproveTagArray({{"", "", "Tea master", "12"}, {"", "", "Lost", "0"}});
         auto rewarder = std::make_shared<Post>();
         rewarder->uid = "501";
-        h.list = {rewarder};
+        h.setRewarders({{rewarder}, 0});
         h.addUserIconBtn();
     });
     header->txView()->sendActionsForControlEvents(ui::TouchUpInside);

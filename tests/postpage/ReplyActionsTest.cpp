@@ -23,12 +23,14 @@
 #include "ui/ScreenEdgePanGestureRecognizer.h"
 #include "ui/Window.h"
 
+#include "PostPageProbe.h"
+
 using namespace velmora::test;
 
 namespace {
 
 // Rows of the page's list as "ordinal.position:id".
-std::vector<std::string> rows(const PostViewController::ReplyList& list)
+std::vector<std::string> rows(const PostReplyList::ReplyList& list)
 {
     std::vector<std::string> out;
     for (const auto& row : list) {
@@ -96,14 +98,14 @@ protected:
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         ui.settle();
-        ASSERT_TRUE(pumpUntil([this] { return page->replyList().size() == 5; }));
+        ASSERT_TRUE(pumpUntil([this] { return probe(page).replyList().size() == 5; }));
         waitUntilIdle();
         ui.settle();
     }
 
     std::shared_ptr<KRReply> reply(long row) const
     {
-        return std::dynamic_pointer_cast<KRReply>(page->replyList().at(static_cast<size_t>(row)));
+        return std::dynamic_pointer_cast<KRReply>(probe(page).replyList().at(static_cast<size_t>(row)));
     }
 
     bool popGestureOn() const { return nav->interactivePopGestureRecognizer()->enabled; }
@@ -114,7 +116,7 @@ protected:
         page->view()->addSubview(button);
         const auto before
             = ui.findAll([](const ui::View& v) { return dynamic_cast<const ReplyManagerView*>(&v); });
-        page->replies().layerClicked(*button, row);
+        probe(page).replies().layerClicked(*button, row);
         ui.settle();
         button->removeFromSuperview();
         const auto after
@@ -136,10 +138,10 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
 {
     open();
     SQLDataBase().save({{"phone_uid", "0"}, {"session_id", "0"}});
-    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    probe(page).box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_EQ(loginsOpened, 1);
-    EXPECT_EQ(page->bgBtn(), nullptr);
+    EXPECT_EQ(probe(page).bgBtn(), nullptr);
     ASSERT_TRUE(nav->presentedViewController() || page->presentedViewController());
     page->dismissViewController(false);
     ui.settle();
@@ -147,24 +149,24 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
     logIn();
     // Comments turned off through the more menu's flag.
     server().enqueue("lbbs/bbs_post_set_flag", standin::Reply::json({{"ret", 1}}));
-    page->menu().requestFlag("51", 64, true);
-    ASSERT_TRUE(pumpUntil([&] { return page->menu().commentsOff(); }));
-    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    probe(page).menu().requestFlag("51", 64, true);
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).menu().commentsOff(); }));
+    probe(page).box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     EXPECT_NE(ui.findText("当前话题不允许评论"), nullptr);
-    EXPECT_EQ(page->bgBtn(), nullptr);
+    EXPECT_EQ(probe(page).bgBtn(), nullptr);
 
     server().enqueue("lbbs/bbs_post_clear_flag", standin::Reply::json({{"ret", 1}}));
-    page->menu().requestFlag("51", 64, false);
-    ASSERT_TRUE(pumpUntil([&] { return !page->menu().commentsOff(); }));
-    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    probe(page).menu().requestFlag("51", 64, false);
+    ASSERT_TRUE(pumpUntil([&] { return !probe(page).menu().commentsOff(); }));
+    probe(page).box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
-    auto backdrop = page->bgBtn();
+    auto backdrop = probe(page).bgBtn();
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(backdrop->superview(), nav->view());
     EXPECT_EQ(backdrop->frame(), (ui::Rect{0, 0, 375, 667}));
     EXPECT_EQ(backdrop->backgroundColor(), ui::Color::rgb(0, 0, 0, 100.0 / 255));
-    auto box = page->boxView();
+    auto box = probe(page).boxView();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->superview(), backdrop);
     EXPECT_FALSE(box->isTwoReply());
@@ -189,25 +191,25 @@ TEST_F(ReplyActionsTest, TheBoxOpensOnlyForAMemberOnAnOpenPost)
         SCOPED_TRACE(shareView);
         if (shareView) {
             open(-1, true);
-            page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+            probe(page).box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
             ui.settle();
-            box = page->boxView();
+            box = probe(page).boxView();
             ASSERT_TRUE(box);
-            page->box().endReplyEditing();
+            probe(page).box().endReplyEditing();
             ui.settle();
             advance(0.3);
             ui.settle();
         }
         actionTitles(3);
-        page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
-                                   std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
+        probe(page).replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
+                                                   std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
             "评论");
         ui.settle();
-        EXPECT_EQ(page->boxView(), box);
+        EXPECT_EQ(probe(page).boxView(), box);
         EXPECT_TRUE(box->isTwoReply());
         EXPECT_EQ(box->replyId(), "701");
         EXPECT_EQ(box->inputTV()->placeholder(), "回复 我:");
-        page->box().endReplyEditing();
+        probe(page).box().endReplyEditing();
         ui.settle();
         advance(0.3);
         ui.settle();
@@ -220,47 +222,48 @@ TEST_F(ReplyActionsTest, ARefusedReplyKeepsItsBoxAndASentOneGetsANewBox)
     open();
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 0}, {"msg", "禁言中"}}));
     // The bottom bar's reply button.
-    page->box().postZanAndReplyView(*page->zanView(), "reply", *page->zanView()->replyBtn());
+    probe(page).box().postZanAndReplyView(
+        *probe(page).zanView(), "reply", *probe(page).zanView()->replyBtn());
     ui.settle();
-    ASSERT_TRUE(page->boxView());
-    auto first = page->boxView();
+    ASSERT_TRUE(probe(page).boxView());
+    auto first = probe(page).boxView();
     ui.type("你好");
     first->sendMessage();
     ASSERT_TRUE(pumpUntil([&] { return ui.findText("回复失败:禁言中") != nullptr; }));
     advance(0.3);
     ui.settle();
-    EXPECT_EQ(page->bgBtn(), nullptr);
+    EXPECT_EQ(probe(page).bgBtn(), nullptr);
 
-    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    probe(page).box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
-    EXPECT_EQ(page->boxView(), first);
+    EXPECT_EQ(probe(page).boxView(), first);
     EXPECT_EQ(first->inputTV()->text(), "你好");
 
     server().enqueue("lbbs/new_reply_plus",
         standin::Reply::json({{"ret", 1}, {"msg", "回复成功"}, {"point", 2}, {"exp", 1}}));
     server().enqueue("lbbs/post_replys", standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
     first->sendMessage();
-    ASSERT_TRUE(pumpUntil([&] { return page->replies().shownReplyCount() == 4; }));
-    EXPECT_EQ(page->zanView()->replyNumlabel()->text(), "4");
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).replies().shownReplyCount() == 4; }));
+    EXPECT_EQ(probe(page).zanView()->replyNumlabel()->text(), "4");
     // Oldest first: the next page after the rows held.
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("lbbs/post_replys").empty(); }));
     EXPECT_EQ(server().requests("lbbs/post_replys")[0].param("begin"), "3");
-    EXPECT_EQ(page->replyList().size(), 5U);
+    EXPECT_EQ(probe(page).replyList().size(), 5U);
 
-    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    probe(page).box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
-    EXPECT_NE(page->boxView(), first);
-    EXPECT_EQ(page->boxView()->inputTV()->text(), "");
+    EXPECT_NE(probe(page).boxView(), first);
+    EXPECT_EQ(probe(page).boxView()->inputTV()->text(), "");
 }
 
 TEST_F(ReplyActionsTest, TheAlbumOpensOverThePageAndTheBarComesBackToItsBackdrop)
 {
     kits::PhotoAlbum::shared().seedFromSamples();
     open();
-    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    probe(page).box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
-    auto box = page->boxView();
-    const auto backdrop = page->bgBtn();
+    auto box = probe(page).boxView();
+    const auto backdrop = probe(page).bgBtn();
     ASSERT_TRUE(box && backdrop);
     struct Case {
         const char* name;
@@ -285,7 +288,7 @@ TEST_F(ReplyActionsTest, TheAlbumOpensOverThePageAndTheBarComesBackToItsBackdrop
         ASSERT_TRUE(pumpUntil([this] { return nav->presentedViewController() == nullptr; }));
         ui.settle();
         EXPECT_EQ(box->superview(), backdrop);
-        EXPECT_EQ(page->bgBtn(), backdrop);
+        EXPECT_EQ(probe(page).bgBtn(), backdrop);
         EXPECT_TRUE(box->inputTV()->isFirstResponder());
         // The picture badge counts what came back.
         EXPECT_EQ(box->imageNumLabel2()->isHidden(), c.pictures == 0);
@@ -299,19 +302,19 @@ TEST_F(ReplyActionsTest, TheAlbumOpensOverThePageAndTheBarComesBackToItsBackdrop
 TEST_F(ReplyActionsTest, ASentReplyReloadsNewestFirstFromTheStart)
 {
     open();
-    page->replies().switchOrder();
+    probe(page).replies().switchOrder();
     waitUntilIdle();
-    ASSERT_TRUE(page->replies().newestFirst());
+    ASSERT_TRUE(probe(page).replies().newestFirst());
     server().clearRequests();
     server().enqueue("lbbs/new_reply_plus", standin::Reply::json({{"ret", 1}}));
     server().enqueue("lbbs/post_last_replys", standin::Reply::json({{"ret", 1}, {"list", replies()}}));
-    page->box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
+    probe(page).box().showReplyBoxViewIsTwoReply(false, std::nullopt, std::nullopt);
     ui.settle();
     ui.type("新回复");
-    page->boxView()->sendMessage();
+    probe(page).boxView()->sendMessage();
     ASSERT_TRUE(pumpUntil([&] { return !server().requests("lbbs/post_last_replys").empty(); }));
     EXPECT_EQ(server().requests("lbbs/post_last_replys")[0].param("begin"), "0");
-    ASSERT_TRUE(pumpUntil([&] { return page->replyList().size() == 5; }));
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).replyList().size() == 5; }));
 }
 
 TEST_F(ReplyActionsTest, DeleteIsOfferedToTheAuthorTheWriterAndManagers)
@@ -337,7 +340,7 @@ TEST_F(ReplyActionsTest, DeleteIsOfferedToTheAuthorTheWriterAndManagers)
         open(c.pm);
         SQLDataBase().save({{"phone_uid", c.reader}});
         EXPECT_EQ(actionTitles(c.row), c.titles);
-        EXPECT_EQ(page->replies().currentRow(), c.row);
+        EXPECT_EQ(probe(page).replies().currentRow(), c.row);
     }
 }
 
@@ -347,36 +350,36 @@ TEST_F(ReplyActionsTest, DeletingAReplyTakesItsSubRepliesAndRenumbersTheRest)
     // Refused: the reason in an alert, the list kept.
     server().enqueue("lbbs/del_reply", standin::Reply::json({{"ret", 0}, {"msg", "无权删除"}}));
     actionTitles(0);
-    page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
-                               std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
+    probe(page).replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
+                                               std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
         "删除");
     ui.settle();
     auto alert = ui.findClass<ui::AlertView>();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "确定删除该评论?");
     EXPECT_EQ(alert->tag(), PostReplyList::kDeleteReplyAlertTag);
-    page->replies().clickedButtonAtIndex(*alert, 0);
+    probe(page).replies().clickedButtonAtIndex(*alert, 0);
     waitUntilIdle();
     EXPECT_TRUE(server().requests("lbbs/del_reply").empty());
-    page->replies().clickedButtonAtIndex(*alert, 1);
+    probe(page).replies().clickedButtonAtIndex(*alert, 1);
     ASSERT_TRUE(pumpUntil(
         [] { return !alertsOnScreen().empty() && alertsOnScreen().back() == "原因:无权删除:删除评论失败"; }));
     const auto sent = server().requests("lbbs/del_reply");
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].param("reply_id"), "700");
     EXPECT_EQ(sent[0].param("uid"), "400");
-    EXPECT_EQ(page->replyList().size(), 5U);
+    EXPECT_EQ(probe(page).replyList().size(), 5U);
 
     // Through the long-press menu: no question asked.
     server().enqueue("lbbs/del_reply", standin::Reply::json({{"ret", 1}}));
     PostManagerView menu(
         base::Json::array(), std::weak_ptr<PostManagerViewDelegate>{}, PostManagerView::Form::LongClick);
     menu.setTag(PostReplyList::kLongPressMenuTag);
-    page->replies().postManagerView(menu, "删除");
-    ASSERT_TRUE(pumpUntil([&] { return page->replyList().size() == 2; }));
-    EXPECT_EQ(rows(page->replyList()), (std::vector<std::string>{"0.0:701", "1.0:702"}));
+    probe(page).replies().postManagerView(menu, "删除");
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).replyList().size() == 2; }));
+    EXPECT_EQ(rows(probe(page).replyList()), (std::vector<std::string>{"0.0:701", "1.0:702"}));
     EXPECT_NE(ui.findText("删除评论成功"), nullptr);
-    EXPECT_EQ(PostReplyList::nextBegin(page->replyList()), "2");
+    EXPECT_EQ(PostReplyList::nextBegin(probe(page).replyList()), "2");
 }
 
 TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
@@ -397,10 +400,10 @@ TEST_F(ReplyActionsTest, AnyFailedDeletionSaysWhyAndKeepsTheList)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().enqueue("lbbs/del_reply", c.reply);
-        page->replies().delReply();
+        probe(page).replies().delReply();
         ASSERT_TRUE(
             pumpUntil([&] { return !alertsOnScreen().empty() && alertsOnScreen().back() == c.alert; }));
-        EXPECT_EQ(page->replyList().size(), 5U);
+        EXPECT_EQ(probe(page).replyList().size(), 5U);
         ui.findClass<ui::AlertView>()->dismissWithClickedButtonIndex(0, false);
         ui.settle();
     }
@@ -411,8 +414,8 @@ TEST_F(ReplyActionsTest, CollectingAReplyTellsTheServiceAnswer)
     open();
     actionTitles(4);
     server().enqueue("lbbs/bbs_act_add", standin::Reply::json({{"ret", 0}, {"msg", "已收藏过"}}));
-    page->replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
-                               std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
+    probe(page).replies().replyManagerView(*std::make_shared<ReplyManagerView>(std::vector<std::string>{},
+                                               std::weak_ptr<ReplyManagerViewDelegate>{}, ui::Point{}),
         "收藏");
     ASSERT_TRUE(pumpUntil([&] { return ui.findText("已收藏过") != nullptr; }));
     const auto sent = server().requests("lbbs/bbs_act_add");
@@ -430,28 +433,28 @@ TEST_F(ReplyActionsTest, TheLongPressMenuCopiesAndTheTelephoneAlertDials)
     PostManagerView menu(
         base::Json::array(), std::weak_ptr<PostManagerViewDelegate>{}, PostManagerView::Form::LongClick);
     menu.setTag(7);
-    page->replies().postManagerView(menu, "复制");
+    probe(page).replies().postManagerView(menu, "复制");
     EXPECT_EQ(ui::Pasteboard::general().string(), "");
     menu.setTag(PostReplyList::kLongPressMenuTag);
-    page->replies().postManagerView(menu, "复制");
+    probe(page).replies().postManagerView(menu, "复制");
     ui.settle();
     EXPECT_EQ(ui::Pasteboard::general().string(), "我的回复");
     EXPECT_NE(ui.findText("已复制到剪切板"), nullptr);
 
     auto phone = std::make_shared<KRRichTextRunTelephone>();
     phone->text = "057188886666";
-    page->taps().textTouchEndRun(phone);
+    probe(page).taps().textTouchEndRun(phone);
     ui.settle();
-    ASSERT_EQ(page->taps().telephoneNumber(), "057188886666");
+    ASSERT_EQ(probe(page).taps().telephoneNumber(), "057188886666");
     if (auto asked = ui.findClass<ui::AlertView>())
         asked->dismissWithClickedButtonIndex(0, false);
     ui.settle();
     auto alert
         = ui::AlertView::make("拨打电话", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消", {"拨打"});
     alert->setTag(PostPageTaps::kTelephoneAlertTag);
-    page->taps().clickedButtonAtIndex(*alert, 0);
+    probe(page).taps().clickedButtonAtIndex(*alert, 0);
     EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
-    page->taps().clickedButtonAtIndex(*alert, 1);
+    probe(page).taps().clickedButtonAtIndex(*alert, 1);
     EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"tel:057188886666"});
 }
 
@@ -464,7 +467,7 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
     ASSERT_EQ(button->currentTitle(), "7");
 
     server().enqueue("lbbs/bbs_praise_add", standin::Reply::json({{"ret", 1}}));
-    page->replies().praiseBtnClicked(*button, 0);
+    probe(page).replies().praiseBtnClicked(*button, 0);
     ASSERT_TRUE(pumpUntil([&] { return button->isSelected(); }));
     EXPECT_EQ(button->currentTitle(), "8");
     const auto sent = server().requests("lbbs/bbs_praise_add");
@@ -482,7 +485,7 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
     cell->configure({reply(0)});
 
     server().enqueue("lbbs/bbs_praise_del", standin::Reply::json({{"ret", 1}}));
-    page->replies().praiseBtnClicked(*button, 0);
+    probe(page).replies().praiseBtnClicked(*button, 0);
     ASSERT_TRUE(pumpUntil([&] { return !button->isSelected(); }));
     EXPECT_EQ(button->currentTitle(), "7");
     cell->configure({reply(0)});
@@ -491,7 +494,7 @@ TEST_F(ReplyActionsTest, APraiseAndItsTakingBackSurviveARedraw)
 
     // A refusal changes nothing and says why.
     server().enqueue("lbbs/bbs_praise_add", standin::Reply::json({{"ret", 0}, {"msg", "已赞过"}}));
-    page->replies().praiseBtnClicked(*button, 0);
+    probe(page).replies().praiseBtnClicked(*button, 0);
     ASSERT_TRUE(pumpUntil([&] { return ui.findText("已赞过") != nullptr; }));
     EXPECT_FALSE(button->isSelected());
     EXPECT_EQ(reply(0)->praiseNumber, 7);
@@ -507,11 +510,11 @@ TEST_F(ReplyActionsTest, ASubReplyBringsOnlyTheNewestSubReplyOfItsReply)
     server().enqueue(
         "lbbs/post_replys", standin::Reply::json({{"ret", 1}, {"list", base::Json::array({refreshed})}}));
     auto box = std::make_shared<PostViewVcReplyBoxView>(ui::Rect{0, 0, 375, 44});
-    page->box().subReplySuccessPostViewVcReplyBoxView(*box, "丙的话");
-    ASSERT_TRUE(pumpUntil([&] { return page->replyList().size() == 6; }));
-    EXPECT_EQ(rows(page->replyList()),
+    probe(page).box().subReplySuccessPostViewVcReplyBoxView(*box, "丙的话");
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).replyList().size() == 6; }));
+    EXPECT_EQ(rows(probe(page).replyList()),
         (std::vector<std::string>{"0.0:700", "0.1:s1", "0.2:s2", "0.3:s3", "1.0:701", "2.0:702"}));
-    EXPECT_EQ(page->replyList()[0], reply(0));
+    EXPECT_EQ(probe(page).replyList()[0], reply(0));
     EXPECT_NE(ui.findText("回复成功"), nullptr);
     const auto sent = server().requests("lbbs/post_replys");
     ASSERT_EQ(sent.size(), 1U);
@@ -519,7 +522,7 @@ TEST_F(ReplyActionsTest, ASubReplyBringsOnlyTheNewestSubReplyOfItsReply)
     EXPECT_EQ(sent[0].param("begin"), "0");
     EXPECT_EQ(sent[0].param("len"), "1");
     EXPECT_EQ(sent[0].param("need_imgs"), "yes");
-    EXPECT_TRUE(page->box().makesNewBox());
+    EXPECT_TRUE(probe(page).box().makesNewBox());
 }
 
 TEST_F(ReplyActionsTest, HostileRefreshesAfterASubReplyLeaveTheList)
@@ -548,12 +551,12 @@ TEST_F(ReplyActionsTest, HostileRefreshesAfterASubReplyLeaveTheList)
         ui.settle();
         ASSERT_EQ(ui.findText("回复成功"), nullptr);
         actionTitles(3);
-        page->box().subReplySuccessPostViewVcReplyBoxView(*box, "x");
+        probe(page).box().subReplySuccessPostViewVcReplyBoxView(*box, "x");
         ASSERT_TRUE(pumpUntil([&] { return !server().requests("lbbs/post_replys").empty(); }));
         waitUntilIdle();
         ui.settle();
         EXPECT_EQ(ui.findText("回复成功") != nullptr, c.toast);
-        EXPECT_EQ(page->replyList().size(), 5U);
+        EXPECT_EQ(probe(page).replyList().size(), 5U);
     }
 }
 

@@ -237,9 +237,9 @@ float KRPostView::heightFromRegularMatchArray(const KRCoreTextArray& array, cons
 
 void KRPostView::updateData()
 {
-    if (!post)
+    if (!header_.post)
         return;
-    const Post& p = *post;
+    const Post& p = *header_.post;
     kits::setBackgroundImage(
         *txView_, ApiUrl::getImageUrlStrFromID(p.userImageId, 60), ui::StateNormal, bundleImage("nm.png"));
     txView_->setTag(base::intValue(base::Json(p.uid)));
@@ -256,9 +256,9 @@ void KRPostView::updateData()
     subjectLabel_->setText(PostCellMetrics::trimmedTitle(p));
     if (richText_)
         richTextWebView_->loadHTMLString(
-            "<div id=\"" + std::string(kWrapperId) + "\">" + showContent + "</div>");
+            "<div id=\"" + std::string(kWrapperId) + "\">" + header_.webContent + "</div>");
     else
-        contentTextView_->setRegularMatchArray(regularMatchArray);
+        contentTextView_->setRegularMatchArray(header_.elements);
     loctionAddr_->setText(p.address.value_or(""));
     gradeLabel_->setGrade(p.grade);
     authorLabel_->setAuthority(permission::valueOf(p.post_pm));
@@ -269,9 +269,9 @@ void KRPostView::updateData()
 void KRPostView::layoutSubviews()
 {
     ui::View::layoutSubviews();
-    if (!post)
+    if (!header_.post)
         return;
-    const Post& p = *post;
+    const Post& p = *header_.post;
     const double w = bounds().width();
     const double sw = screenWidth();
 
@@ -329,7 +329,7 @@ void KRPostView::layoutSubviews()
     if (fmView_)
         fmView_->setFrame(fmFrame);
     contentTextView_->setFrame(
-        {15, y, sw - 30, KRCoreTextView::heightFromRegularMatchArray(regularMatchArray)});
+        {15, y, sw - 30, KRCoreTextView::heightFromRegularMatchArray(header_.elements)});
 
     if (richText_) {
         contentTextView_->setHidden(true);
@@ -367,28 +367,30 @@ void KRPostView::layoutSubviews()
     layoutRewardArea(bodyBottom);
 
     // Again as the header, so the table takes the height just computed.
-    if (auto table = tableView.lock())
+    if (auto table = tableView_.lock())
         table->setTableHeaderView(sharedView());
 }
 
 void KRPostView::clickedHeadPortrait()
 {
-    auto owner = delegate.lock();
-    if (owner && post)
-        owner->postViewClickedHeadPortrait(*this, post->uid, static_cast<int32_t>(post->userImageId));
+    auto owner = delegate_.lock();
+    if (owner && header_.post)
+        owner->postViewClickedHeadPortrait(
+            *this, header_.post->uid, static_cast<int32_t>(header_.post->userImageId));
 }
 
 void KRPostView::clickedPindaoName()
 {
-    auto owner = delegate.lock();
-    if (!post)
+    auto owner = delegate_.lock();
+    if (!header_.post)
         return;
-    if (post->pindaoID == 0) {
-        Praise::hudShowTextOnly(localized("没有频道名称, 请联系管理员"), screen.lock());
+    if (header_.post->pindaoID == 0) {
+        Praise::hudShowTextOnly(localized("没有频道名称, 请联系管理员"), screen_.lock());
         return;
     }
     if (owner)
-        owner->postViewClickedPindaoName(*this, post->pindaoName, std::to_string(post->pindaoID));
+        owner->postViewClickedPindaoName(
+            *this, header_.post->pindaoName, std::to_string(header_.post->pindaoID));
 }
 
 void KRPostView::opproveBtnClick(long kindId, const std::string& title)
@@ -397,14 +399,14 @@ void KRPostView::opproveBtnClick(long kindId, const std::string& title)
         Praise::hudShowTextOnly(localized("未找到该认证"), sharedView());
         return;
     }
-    if (auto owner = delegate.lock())
+    if (auto owner = delegate_.lock())
         owner->postViewClickOpprove(std::to_string(kindId), title);
 }
 
 bool KRPostView::shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
     ui::WebViewNavigationType type, const ui::WebFrame& asking)
 {
-    const auto screen = this->screen.lock();
+    const auto screen = screen_.lock();
     const auto web = std::static_pointer_cast<ui::WebView>(webView.sharedView());
     if (KRHtmlToApp::isSupPVRuleWithUrlStr(request.url, screen, web, asking))
         return false;
@@ -470,73 +472,89 @@ void KRPostView::setMusicTrack(std::shared_ptr<MusicInfo> track)
     fmView_->showPost(track);
 }
 
+void KRPostView::attach(std::weak_ptr<KRPostViewDelegate> delegate, std::weak_ptr<ui::ViewController> screen,
+    std::weak_ptr<ui::TableView> table)
+{
+    delegate_ = std::move(delegate);
+    screen_ = std::move(screen);
+    tableView_ = std::move(table);
+}
+
+void KRPostView::configure(const PostHeader& header)
+{
+    header_ = header;
+    setMusicTrack(header_.music);
+    setRichText(header_.richText);
+    updateData();
+}
+
 void KRPostView::LastOneAudios()
 {
-    if (auto owner = delegate.lock())
+    if (auto owner = delegate_.lock())
         owner->SwitchToTheOnA();
 }
 
 void KRPostView::NextHeadAudios()
 {
-    if (auto owner = delegate.lock())
+    if (auto owner = delegate_.lock())
         owner->SwitchToTheOnNext();
 }
 
 void KRPostView::coreTextViewShouldRefresh(KRCoreTextView&)
 {
-    if (auto owner = delegate.lock())
+    if (auto owner = delegate_.lock())
         owner->postViewShouldRefresh(*this);
 }
 
 void KRPostView::coreTextViewClickedImageView(
     KRCoreTextView&, ui::ImageView& imageView, const std::string& imageID)
 {
-    if (auto owner = delegate.lock())
+    if (auto owner = delegate_.lock())
         owner->postViewClickedImageView(*this, imageView, imageID);
 }
 
 void KRPostView::coreTextViewClickedDownloadBtn(
     KRCoreTextView&, ui::Button& button, const std::string& fileStr)
 {
-    if (auto owner = delegate.lock())
+    if (auto owner = delegate_.lock())
         owner->postViewClickedDownloadBtn(*this, button, fileStr);
 }
 
 void KRPostView::coreTextViewTextTouchBeginRun(KRCoreTextView&, const std::shared_ptr<KRRichTextRun>& run)
 {
-    auto owner = delegate.lock();
+    auto owner = delegate_.lock();
     if (owner && owner->respondsToTextTouchBeginRun())
         owner->postViewTextTouchBeginRun(*this, run);
 }
 
 void KRPostView::coreTextViewTextTouchEndRun(KRCoreTextView&, const std::shared_ptr<KRRichTextRun>& run)
 {
-    auto owner = delegate.lock();
+    auto owner = delegate_.lock();
     if (owner && owner->respondsToTextTouchEndRun())
         owner->postViewTextTouchEndRun(*this, run);
 }
 
 void KRPostView::coreTextViewTextTouchCanceledRun(KRCoreTextView&, const std::shared_ptr<KRRichTextRun>& run)
 {
-    auto owner = delegate.lock();
+    auto owner = delegate_.lock();
     if (owner && owner->respondsToTextTouchCanceledRun())
         owner->postViewTextTouchCanceledRun(*this, run);
 }
 
 bool KRPostView::respondsToTextTouchBeginRun() const
 {
-    auto owner = delegate.lock();
+    auto owner = delegate_.lock();
     return owner && owner->respondsToTextTouchBeginRun();
 }
 
 bool KRPostView::respondsToTextTouchEndRun() const
 {
-    auto owner = delegate.lock();
+    auto owner = delegate_.lock();
     return owner && owner->respondsToTextTouchEndRun();
 }
 
 bool KRPostView::respondsToTextTouchCanceledRun() const
 {
-    auto owner = delegate.lock();
+    auto owner = delegate_.lock();
     return owner && owner->respondsToTextTouchCanceledRun();
 }

@@ -136,12 +136,12 @@ void KRPostView::initRewardUI()
 
 void KRPostView::updateBuyTexts()
 {
-    const Post& p = *post;
+    const Post& p = *header_.post;
     const long buyers = p.buyCount;
     const std::string bought = buyers < 1 ? std::string() : format(localized("  %ld人购买"), {buyers});
-    if (buyPostViewFlag == 2)
+    if (header_.buyPostViewFlag == 2)
         buyCountLabel_->setText("¥" + p.buyPrice.text() + (buyers < 1 ? " " : bought));
-    else if (buyPostViewFlag == 1)
+    else if (header_.buyPostViewFlag == 1)
         buyCountLabel_->setText(p.buyPriceInPoints() + CommunityCurrency::getCurrencyInfo() + bought);
 
     const long words = p.contentTextCount;
@@ -167,24 +167,25 @@ void KRPostView::addUserIconBtn()
         button->removeFromSuperview();
     prizeListArrM_.clear();
     const std::weak_ptr<KRPostView> weakSelf = sharedAs<KRPostView>();
-    for (size_t i = 0; i < std::min(list.size(), kMaxRewarders); ++i) {
+    for (size_t i = 0; i < std::min(rewarders_.list.size(), kMaxRewarders); ++i) {
         auto button = prizeUserBtn::make();
         button->addTarget(ui::TouchUpInside, [weakSelf](ui::Control& control) {
             auto self = weakSelf.lock();
             if (!self)
                 return;
-            if (auto owner = self->delegate.lock())
+            if (auto owner = self->delegate_.lock())
                 owner->postViewClickedPrizeUserIcon(*self, static_cast<prizeUserBtn&>(control).uid());
         });
         prizeListArrM_.push_back(button);
         addSubview(button);
-        if (const auto& rewarder = list[i]) {
+        if (const auto& rewarder = rewarders_.list[i]) {
             button->setUid(rewarder->uid);
             kits::setBackgroundImage(*button, ApiUrl::getImageUrlStrFromID(rewarder->userImageId, 60),
                 ui::StateNormal, bundleImage("nm.png"));
         }
     }
-    prizeUserLabel_->setText(std::to_string(list.size()) + QLLocalizable::localizedString("人打赏"));
+    prizeUserLabel_->setText(
+        std::to_string(rewarders_.list.size()) + QLLocalizable::localizedString("人打赏"));
     setNeedsLayout();
 }
 
@@ -192,9 +193,9 @@ void KRPostView::setupBuyView()
 {
     const double sw = PostCellMetrics::screenWidth();
     double d = 30;
-    if (haveBuyPost_)
+    if (header_.haveBuyPost)
         d = -50;
-    coverView_->setHidden(haveBuyPost_);
+    coverView_->setHidden(header_.haveBuyPost);
     buyView_->setHidden(false);
     buyView_->setFrame({0, contentTextView_->frame().maxY() + 20, sw, d + 140});
     const ui::Rect cover = coverView_->frame();
@@ -206,22 +207,23 @@ void KRPostView::setupBuyView()
     bottomLine_->setFrame({0, area.maxY() + 30, sw, 0.5});
     prizeBtn_->setFrame({});
     prizeUserLabel_->setFrame({});
-    buyPostBtn_->setBackgroundImage(bundleImage(haveBuyPost_ ? "3.0_Purchased.png" : "3.0_purchase.png"));
-    buyPostBtn_->setUserInteractionEnabled(!haveBuyPost_);
+    buyPostBtn_->setBackgroundImage(
+        bundleImage(header_.haveBuyPost ? "3.0_Purchased.png" : "3.0_purchase.png"));
+    buyPostBtn_->setUserInteractionEnabled(!header_.haveBuyPost);
 }
 
 void KRPostView::layoutRewardArea(double bodyBottom)
 {
     const double w = bounds().width();
     const double sw = PostCellMetrics::screenWidth();
-    const bool unpaidUnderTrading = tradingSwitchedOn() && buyPostViewFlag == 0;
+    const bool unpaidUnderTrading = tradingSwitchedOn() && header_.buyPostViewFlag == 0;
     double height = 0;
-    if (buyPostViewFlag == 1 || buyPostViewFlag == 2) {
+    if (header_.buyPostViewFlag == 1 || header_.buyPostViewFlag == 2) {
         // A paid post has no reward button. Hidden, not only shrunk: a button without a size still
         // draws its title, at the header's top edge under the bar.
         prizeBtn_->setHidden(true);
         prizeUserLabel_->setHidden(true);
-        if (openTradingAuth_) {
+        if (header_.openTradingAuth) {
             for (ui::View* view : {static_cast<ui::View*>(prizeBtn_.get()),
                      static_cast<ui::View*>(prizeUserLabel_.get()), static_cast<ui::View*>(buyPostBtn_.get()),
                      static_cast<ui::View*>(buyCountLabel_.get()), coverView_.get()})
@@ -279,14 +281,14 @@ void KRPostView::layoutRewardArea(double bodyBottom)
 
 void KRPostView::prizeBtnClick()
 {
-    auto owner = delegate.lock();
-    if (owner && post)
-        owner->postViewClickedPrizeBtn(
-            *this, post->userName.value_or(""), static_cast<int32_t>(post->userImageId), post->uid);
+    auto owner = delegate_.lock();
+    if (owner && header_.post)
+        owner->postViewClickedPrizeBtn(*this, header_.post->userName.value_or(""),
+            static_cast<int32_t>(header_.post->userImageId), header_.post->uid);
 }
 
 void KRPostView::buyPostBtnClick(ui::Button& button)
 {
-    if (auto owner = delegate.lock())
+    if (auto owner = delegate_.lock())
         owner->postViewClickedBuyBtn(*this, button);
 }

@@ -23,8 +23,6 @@
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "core/app/NotifyNames.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/net/ReplyMessage.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
@@ -516,36 +514,24 @@ void PostMenu::moveChannel()
     if (!post())
         return;
     kits::ProgressHUD::show();
-    const base::Json parameters
-        = {{"k_status", HNPCircleJumpTool::channelWithId(std::to_string(post()->pindaoID))},
-            {"kind_id", post()->pindaoID}};
-    host_.hostController().requestScope().add(NetRequest::urlStr(
-        ApiUrl::getChannelKindUrlStr(), parameters,
-        [this](const base::Json& reply) {
+    const postactions::FetchMoveTargets targets{
+        HNPCircleJumpTool::channelWithId(std::to_string(post()->pindaoID)), post()->pindaoID};
+    ActionRequest::send(host_.hostController().requestScope(), targets,
+        [this](const ActionResult<postactions::MoveTargets>& result) {
             kits::ProgressHUD::dismiss();
-            handleChannelKindReply(reply);
-        },
-        [](const net::HttpError&) { kits::ProgressHUD::dismiss(); }));
+            // A lost connection offers nothing and says nothing.
+            if (!result.error())
+                handleChannelKindReply(result);
+        });
 }
 
-std::vector<std::shared_ptr<Pindao>> PostMenu::channelsOfKindReply(const base::Json& reply)
+void PostMenu::handleChannelKindReply(const ActionResult<postactions::MoveTargets>& result)
 {
-    std::vector<std::shared_ptr<Pindao>> channels;
-    const base::Json* list = base::find(reply, "list");
-    if (!list || !list->is_array())
-        return channels;
-    for (const auto& item : *list)
-        if (item.is_object())
-            channels.push_back(Pindao::getPindaoByJson(item));
-    return channels;
-}
-
-void PostMenu::handleChannelKindReply(const base::Json& reply)
-{
-    pindaoArrM_ = channelsOfKindReply(reply);
+    pindaoArrM_ = result.data().channels;
     if (pindaoArrM_.empty()) {
         postMoreBtnView_.reset();
-        Praise::hudShowTextOnly(replyMessage(reply), host_.hostController().view());
+        Praise::hudShowTextOnly(
+            result.isDone() ? result.data().message : failureText(result), host_.hostController().view());
         return;
     }
     auto sheet = PostMoreBtnView::initWithBtnModel(

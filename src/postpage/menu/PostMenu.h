@@ -1,6 +1,7 @@
 #pragma once
 
 #include "postpage/menu/PostMoreBtnView.h"
+#include "postpage/public/PostPageActions.h"
 #include "uikit/controls/PostManagerView.h"
 
 #include "ui/AlertView.h"
@@ -111,10 +112,8 @@ public:
     void delPost();
     // Offers the channels of the post's kind to move it to.
     void moveChannel();
-    // The channels of a channel-kind reply, in order; none for a reply without a list.
-    static std::vector<std::shared_ptr<Pindao>> channelsOfKindReply(const base::Json& reply);
-    // Opens the move sheet with the reply's channels, or shows its message when there are none.
-    void handleChannelKindReply(const base::Json& reply);
+    // Opens the move sheet with the offered channels, or says why there are none.
+    void handleChannelKindReply(const ActionResult<postactions::MoveTargets>& result);
     // Makes the post its channel's posting template.
     void setupDoDur();
     // Opens the long-post composer on the post.

@@ -67,13 +67,13 @@ void PostMoney::handleRewardListReply(const ActionResult<postactions::Rewarders>
     if (!result.isDone())
         return;
     const auto& header = host_.hostHeader();
-    header->list = result.data().list;
-    header->count = result.data().count;
+    header->setRewarders(result.data());
     // A review's caption stays where the header would count the rewarders.
     const std::optional<std::string> review = host_.hostReviewCaption(header->prizeUserLabel()->text());
     header->addUserIconBtn();
-    header->prizeUserLabel()->setText(
-        review ? *review : std::to_string(header->list.size()) + QLLocalizable::localizedString("人打赏"));
+    header->prizeUserLabel()->setText(review
+            ? *review
+            : std::to_string(header->rewarders().list.size()) + QLLocalizable::localizedString("人打赏"));
     host_.hostHeaderChanged();
 }
 

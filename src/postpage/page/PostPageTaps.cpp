@@ -86,9 +86,10 @@ void PostPageTaps::observe()
 
 void PostPageTaps::postViewShouldRefresh(KRPostView& view)
 {
-    if (!view.post)
+    const PostHeader& shown = view.shown();
+    if (!shown.post)
         return;
-    const double height = KRPostView::heightFromRegularMatchArray(view.regularMatchArray, *view.post);
+    const double height = KRPostView::heightFromRegularMatchArray(shown.elements, *shown.post);
     view.setFrame({0, 0, host_.hostController().view()->bounds().width(), height});
     // Its layout sets it as the table's header again, which is how the table learns the new height.
     view.setNeedsLayout();

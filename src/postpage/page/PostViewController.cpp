@@ -1,18 +1,15 @@
 #include "postpage/page/PostViewController.h"
-#include "postpage/public/PostPageActions.h"
+#include "postpage/public/PostInfoActions.h"
 
 #include "audio/public/KRAudioPlayerManger.h"
-#include "audio/public/MusicManager.h"
 #include "me/public/PVHistory.h"
 #include "models/certification/applyModel.h"
 #include "models/posts/KRPraise.h"
 #include "models/posts/Post.h"
 #include "models/posts/PostActions.h"
-#include "richtext/core/KRCoreTextRegularMatch.h"
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/controls/TableSeparator.h"
-#include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/FirstScreen.h"
 #include "wallet/public/GZPurchaseToolPage.h"
 #include "web/bridge/BridgeHandler.h"
@@ -21,14 +18,8 @@
 #include "base/RunLoop.h"
 #include "core/app/KRAppSetting.h"
 #include "core/app/NotifyNames.h"
-#include "core/app/Permission.h"
-#include "core/location/LastPosition.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
-#include "core/util/HNPExtension.h"
 #include "core/util/QLLocalizable.h"
-#include "core/util/QuilTools.h"
 #include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
 #include "ui/BarButtonItem.h"
@@ -37,68 +28,10 @@
 #include "ui/Screen.h"
 #include "ui/ScreenEdgePanGestureRecognizer.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
-
-namespace {
-
-// The voice-clip fields of a record, when they name a clip.
-bool isVoiceRecord(const base::Json& record, long long& xid, long long& xlen)
-{
-    xid = base::longLongValue(record, "xid");
-    xlen = base::longLongValue(record, "xlen");
-    return xid >= 1 && xlen >= 1 && base::stringValue(record, "xkind") == "audio";
-}
-
-std::string textOf(const base::Json& record, std::string_view key)
-{
-    const base::Json* value = base::find(record, key);
-    if (!value || value->is_null())
-        return {};
-    return base::stringValue(*value);
-}
-
-// Each line break (CR LF, CR, LF, VT, FF, NEL, LS, PS) as one space.
-std::string oneLine(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-            out += ' ';
-        } else if (text.compare(i, 2, "\xC2\x85") == 0) {
-            out += ' ';
-            ++i;
-        } else if (text.compare(i, 3, "\xE2\x80\xA8") == 0 || text.compare(i, 3, "\xE2\x80\xA9") == 0) {
-            out += ' ';
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> splitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return pieces;
-        start = end + 1;
-    }
-}
-
-} // namespace
 
 PostViewController::PostViewController(postpage::PostOpening opening)
     : opening_(std::move(opening))
@@ -106,6 +39,7 @@ PostViewController::PostViewController(postpage::PostOpening opening)
     , buyGiftPostChannel_(opening_.buyGiftPostChannel)
     , buyMoneyPostChannel_(opening_.buyMoneyPostChannel)
 {
+    header_.buyPostViewFlag = buyGiftPostChannel_ ? 1 : (buyMoneyPostChannel_ ? 2 : 0);
 }
 
 PostViewController::~PostViewController()
@@ -125,9 +59,7 @@ const std::shared_ptr<KRPostView>& PostViewController::postView()
 {
     if (!postView_) {
         postView_ = KRPostView::make();
-        postView_->delegate = std::shared_ptr<KRPostViewDelegate>(self(), &taps_);
-        postView_->screen = self();
-        postView_->tableView = tableView_;
+        postView_->attach(std::shared_ptr<KRPostViewDelegate>(self(), &taps_), self(), tableView_);
     }
     return postView_;
 }
@@ -139,8 +71,6 @@ void PostViewController::viewDidLoad()
     initUI();
 
     replies_.attachLongPress();
-
-    postView()->buyPostViewFlag = buyGiftPostChannel_ ? 1 : (buyMoneyPostChannel_ ? 2 : 0);
 
     box_.attachBar(*view());
     ui::EdgeInsets inset = tableView_->contentInset();
@@ -165,7 +95,7 @@ void PostViewController::initUI()
     tableView_->setBackgroundColor(ui::Color::white(1));
     tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     table_.attach(*tableView_);
-    postView()->tableView = tableView_;
+    postView()->setTable(tableView_);
     tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     tableView_->setTableHeaderView(postView());
     view()->addSubview(tableView_);
@@ -239,35 +169,31 @@ void PostViewController::dismissBack()
         navigation->dismissViewController(true);
 }
 
-base::Json PostViewController::postInfoParameters()
+void PostViewController::requestPostInfo()
 {
     if (postID_.empty())
         postID_ = "-1";
-    const LastPosition& setting = LastPosition::shared();
-    return base::Json{{"post_id", postID_}, {"uid", BrintUtil::getUdidStr()}, {"need_pm", "true"},
-        {"gps_lng", setting.longitudeStr()}, {"gps_lat", setting.latitudeStr()}, {"addr", setting.address},
-        {"begin", "0"}, {"len", "10"}, {"need_flag", "true"}, {"need_imgs", "yes"}, {"post_view", "hlink"},
-        {"need_file", "yes"}};
+    const unsigned serial = ++postInfoSerial_;
+    ActionRequest::send(requestScope(), postactions::FetchPostInfo{postID_},
+        [this, serial](
+            const ActionResult<postactions::PostInfo>& result) { postInfoArrived(serial, result); });
 }
 
-void PostViewController::requestPostInfo()
+void PostViewController::postInfoArrived(unsigned serial, const ActionResult<postactions::PostInfo>& result)
 {
-    const base::Json parameters = postInfoParameters();
-    const unsigned serial = ++postInfoSerial_;
-    requestScope().add(NetRequest::urlStr(
-        ApiUrl::seeTopicUrlStr(), parameters,
-        [this, serial](const base::Json& reply) {
-            // A reply overtaken by a newer one that already arrived changes nothing.
-            if (serial < appliedPostInfoSerial_)
-                return;
-            appliedPostInfoSerial_ = serial;
-            handlePostInfoReply(reply);
-        },
-        [this, serial](const net::HttpError& error) {
-            if (serial < appliedPostInfoSerial_)
-                return;
-            handlePostInfoFailure(error);
-        }));
+    // A reply overtaken by a newer one that already arrived changes nothing.
+    if (serial < appliedPostInfoSerial_)
+        return;
+    // A transfer that failed leaves the newest reply's place to a later one.
+    if (!result.error())
+        appliedPostInfoSerial_ = serial;
+    if (tableView_)
+        if (auto header = kits::refreshHeader(*tableView_))
+            header->endRefreshing();
+    if (result.isDone())
+        applyPostInfo(result.data());
+    else
+        postInfoFailed(result);
 }
 
 void PostViewController::updateData()
@@ -278,99 +204,21 @@ void PostViewController::updateData()
         header->beginRefreshing();
 }
 
-std::optional<PostViewController::PostInfo> PostViewController::readPostInfo(
-    const base::Json& reply, bool buyGiftPostChannel, bool buyMoneyPostChannel)
+void PostViewController::applyPostInfo(postactions::PostInfo info)
 {
-    // A failed reply leaves every flag, tag and count as it was.
-    if (!reply.is_object() || !PageLoader::accepts(reply))
-        return std::nullopt;
-
-    PostInfo info;
-    info.niminUser = base::intValue(reply, "is_nm");
-    info.k_status = base::intValue(reply, "k_status");
-    info.auth_status = base::intValue(reply, "auth_status");
-    info.voiceChannel = base::boolValue(reply, "voice_channel");
-    if (info.voiceChannel)
-        info.music = MusicInfo::fromPostRecord(reply);
-    info.UpPostId = textOf(reply, "up_post_id");
-    info.DownPostId = textOf(reply, "down_post_id");
-    if (const base::Json* userGroup = base::find(reply, "user_group"))
-        info.opproveArr = KRVMineOpproveTagModel::modelsWithArray(*userGroup);
-
-    base::Json copy = rewriteVoiceTags(reply);
-    info.totalReply = base::intValue(copy, "reply_num");
-
-    if (info.k_status == 64) {
-        buyGiftPostChannel = true;
-        buyMoneyPostChannel = false;
-    } else if (info.k_status == 32) {
-        buyMoneyPostChannel = true;
-        buyGiftPostChannel = false;
-    } else if (info.k_status == 4) {
-        copy["post_view"] = "text";
-    }
-    info.buyGiftPostChannel = buyGiftPostChannel;
-    info.buyMoneyPostChannel = buyMoneyPostChannel;
-
-    info.post = Post::getPostByJson(copy);
-    if (const base::Json* list = base::find(copy, "list"))
-        PostReplyList::appendReplyPage(info.replies, *list, info.post->uid);
-
-    info.flagArray = QuilTools::getFlagArrayWithFlag(info.post->flag);
-    info.slidePicture = base::boolValue(copy, "slide_post");
-    info.pm = permission::valueIn(copy);
-    const std::string users = textOf(copy, "praise_users");
-    if (base::has(copy, "praise_users") && users != "null")
-        info.praiseUsers = users;
-
-    const bool paidChannel = buyGiftPostChannel || buyMoneyPostChannel;
-    const bool bought = base::intValue(copy, "is_purchase") >= 1;
-    info.text = info.post->content.value_or("");
-    if (base::has(copy, "is_purchase")) {
-        if (buyGiftPostChannel)
-            info.buyPostViewFlag = 1;
-        else if (buyMoneyPostChannel)
-            info.buyPostViewFlag = 2;
-        info.haveBuyPost = bought;
-        if (!bought)
-            info.text = info.post->content_simple.value_or("");
-    }
-
-    if (base::stringValue(copy, "post_view") == "hlink" && info.post->pindaoID != 2) {
-        info.hlink = true;
-        info.hlinkShareDesc = HNPExtension::removeIMG(info.post->content_simple.value_or(""));
-        info.richText = !paidChannel || bought;
-    }
-
-    info.elements = KRCoreTextRegularMatch::arrayFromString(info.text);
-    applyFileDetails(info.elements, copy, *info.post);
-    return info;
-}
-
-void PostViewController::handlePostInfoReply(const base::Json& reply)
-{
-    if (tableView_)
-        if (auto header = kits::refreshHeader(*tableView_))
-            header->endRefreshing();
-
-    std::optional<PostInfo> read = readPostInfo(reply, buyGiftPostChannel_, buyMoneyPostChannel_);
-    if (!read) {
-        showToast(postactions::postInfoFailureText(reply));
-        closeAfterFailure();
-        return;
-    }
-    PostInfo& info = *read;
-
     niminUser_ = info.niminUser;
     k_status_ = info.k_status;
     auth_status_ = info.auth_status;
-    postView()->setMusicTrack(info.music);
+    header_.music = info.music;
     UpPostId_ = info.UpPostId;
     DownPostId_ = info.DownPostId;
     opproveArr_ = std::move(info.opproveArr);
     postView()->setOpproveTagArray(opproveArr_);
-    buyGiftPostChannel_ = info.buyGiftPostChannel;
-    buyMoneyPostChannel_ = info.buyMoneyPostChannel;
+    if (info.sale != postactions::PostInfo::Sale::Unsaid) {
+        buyGiftPostChannel_ = info.sale == postactions::PostInfo::Sale::Points;
+        buyMoneyPostChannel_ = info.sale == postactions::PostInfo::Sale::Money;
+    }
+    const bool paidChannel = buyGiftPostChannel_ || buyMoneyPostChannel_;
 
     replies_.replaceRows(std::move(info.replies), info.totalReply);
 
@@ -381,12 +229,13 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
 
     sharing_.cachePindaoKind();
 
-    if (info.buyPostViewFlag)
-        postView()->buyPostViewFlag = *info.buyPostViewFlag;
-    if (info.haveBuyPost)
-        postView()->setHaveBuyPost(*info.haveBuyPost);
+    if (info.bought) {
+        if (paidChannel)
+            header_.buyPostViewFlag = buyGiftPostChannel_ ? 1 : 2;
+        header_.haveBuyPost = *info.bought;
+    }
     if (KRAppSetting::standardSetting()->isOpenPostTradingAuth() && buyMoneyPostChannel_)
-        postView()->setOpenTradingAuth(true);
+        header_.openTradingAuth = true;
 
     sharing_.requestPraise();
     if (!buyGiftPostChannel_ && !buyMoneyPostChannel_)
@@ -398,16 +247,17 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     if (info.hlink) {
         hlink_ = true;
         sharing_.postIsWebPage(info.hlinkShareDesc);
-        if (info.richText) {
-            postView()->setRichText(true);
-            postView()->showContent = info.text;
+        // A paid post not bought shows its preview as text.
+        if (!paidChannel || info.bought.value_or(false)) {
+            header_.richText = true;
+            header_.webContent = info.text;
         }
     }
 
     loaded_ = true;
     // A long text is laid out a slice per turn before it is sized, so the page keeps answering
     // meanwhile; a newer reply drops the work for this one.
-    auto shown = std::make_shared<PostInfo>(std::move(info));
+    auto shown = std::make_shared<postactions::PostInfo>(std::move(info));
     std::weak_ptr<PostViewController> weak = self();
     postTextLayout_ = KRCoreTextGetSize::layOutLongTexts(shown->elements, [weak, shown] {
         if (auto page = weak.lock())
@@ -415,15 +265,15 @@ void PostViewController::handlePostInfoReply(const base::Json& reply)
     });
 }
 
-void PostViewController::showPostText(PostInfo& info)
+void PostViewController::showPostText(postactions::PostInfo& info)
 {
     postTextLayout_ = nullptr;
     KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
         info.elements, KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(info.post->imageWHs));
     postView()->setFrame(ui::Rect{0, 0, view()->bounds().width(), 100});
-    postView()->regularMatchArray = std::move(info.elements);
-    postView()->post = post_;
-    postView()->updateData();
+    header_.post = post_;
+    header_.elements = std::move(info.elements);
+    postView()->configure(header_);
 
     const auto& zanView = box_.zanView();
     zanView->setReplyNum(post_->replyNum);
@@ -447,13 +297,9 @@ void PostViewController::showPostText(PostInfo& info)
         review_.setupReviewBtnForStatus();
 }
 
-void PostViewController::handlePostInfoFailure(const net::HttpError& error)
+void PostViewController::postInfoFailed(const ActionResult<postactions::PostInfo>& result)
 {
-    if (tableView_)
-        if (auto header = kits::refreshHeader(*tableView_))
-            header->endRefreshing();
-    showToast(
-        localized(error.code == net::HttpErrorCode::NoConnection ? "请检查网络！" : "请求超时！请重试。"));
+    showToast(postactions::postInfoFailureText(result));
     closeAfterFailure();
 }
 
@@ -477,72 +323,6 @@ void PostViewController::closeAfterFailure()
 void PostViewController::showToast(const std::string& text)
 {
     Praise::hudShowTextOnly(text, std::static_pointer_cast<ui::ViewController>(self()));
-}
-
-void PostViewController::rewriteVoiceTag(base::Json& record)
-{
-    long long xid = 0;
-    long long xlen = 0;
-    if (!record.is_object() || !isVoiceRecord(record, xid, xlen))
-        return;
-    record["content"]
-        = textOf(record, "content") + "\n[yy:" + std::to_string(xid) + ":" + std::to_string(xlen) + "]\n";
-    record["xkind"] = "";
-    record.erase("xid");
-    record.erase("xlen");
-}
-
-base::Json PostViewController::rewriteVoiceTags(const base::Json& reply)
-{
-    base::Json copy = reply;
-    rewriteVoiceTag(copy);
-    if (copy.is_object()) {
-        auto list = copy.find("list");
-        if (list != copy.end() && list->is_array())
-            for (auto& item : *list)
-                rewriteVoiceTag(item);
-    }
-    return copy;
-}
-
-std::string PostViewController::fileSizeText(float bytes)
-{
-    char text[64];
-    if (bytes <= 1048576.0f) {
-        std::snprintf(text, sizeof text, "%.2lfKB", static_cast<double>(bytes) / 1024);
-    } else {
-        const double megabytes = static_cast<double>(bytes) / 1048576;
-        if (megabytes > 999)
-            std::snprintf(text, sizeof text, "%.2lfGB", megabytes / 1024);
-        else
-            std::snprintf(text, sizeof text, "%.2lfMB", megabytes);
-    }
-    return text;
-}
-
-void PostViewController::applyFileDetails(KRCoreTextArray& array, const base::Json& reply, Post& post)
-{
-    static const base::Json kNone = base::Json::object();
-    const base::Json* found = base::find(reply, "file_info");
-    const base::Json& info = found && found->is_object() ? *found : kNone;
-    for (const auto& element : array) {
-        if (!element || element->kind != 4)
-            continue;
-        const auto pieces = splitAt(element->string, ':');
-        if (pieces.size() < 3)
-            continue;
-        const std::string& id = pieces[1];
-        const std::string name = textOf(info, "file_name_" + id);
-        // The file's row has one line for its name.
-        element->fileName = oneLine(name);
-        element->fileType = textOf(info, "file_type_" + id);
-        element->fileMD5 = textOf(info, "file_md5_" + id);
-        element->fileSize = fileSizeText(base::floatValue(info, "file_size_" + id));
-        if (!post.AttachmentParameterDic.is_object())
-            post.AttachmentParameterDic = base::Json::object();
-        // An edit of the post sends the name back as it came.
-        post.AttachmentParameterDic["file_name_" + id] = name;
-    }
 }
 
 void PostViewController::hostLoadPost(const std::string& postId)
@@ -656,8 +436,8 @@ bool PostViewController::hostPrizeTapReviews()
 
 PostPageHost::Channel PostViewController::hostChannel() const
 {
-    return {opening_.kindId, buyGiftPostChannel_, buyMoneyPostChannel_, postView_ && postView_->isFMChannel(),
-        hlink_, opening_.opproveChannel};
+    return {opening_.kindId, buyGiftPostChannel_, buyMoneyPostChannel_, header_.music != nullptr, hlink_,
+        opening_.opproveChannel};
 }
 
 void PostViewController::hostPostDeleted()

@@ -3,6 +3,7 @@
 #include "audio/public/TopicMusicPlayerView.h"
 #include "models/certification/KRVMineOpproveTagModel.h"
 #include "models/posts/Post.h"
+#include "postpage/public/PostPageActions.h"
 #include "posts/public/KRPostListButton.h"
 #include "posts/public/OpproveTagButtons.h"
 #include "richtext/public/KRCoreTextView.h"
@@ -25,6 +26,26 @@
 #include <vector>
 
 class KRPostView;
+class MusicInfo;
+
+// What the post header shows, built from the post's model and what the post-info reply said of it.
+struct PostHeader {
+    // Null: the header shows nothing yet.
+    std::shared_ptr<Post> post;
+    // The body, split and sized.
+    KRCoreTextArray elements;
+    // A link post: the body is the web page of `webContent`. Switching it on starts the spinner.
+    bool richText = false;
+    std::string webContent;
+    // A music post's own music entry: the body becomes the player bar, which shows that track. Null
+    // for any other post.
+    std::shared_ptr<MusicInfo> music;
+    // 0 not paid, 1 paid in the community's points, 2 paid in money.
+    int buyPostViewFlag = 0;
+    bool haveBuyPost = false;
+    // Post trading is on and the channel sells posts for money: a paid post shows no purchase area.
+    bool openTradingAuth = false;
+};
 
 // The post page's part that owns the header: every tap of the header lands here; the header sends no
 // request itself.
@@ -89,43 +110,29 @@ public:
     static std::shared_ptr<KRPostView> make(ui::Rect frame = {});
     explicit KRPostView(ui::Rect frame);
 
-    // ---- Inputs, set by the page before updateData ----
-    std::shared_ptr<Post> post;
-    KRCoreTextArray regularMatchArray;
-    std::weak_ptr<KRPostViewDelegate> delegate;
-    // The screen links open from and toasts show on: the post page.
-    std::weak_ptr<ui::ViewController> screen;
-    std::weak_ptr<ui::TableView> tableView;
+    // Who answers the header's taps, the screen links open from and toasts show on (the post page),
+    // and the table the header installs itself in.
+    void attach(std::weak_ptr<KRPostViewDelegate> delegate, std::weak_ptr<ui::ViewController> screen,
+        std::weak_ptr<ui::TableView> table);
+    void setTable(std::weak_ptr<ui::TableView> table) { tableView_ = std::move(table); }
+    // Shows `header` (the music bar and the web page's spinner at once) and fills the sub-views.
+    void configure(const PostHeader& header);
+    const PostHeader& shown() const { return header_; }
     bool isRichText() const { return richText_; }
-    // A link post: the body is the web page of showContent. Switching it on starts the spinner.
-    void setRichText(bool richText);
-    std::string showContent;
     bool isFMChannel() const { return fmChannel_; }
-    // A music post, given its own music entry: the body becomes the player bar, which shows that
-    // track. Null for any other post.
-    void setMusicTrack(std::shared_ptr<MusicInfo> track);
-    // 0 not paid, 1 paid in the community's points, 2 paid in money.
-    int buyPostViewFlag = 0;
-    bool isHaveBuyPost() const { return haveBuyPost_; }
-    void setHaveBuyPost(bool bought) { haveBuyPost_ = bought; }
-    // Post trading is on and the channel sells posts for money: a paid post shows no purchase area.
-    bool isOpenTradingAuth() const { return openTradingAuth_; }
-    void setOpenTradingAuth(bool on) { openTradingAuth_ = on; }
-    // The rewarding members; only uid and userImageId are read.
-    std::vector<std::shared_ptr<Post>> list;
-    // Kept for the page; the header does not read them.
-    bool opproveChannel = false;
-    bool affiche = false;
-    bool hideBuyBtn = false;
-    int count = 0;
+    bool isHaveBuyPost() const { return header_.haveBuyPost; }
+    bool isOpenTradingAuth() const { return header_.openTradingAuth; }
+    // The rewarding members; only uid and userImageId are read. addUserIconBtn shows them.
+    void setRewarders(postactions::Rewarders rewarders) { rewarders_ = std::move(rewarders); }
+    const postactions::Rewarders& rewarders() const { return rewarders_; }
 
     // Replaces the certification tag buttons; the records are not kept.
     void setOpproveTagArray(const std::vector<KRVMineOpproveTagModel>& records);
 
-    // Fills the sub-views from the inputs.
+    // Fills the sub-views from what the header shows.
     void updateData();
     void layoutSubviews() override;
-    // Rebuilds the rewarding members' heads from `list` (at most 18; the label counts all).
+    // Rebuilds the rewarding members' heads (at most 18; the label counts all).
     void addUserIconBtn();
     // Lays out the purchase area below the body.
     void setupBuyView();
@@ -191,6 +198,8 @@ public:
 
 private:
     static gfx::Image bundleImage(const std::string& name);
+    void setRichText(bool richText);
+    void setMusicTrack(std::shared_ptr<MusicInfo> track);
     void initUI();
     void initRewardUI();
     void clickedHeadPortrait();
@@ -205,10 +214,13 @@ private:
     // The web page's height once its three height scripts have answered.
     void applyWebHeight(double scrollHeight, double offsetHeight, double wrapperHeight);
 
+    PostHeader header_;
+    postactions::Rewarders rewarders_;
+    std::weak_ptr<KRPostViewDelegate> delegate_;
+    std::weak_ptr<ui::ViewController> screen_;
+    std::weak_ptr<ui::TableView> tableView_;
     bool richText_ = false;
     bool fmChannel_ = false;
-    bool haveBuyPost_ = false;
-    bool openTradingAuth_ = false;
     int contentTextViewY_ = 0;
 
     std::shared_ptr<ui::ImageView> headBg_;

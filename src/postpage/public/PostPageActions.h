@@ -2,6 +2,7 @@
 
 #include "core/net/ActionRequest.h"
 
+#include "models/channels/Pindao.h"
 #include "models/posts/Post.h"
 #include "models/posts/PostActions.h"
 #include "wallet/public/QMAccountInfo.h"
@@ -192,8 +193,29 @@ struct FetchPraisers {
     static std::optional<std::vector<std::string>> read(const base::Json& reply);
 };
 
-// What the member reads when the post itself did not come (a refused or damaged reply of
-// "lbbs/see_topic"): the session's end, the service's reason, or the text of a failed transfer.
-std::string postInfoFailureText(const base::Json& reply);
+// The address a post is shared under; empty when the answer names none (the page makes its own).
+struct FetchShareUrl {
+    using Data = std::string;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
+    std::string appKind;
+    std::string postId;
+    ActionCall call() const;
+    static std::optional<std::string> read(const base::Json& reply);
+};
+
+// The channels a post may move to: those of its channel's kind, in order. The service answers it
+// whatever its "ret"; with none it says why.
+struct MoveTargets {
+    std::vector<std::shared_ptr<Pindao>> channels;
+    std::string message;
+};
+struct FetchMoveTargets {
+    using Data = MoveTargets;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
+    long kStatus = 0;
+    int32_t kindId = 0;
+    ActionCall call() const;
+    static std::optional<MoveTargets> read(const base::Json& reply);
+};
 
 } // namespace postactions

@@ -1,10 +1,10 @@
 #include "postpage/replies/PostReplyList.h"
 
 #include "postpage/page/PostPageHost.h"
-#include "postpage/page/PostViewController.h"
-#include "postpage/replies/PostReplyBox.h"
 #include "postpage/public/KRPostReplyCell.h"
 #include "postpage/public/KRPostSubReplyCell.h"
+#include "postpage/public/PostInfoActions.h"
+#include "postpage/replies/PostReplyBox.h"
 
 #include "models/replies/KRReply.h"
 #include "models/posts/Post.h"
@@ -74,7 +74,7 @@ PageLoader& PostReplyList::loader()
         [this](const base::Json& item) {
             // One object at a time: the rows' floors follow on from the rows held.
             base::Json record = item;
-            PostViewController::rewriteVoiceTag(record);
+            postactions::rewriteVoiceTag(record);
             appendReplyPage(rows_, base::Json::array({std::move(record)}), postAuthor());
         },
         [this] { return std::stol(nextBegin(rows_)); }};

@@ -23,9 +23,7 @@
 #include "base/Text.h"
 #include "core/app/ChannelKind.h"
 #include "core/app/CommunitySite.h"
-#include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
-#include "core/net/NetRequest.h"
 #include "core/store/HNPShareCacher.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -115,7 +113,7 @@ std::string PostSharing::desc() const
         return hlinkShareDesc_;
     std::string text;
     if (auto header = host_.hostMadeHeader())
-        for (const auto& element : header->regularMatchArray)
+        for (const auto& element : header->shown().elements)
             if (element && element->kind == 0)
                 text += element->string;
     return text;
@@ -144,18 +142,15 @@ void PostSharing::getShareUrl()
     if (!shareUrl_.empty() || shareUrlAsked_)
         return;
     shareUrlAsked_ = true;
-    host_.hostController().requestScope().add(NetRequest::urlStr(
-        ApiUrl::getShareUrl(),
-        base::Json{{"app_kind", QuilTools::getApp_kind()}, {"post_id", host_.hostPostId()}},
-        [this](const base::Json& reply) { handleShareUrlReply(reply); },
-        [this](const net::HttpError&) { handleShareUrlReply(base::Json()); }));
+    ActionRequest::send(host_.hostController().requestScope(),
+        postactions::FetchShareUrl{QuilTools::getApp_kind(), host_.hostPostId()},
+        [this](const ActionResult<std::string>& result) { handleShareUrlReply(result); });
 }
 
-void PostSharing::handleShareUrlReply(const base::Json& reply)
+void PostSharing::handleShareUrlReply(const ActionResult<std::string>& result)
 {
-    const base::Json* address = base::find(reply, "url");
-    if (address && address->is_string() && !address->get<std::string>().empty())
-        shareUrl_ = address->get<std::string>();
+    if (!result.data().empty())
+        shareUrl_ = result.data();
     else
         shareUrl_ = fallbackShareUrl(host_.hostPostId());
     // The row's text may carry the address too.
@@ -318,7 +313,7 @@ void PostSharing::shareBtnClicked(const std::shared_ptr<ui::View>& anchor)
     std::vector<kits::Sharing::Service> services = web::shareMenuServices();
 
     const auto header = host_.hostMadeHeader();
-    const std::shared_ptr<Post>& shown = header ? header->post : host_.hostPost();
+    const std::shared_ptr<Post>& shown = header ? header->shown().post : host_.hostPost();
     const base::Json imageId = shown && !shown->imageList.empty()
         ? base::Json(shown->imageList.front())
         : base::Bundle::main().infoValue("app_logo");

@@ -74,8 +74,8 @@ public:
 
     // Asks once per page for the share address.
     void getShareUrl();
-    // Replies, also a transport failure's user info (no "ret").
-    void handleShareUrlReply(const base::Json& reply);
+    // The service's address, or the page's own when it names none or did not answer.
+    void handleShareUrlReply(const ActionResult<std::string>& result);
     // Refreshes the share row with the share data.
     void showShareView();
     // Keeps the post's channel record for the channel opener when it is not one of the known kinds.
