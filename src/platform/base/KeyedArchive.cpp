@@ -284,47 +284,27 @@ private:
     std::string_view in_;
 };
 
-// The header, its length and checksum left zero until closeFrame: the payload is written after it in
-// the same string, so a large archive is not copied once more to be framed.
-std::string openFrame(std::size_t payloadSize)
-{
-    std::string out;
-    out.reserve(kHeaderSize + payloadSize);
-    out.append(kMagic, sizeof kMagic);
-    out += static_cast<char>(kVersion);
-    out.append(8, '\0');
-    return out;
-}
-
-void closeFrame(std::string& out)
-{
-    const std::string_view payload = std::string_view(out).substr(kHeaderSize);
-    std::string header;
-    putU32(header, static_cast<std::uint32_t>(payload.size()));
-    putU32(header, crc32(payload));
-    out.replace(sizeof kMagic + 1, header.size(), header);
-}
-
 } // namespace
 
 std::string KeyedArchive::frame(std::string_view payload)
 {
-    std::string out = openFrame(payload.size());
+    std::string out(kMagic, sizeof kMagic);
+    out += static_cast<char>(kVersion);
+    putU32(out, static_cast<std::uint32_t>(payload.size()));
+    putU32(out, crc32(payload));
     out.append(payload);
-    closeFrame(out);
     return out;
 }
 
 std::optional<std::string> KeyedArchive::encode(const ArchiveValue& value, std::string_view rootKey)
 {
-    std::string out = openFrame(0);
-    out += static_cast<char>(kDictionary);
-    putVarint(out, 1);
-    putBytes(out, rootKey);
-    if (!encodeValue(out, value, 1) || out.size() - kHeaderSize > std::numeric_limits<std::uint32_t>::max())
+    std::string payload;
+    payload += static_cast<char>(kDictionary);
+    putVarint(payload, 1);
+    putBytes(payload, rootKey);
+    if (!encodeValue(payload, value, 1) || payload.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
-    closeFrame(out);
-    return out;
+    return frame(payload);
 }
 
 std::optional<ArchiveValue> KeyedArchive::decode(std::string_view bytes, std::string_view rootKey)
