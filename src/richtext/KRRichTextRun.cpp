@@ -28,6 +28,33 @@ constexpr const char* kFaceCharacter = " ";
 constexpr const char* kTelephonePattern
     = R"(\d{3}-\d{8}(?![0-9])|\d{4}-\d{7,8}(?![0-9])|1[358]\d{9}(?![0-9]))";
 
+// Whether the link pattern can match at all: each of its links holds "://" or "www" (in any case). Most
+// texts hold neither, and the pattern costs a try at every character.
+bool mayHoldLink(std::string_view text)
+{
+    if (text.find("://") != std::string_view::npos)
+        return true;
+    size_t run = 0;
+    for (char c : text) {
+        run = c == 'w' || c == 'W' ? run + 1 : 0;
+        if (run == 3)
+            return true;
+    }
+    return false;
+}
+
+// Likewise for telephone numbers: each holds a "-" or starts "13", "15" or "18".
+bool mayHoldTelephone(std::string_view text)
+{
+    if (text.find('-') != std::string_view::npos)
+        return true;
+    for (size_t at = text.find('1'); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find('1', at + 1))
+        if (text[at + 1] == '3' || text[at + 1] == '5' || text[at + 1] == '8')
+            return true;
+    return false;
+}
+
 } // namespace
 
 void KRRichTextRun::decorateToAttributedString(gfx::AttributedString& text, gfx::Range range)
@@ -135,7 +162,7 @@ KRRichTextRun::Runs KRRichTextRun::runsInText(
     const gfx::Font font = text.attributesAt(0).font.value_or(gfx::Font::systemFont(12));
 
     // Links, at their places in the text as given.
-    Runs linkRuns = links ? matches<KRRichTextRunURL>(given, kLinkPattern) : Runs();
+    Runs linkRuns = links && mayHoldLink(given) ? matches<KRRichTextRunURL>(given, kLinkPattern) : Runs();
     // Faces, each code shrinking to one character: their places count the codes before them as one.
     struct Code {
         size_t location; // in the text as given
@@ -145,7 +172,8 @@ KRRichTextRun::Runs KRRichTextRun::runsInText(
     std::vector<Code> codes;
     Runs faceRuns;
     std::string shown;
-    if (faces) {
+    // A face code starts with "[".
+    if (faces && given.find('[') != std::string::npos) {
         static const base::Regex face = compiled(kFacePattern);
         ByteCursor cursor(given);
         size_t shift = 0, copied = 0;
@@ -168,7 +196,9 @@ KRRichTextRun::Runs KRRichTextRun::runsInText(
         shown = given;
     }
     // Telephone numbers in the text with its faces shrunk.
-    Runs telephoneRuns = telephones ? matches<KRRichTextRunTelephone>(shown, kTelephonePattern) : Runs();
+    Runs telephoneRuns = telephones && mayHoldTelephone(shown)
+        ? matches<KRRichTextRunTelephone>(shown, kTelephonePattern)
+        : Runs();
 
     // Every run's characters in the shortened text, in the order the runs decorate them.
     struct Mark {

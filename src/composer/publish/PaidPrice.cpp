@@ -3,17 +3,11 @@
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/Utf16.h"
-
-#include <algorithm>
+#include "base/WholeNumber.h"
 
 namespace paid_price {
 
 namespace {
-
-bool allDigits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 struct Decimal {
     std::string_view whole;
@@ -30,7 +24,7 @@ std::optional<Decimal> plainDecimal(std::string_view text)
     decimal.whole = text.substr(0, point);
     if (decimal.point)
         decimal.fraction = text.substr(point + 1);
-    if (!allDigits(decimal.whole) || !allDigits(decimal.fraction)
+    if (!base::onlyDigits(decimal.whole) || !base::onlyDigits(decimal.fraction)
         || decimal.whole.size() + decimal.fraction.size() == 0)
         return std::nullopt;
     return decimal;
@@ -130,7 +124,7 @@ std::optional<Money> checkMoney(std::string_view priceText)
 std::optional<Points> checkPoints(std::string_view priceText, std::string_view currencyName)
 {
     const std::string_view text = withoutSuffix(priceText, currencyName);
-    if (text.empty() || !allDigits(text))
+    if (text.empty() || !base::onlyDigits(text))
         return std::nullopt;
     const auto points = Points::parse(text);
     if (!points || points->units() < kMinPoints || points->units() > kMaxPoints)

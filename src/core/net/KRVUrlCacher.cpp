@@ -12,7 +12,7 @@ bool KRVUrlCacher::insertUrlStr(const std::string& urlStr, const base::Json& jso
     if (!file)
         return false;
     std::lock_guard lock(file->mutex());
-    return SqliteStep(*file, kReplace).bind(1, urlStr).bind(2, content).run();
+    return SqliteStep(*file, kStore).bind(1, urlStr).bind(2, content).run();
 }
 
 std::optional<base::Json> KRVUrlCacher::queryByUrlStr(const std::string& urlStr)

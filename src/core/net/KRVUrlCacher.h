@@ -16,6 +16,11 @@ public:
         = "create table if not exists urlTable (id text PRIMARY KEY NOT NULL, content text)";
     static constexpr const char* kReplace = "replace into urlTable (id, content) values (?, ?)";
     static constexpr const char* kSelect = "select content from urlTable where id = ?";
+    // What insertUrlStr runs: a reply equal to the stored one writes nothing (a list's first page is
+    // stored again on every pull-down, mostly unchanged).
+    static constexpr const char* kStore
+        = "insert into urlTable (id, content) values (?, ?) on conflict (id) do update set content = "
+          "excluded.content where content is not excluded.content";
 
     // The full path of the file the last operation used.
     const std::string& sqlPath() const { return sqlPath_; }

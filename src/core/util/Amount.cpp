@@ -1,6 +1,7 @@
 #include "core/util/Amount.h"
 
 #include "base/JsonValue.h"
+#include "base/WholeNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,14 +20,6 @@ constexpr size_t kFractionDigits = 2;
 constexpr int kMaxExponent = 20;
 
 template <AmountUnit Unit> constexpr uint64_t kUnitsPerWhole = Unit == AmountUnit::Fen ? 100 : 1;
-
-bool allDigits(std::string_view text)
-{
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 // A double as plain decimal text: its shortest round-trip digits (what a service that writes its
 // doubles wrote: 0.1, never 0.1000000000000000055) with the exponent spelt out, so that 1e+15 reads as
@@ -95,8 +88,8 @@ std::optional<Amount<Unit>> Amount<Unit>::parseDecimal(std::string_view text, bo
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction
         = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() || (point != std::string_view::npos && fraction.empty()) || !allDigits(whole)
-        || !allDigits(fraction))
+    if (whole.empty() || (point != std::string_view::npos && fraction.empty()) || !base::onlyDigits(whole)
+        || !base::onlyDigits(fraction))
         return std::nullopt;
 
     // Fraction digits beyond the unit's may only be zeros ("30.000" points is thirty, "9.900" is 9.90),

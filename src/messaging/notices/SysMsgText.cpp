@@ -1,6 +1,7 @@
 #include "messaging/notices/SysMsgText.h"
 
 #include "base/Localized.h"
+#include "base/WholeNumber.h"
 
 #include <optional>
 
@@ -45,11 +46,6 @@ void link(SysMsgText& out, SysMsgLink::Kind kind, std::string text, std::string_
         out.links.push_back({kind, std::move(text), std::string(id)});
 }
 
-bool allDigits(std::string_view text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // The parts from `from` on, joined back with their colons (a name or a title may hold one).
 std::string joinedFrom(const std::vector<std::string_view>& parts, size_t from)
 {
@@ -67,7 +63,7 @@ std::string joinedFrom(const std::vector<std::string_view>& parts, size_t from)
 // its last part after the kind that is more than an id, or its whole text when it has no parts.
 void appendTag(SysMsgText& out, std::string_view body, std::string_view currency)
 {
-    if (body.size() >= 2 && body.front() == 'f' && allDigits(body.substr(1))) {
+    if (body.size() >= 2 && body.front() == 'f' && base::onlyDigits(body.substr(1))) {
         out.text += '[';
         out.text += body;
         out.text += ']';
@@ -100,7 +96,7 @@ void appendTag(SysMsgText& out, std::string_view body, std::string_view currency
         return;
     }
     for (size_t i = parts.size() - 1; i > 0; --i)
-        if (!parts[i].empty() && !allDigits(parts[i])) {
+        if (!parts[i].empty() && !base::onlyDigits(parts[i])) {
             out.text += parts[i];
             return;
         }

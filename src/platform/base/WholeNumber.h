@@ -10,6 +10,10 @@
 // fractions, "1abc", " 1", "+1", "", null, missing) and a value past 64 bits is no number.
 namespace base {
 
+// Every byte an ASCII digit 0-9: no sign, point or space, and no other script's digits. True for the
+// empty text; a caller that needs a digit checks for one.
+bool onlyDigits(std::string_view text);
+
 std::optional<long long> wholeNumber(const Json* value);
 std::optional<long long> wholeNumberText(std::string_view text);
 

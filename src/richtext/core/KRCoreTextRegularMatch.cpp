@@ -4,8 +4,8 @@
 
 #include "base/Regex.h"
 #include "base/Utf16.h"
+#include "base/WholeNumber.h"
 
-#include <algorithm>
 #include <charconv>
 #include <mutex>
 #include <string>
@@ -167,8 +167,7 @@ std::optional<long long> KRCoreTextRegularMatch::pictureIdFromTag(std::string_vi
     if (!tag.starts_with(kOpen) || !tag.ends_with(']'))
         return std::nullopt;
     const std::string_view digits = tag.substr(kOpen.size(), tag.size() - kOpen.size() - 1);
-    if (digits.empty() || digits.size() > kMostDigits
-        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() || digits.size() > kMostDigits || !base::onlyDigits(digits))
         return std::nullopt;
     long long id = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), id);

@@ -12,6 +12,7 @@
 
 #include "base/Text.h"
 #include "base/Utf16.h"
+#include "base/WholeNumber.h"
 #include "kits/ProgressHUD.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
@@ -44,14 +45,6 @@ std::shared_ptr<ui::Button> withdrawGreenButton(const std::string& title, ui::Re
     button->setCornerRadius(2.5);
     button->setClipsToBounds(true);
     return button;
-}
-
-bool onlyDigits(const std::string& text)
-{
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 } // namespace
@@ -319,7 +312,7 @@ std::string HNPExamineCodeSmsVc::code() const
 bool HNPExamineCodeSmsVc::shouldChangeCharactersInRange(
     ui::TextField& field, base::Utf16Range, const std::string& replacement)
 {
-    if (!replacement.empty() && !onlyDigits(replacement))
+    if (!replacement.empty() && !base::onlyDigits(replacement))
         return false;
     if (labelStrArrayM_.size() >= kCodeLength && !replacement.empty())
         return false;
