@@ -125,25 +125,30 @@ TEST_F(FilesTest, CopyMoveAndRemove)
 
 TEST_F(FilesTest, AtomicWriteReplacesOrKeepsTheOldContent)
 {
-    std::string path = make("store/data.bin", "old");
-    ASSERT_TRUE(base::writeFileAtomically(path, std::string("new\0bytes", 9)));
-    EXPECT_EQ(base::readFile(path), std::string("new\0bytes", 9));
+    // Skipping the flushes changes what a power cut may lose, never what a failed write leaves.
+    for (const auto sync : {base::WriteSync::ToDisk, base::WriteSync::RenameOnly}) {
+        SCOPED_TRACE(sync == base::WriteSync::ToDisk ? "to disk" : "rename only");
+        std::string path = make("store/data.bin", "old");
+        ASSERT_TRUE(base::writeFileAtomically(path, std::string("new\0bytes", 9), sync));
+        EXPECT_EQ(base::readFile(path), std::string("new\0bytes", 9));
 
-    // Interrupt between the flushed temporary file and the rename.
-    std::string seen;
-    base::setAtomicWriteHookForTesting([&](const std::string& temporary) {
-        seen = base::readFile(temporary).value_or("<missing>");
-        return false;
-    });
-    EXPECT_FALSE(base::writeFileAtomically(path, "newer"));
-    EXPECT_EQ(seen, "newer");
-    EXPECT_EQ(base::readFile(path), std::string("new\0bytes", 9));
-    EXPECT_EQ(names(home() + "/store"), std::vector<std::string>{"data.bin"}) << "temporary file left behind";
+        // Interrupt between the written temporary file and the rename.
+        std::string seen;
+        base::setAtomicWriteHookForTesting([&](const std::string& temporary) {
+            seen = base::readFile(temporary).value_or("<missing>");
+            return false;
+        });
+        EXPECT_FALSE(base::writeFileAtomically(path, "newer", sync));
+        EXPECT_EQ(seen, "newer");
+        EXPECT_EQ(base::readFile(path), std::string("new\0bytes", 9));
+        EXPECT_EQ(names(home() + "/store"), std::vector<std::string>{"data.bin"})
+            << "temporary file left behind";
 
-    base::setAtomicWriteHookForTesting({});
-    EXPECT_FALSE(base::writeFileAtomically(home() + "/no/such/folder/file", "x"));
-    EXPECT_TRUE(base::writeFileAtomically(path, ""));
-    EXPECT_EQ(base::readFile(path), "");
+        base::setAtomicWriteHookForTesting({});
+        EXPECT_FALSE(base::writeFileAtomically(home() + "/no/such/folder/file", "x", sync));
+        EXPECT_TRUE(base::writeFileAtomically(path, "", sync));
+        EXPECT_EQ(base::readFile(path), "");
+    }
 }
 
 TEST_F(FilesTest, ReadsWholeFilesAndChunks)

@@ -59,7 +59,10 @@ bool HNPStatisticsCacheTool::isFileExist() const
 
 bool HNPStatisticsCacheTool::save(const base::Json& object)
 {
-    return base::KeyedArchive::archiveRootObject(object, getSqlPath(), fileName_);
+    // Rewritten on every page a member leaves: a flush to disk each time would stall the main loop,
+    // and a power cut losing the last events costs nothing.
+    return base::KeyedArchive::archiveRootObject(
+        object, getSqlPath(), fileName_, base::WriteSync::RenameOnly);
 }
 
 std::optional<base::Json> HNPStatisticsCacheTool::query() const

@@ -327,7 +327,7 @@ bool readFileChunks(
     return ok;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes)
+bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteSync sync)
 {
     const FileChange change;
     fs::path target(path);
@@ -341,7 +341,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes)
         return false;
     }
     const char* failure = nullptr;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes) || (sync == WriteSync::ToDisk && ::fsync(fd) != 0))
         failure = std::strerror(errno);
     if (::close(fd) != 0 && !failure)
         failure = std::strerror(errno);
@@ -361,6 +361,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes)
         ::unlink(temporary.c_str());
         return false;
     }
+    if (sync == WriteSync::RenameOnly)
+        return true;
     // Make the rename itself durable.
     int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {

@@ -51,12 +51,18 @@ std::optional<std::string> readFile(const std::string& path);
 bool readFileChunks(
     const std::string& path, std::size_t chunkSize, const std::function<bool(std::string_view chunk)>& chunk);
 
+// How far an atomic write waits for the disk: ToDisk flushes the file and the rename, so the new
+// content survives a power cut; RenameOnly skips both flushes (a crash of the process still leaves the
+// old content or the new one, a power cut may lose the last writes) for records cheap to lose and
+// written often, whose flushes would stall the main loop.
+enum class WriteSync { ToDisk, RenameOnly };
+
 // Writes a temporary file beside `path`, flushes it to disk and renames it over `path`, so a crash
 // leaves the old content or the new one. On failure the old content stays and the temporary file is
 // gone. The folder must exist.
-bool writeFileAtomically(const std::string& path, std::string_view bytes);
+bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteSync sync = WriteSync::ToDisk);
 
-// Tests: called with the temporary file's path after it was written and flushed, before the rename;
+// Tests: called with the temporary file's path after it was written (and flushed), before the rename;
 // returning false makes the write fail as if the process had been interrupted. Empty: no hook.
 using AtomicWriteHook = std::function<bool(const std::string& temporaryPath)>;
 void setAtomicWriteHookForTesting(AtomicWriteHook hook);

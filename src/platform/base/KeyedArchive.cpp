@@ -327,14 +327,14 @@ std::optional<ArchiveValue> KeyedArchive::decode(std::string_view bytes, std::st
 }
 
 bool KeyedArchive::archiveRootObject(
-    const ArchiveValue& value, const std::string& path, std::string_view rootKey)
+    const ArchiveValue& value, const std::string& path, std::string_view rootKey, WriteSync sync)
 {
     std::optional<std::string> bytes = encode(value, rootKey);
     if (!bytes) {
         log(LogLevel::Warning, "cannot archive to ", path, ": value too deep or not archivable");
         return false;
     }
-    return writeFileAtomically(path, *bytes);
+    return writeFileAtomically(path, *bytes, sync);
 }
 
 std::optional<ArchiveValue> KeyedArchive::unarchiveObjectWithFile(

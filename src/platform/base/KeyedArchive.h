@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Json.h"
 
 #include <optional>
@@ -23,8 +24,8 @@ public:
     static constexpr int kMaxDepth = 256;
 
     // Writes {rootKey: value} to `path` atomically.
-    static bool archiveRootObject(
-        const ArchiveValue& value, const std::string& path, std::string_view rootKey = "root");
+    static bool archiveRootObject(const ArchiveValue& value, const std::string& path,
+        std::string_view rootKey = "root", WriteSync sync = WriteSync::ToDisk);
     // The value under `rootKey`; nullopt when the file is missing, damaged or has no such key.
     static std::optional<ArchiveValue> unarchiveObjectWithFile(
         const std::string& path, std::string_view rootKey = "root");
