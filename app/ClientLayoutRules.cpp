@@ -88,6 +88,12 @@ const ui::LayoutRules& ClientStart::layoutRules()
             written("PindaoAfficheCell", "notice-row-subject", "a notice's subject"),
             written("MyMsgTableCell", "conversation-row-message", "a message"),
             written("TRMChatMsgCell", "conversation-row-message", "a message"),
+            written("KRRichTextView", "written-text", "a post's or a reply's text"),
+            written("KRCoreTextView", "attachment-name", "an attached file's name"),
+            written("HNPTiebaPostCell", "post-row-title", "a post's title"),
+            written("HNPFindTableViewCell", "discover-entry-caption",
+                "the community's caption of an entry, as the service sends it"),
+            written("KRSelectLanguageTableCell", "language-name", "each language is named in its own script"),
         },
     };
     return rules;
