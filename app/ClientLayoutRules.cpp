@@ -4,10 +4,16 @@ namespace {
 
 using Rule = ui::LayoutFinding::Rule;
 
-// A text cut on purpose: the owner's one-line or few-line labels (`lines`), and why.
-ui::LayoutException shortText(const char* owner, int lines, const char* reason)
+// A text cut on purpose: the owner's label of that role, kept to `lines` lines, and why.
+ui::LayoutException shortText(const char* owner, const char* role, int lines, const char* reason)
 {
-    return {Rule::Cut, owner, "", lines, reason};
+    return {Rule::Cut, owner, role, lines, reason};
+}
+
+// What people wrote, shown as written in any language: the owner's view of that role (or a view in it).
+ui::LayoutException written(const char* owner, const char* role, const char* what)
+{
+    return {Rule::Untranslated, owner, role, -1, what};
 }
 
 } // namespace
@@ -21,36 +27,73 @@ const ui::LayoutRules& ClientStart::layoutRules()
         // Texts kept short by design, and why.
         {
             // A post's subject shows five lines at most; the post page shows the rest.
-            {Rule::Cut, "KRPostView", "", 5, "the subject shows five lines at most"},
+            shortText("KRPostView", "post-subject", 5, "the subject shows five lines at most"),
             // Post rows preview a post: the whole of it is one tap away.
-            shortText("KRTiebaPostCell", 2, "a post row's title shows at most two lines"),
-            shortText("PindaoHomeNewsCell", 2, "a news row's title shows at most two lines"),
-            shortText("HNPCircleContentCell", 2, "a circle row's preview shows at most two lines"),
-            shortText("PindaoHomeTopCell", 1, "a pinned row holds one line"),
+            shortText("KRTiebaPostCell", "post-row-title", 2, "a post row's title shows at most two lines"),
             shortText(
-                "LNVCollectionViewWaterfallCell", 2, "a picture tile's description shows at most two lines"),
-            shortText("HotPhotoPindaoTableCell", 1,
-                "a picture post row's title and line of facts are one line each"),
-            shortText("HotActivityPindaoTableCell3", 0, "an activity card's title is two lines high at most"),
-            shortText("TRMSearchTopicCell", 0, "a found topic's title is two lines high at most"),
-            shortText("TRMSearchTopicCell", 2, "a found topic's text shows at most two lines"),
-            shortText("MyCollectionTableCell", 1, "a collection row shows the post's title on one line"),
+                "PindaoHomeNewsCell", "news-row-title", 2, "a news row's title shows at most two lines"),
+            shortText("HNPCircleContentCell", "circle-row-preview", 2,
+                "a circle row's preview shows at most two lines"),
+            shortText("PindaoHomeTopCell", "pinned-row-title", 1, "a pinned row holds one line"),
+            shortText("LNVCollectionViewWaterfallCell", "picture-tile-description", 2,
+                "a picture tile's description shows at most two lines"),
+            shortText(
+                "HotPhotoPindaoTableCell", "picture-row-title", 1, "a picture post row's title is one line"),
+            shortText("HotPhotoPindaoTableCell", "picture-row-facts", 1,
+                "a picture post row's line of facts is one line"),
+            shortText("HotActivityPindaoTableCell3", "activity-title", 0,
+                "an activity card's title is two lines high at most"),
+            shortText(
+                "TRMSearchTopicCell", "found-topic-text", 2, "a found topic's text shows at most two lines"),
+            shortText("MyCollectionTableCell", "collection-row-title", 1,
+                "a collection row shows the post's title on one line"),
             // Channel rows and tiles give a channel's description one line.
-            shortText("KRPindaoListCell", 1, "a channel row's description is one line"),
-            shortText("RecommendPindaoTableCell", 1, "a recommended channel's description is one line"),
-            shortText("SearchCell", 1, "a found channel's description is one line"),
-            shortText("IntreastingView", 1, "an interest tile's description is one line"),
-            shortText("PindaoAfficheCell", 1, "a notice row shows its subject on one line"),
+            shortText(
+                "KRPindaoListCell", "channel-row-description", 1, "a channel row's description is one line"),
+            shortText("RecommendPindaoTableCell", "recommended-channel-description", 1,
+                "a recommended channel's description is one line"),
+            shortText(
+                "SearchCell", "found-channel-description", 1, "a found channel's description is one line"),
+            shortText(
+                "IntreastingView", "interest-description", 1, "an interest tile's description is one line"),
+            shortText(
+                "PindaoAfficheCell", "notice-row-subject", 1, "a notice row shows its subject on one line"),
             // Music tiles are all one size, and the mini player is a 50-point bar (its title shrinks
             // first): one line of title each.
             {Rule::Cut, "FMCollectionCell", "music-tile-title", 1, "a music tile's title is one line"},
             {Rule::Cut, "MusicplayMineView", "mini-player-title", 1, "the mini player's title is one line"},
             // A conversation's row previews its last message on one line.
-            shortText("MyMsgTableCell", 1, "a conversation row's last message is one line"),
-            shortText("TRMChatMsgCell", 1, "a conversation row's last message is one line, cut at its tail"),
+            shortText("MyMsgTableCell", "conversation-row-message", 1,
+                "a conversation row's last message is one line"),
+            shortText("TRMChatMsgCell", "conversation-row-message", 1,
+                "a conversation row's last message is one line, cut at its tail"),
             // The badge stands over the spaces that open the title.
             {Rule::Overlap, "HotActivityPindaoTableCell3", "activity-tag", -1,
                 "an activity card's badge sits over its title's opening spaces"},
+            // What members wrote: posts, replies, names, channels, messages.
+            written("KRPostView", "post-subject", "a post's subject"),
+            written("KRTiebaPostCell", "post-row-title", "a post's title"),
+            written("PindaoHomeNewsCell", "news-row-title", "a post's title"),
+            written("HNPCircleContentCell", "circle-row-preview", "a post's text"),
+            written("PindaoHomeTopCell", "pinned-row-title", "a pinned post's title"),
+            written("LNVCollectionViewWaterfallCell", "picture-tile-description", "a picture post's text"),
+            written("HotPhotoPindaoTableCell", "picture-row-title", "a picture post's title"),
+            written("HotActivityPindaoTableCell3", "activity-title", "an activity's title"),
+            written("TRMSearchTopicCell", "found-topic-text", "a found post's text"),
+            written("MyCollectionTableCell", "collection-row-title", "a saved post's title"),
+            written("KRPindaoListCell", "channel-row-description", "a channel's description"),
+            written("RecommendPindaoTableCell", "recommended-channel-description", "a channel's description"),
+            written("SearchCell", "found-channel-description", "a channel's description"),
+            written("IntreastingView", "interest-description", "a channel's description"),
+            written("PindaoAfficheCell", "notice-row-subject", "a notice's subject"),
+            written("MyMsgTableCell", "conversation-row-message", "a message"),
+            written("TRMChatMsgCell", "conversation-row-message", "a message"),
+            written("KRRichTextView", "written-text", "a post's or a reply's text"),
+            written("KRCoreTextView", "attachment-name", "an attached file's name"),
+            written("HNPTiebaPostCell", "post-row-title", "a post's title"),
+            written("HNPFindTableViewCell", "discover-entry-caption",
+                "the community's caption of an entry, as the service sends it"),
+            written("KRSelectLanguageTableCell", "language-name", "each language is named in its own script"),
         },
     };
     return rules;

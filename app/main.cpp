@@ -6,6 +6,7 @@
 #include "UiInputSink.h"
 #include "base/Bundle.h"
 #include "base/Files.h"
+#include "base/Json.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "core/net/ApiUrl.h"
@@ -27,6 +28,7 @@
 #include "ui/Window.h"
 #include "uikit/screens/ScreenRouter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -34,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +65,8 @@ struct Options {
     bool chat = false;
     // Checks the layout of every screen a tour pictures.
     bool checkLayout = false;
+    // Pieces of the code's own texts a screen must not show (the layout check's untranslated rule).
+    std::vector<std::string> untranslated;
     std::optional<kits::Camera::AuthorizationStatus> camera;
     std::string cameraPhoto;
     std::string microphone;
@@ -148,6 +153,22 @@ Options parseOptions(int argc, char** argv)
             options.chat = true;
         } else if (arg == "--check-layout") {
             options.checkLayout = true;
+        } else if (arg == "--untranslated") {
+            // A JSON list of texts, as scripts/check-texts --shown writes it.
+            const std::string path = value();
+            const auto text = base::readFile(path);
+            const auto list = text ? base::parseJson(*text) : std::nullopt;
+            const bool texts = list && list->is_array()
+                && std::all_of(
+                    list->begin(), list->end(), [](const base::Json& item) { return item.is_string(); });
+            if (!texts) {
+                std::cerr << "velmora: --untranslated takes a file with a JSON list of texts, not " << path
+                          << "\n";
+                std::exit(2);
+            }
+            for (const auto& item : *list)
+                options.untranslated.push_back(item.get<std::string>());
+            options.checkLayout = true;
         } else if (arg == "--chat-port") {
             const std::string port = value();
             char* end = nullptr;
@@ -163,7 +184,7 @@ Options parseOptions(int argc, char** argv)
                          " [--first-frame] [--older-tabs] "
                          "[--chat]"
                          " [--camera not-asked|restricted|denied|authorised|FILE]"
-                         " [--microphone FILE.wav|tone:HZ|silence] [--check-layout]\n"
+                         " [--microphone FILE.wav|tone:HZ|silence] [--check-layout] [--untranslated FILE]\n"
                          "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
                          " NN-name.png per screen to DIR; in the window --tour plays it slowly, --step-delay"
                          " seconds (0.7) between the steps; --wait-scale makes each wait of a tour last that"
@@ -177,7 +198,9 @@ Options parseOptions(int argc, char** argv)
                          " (headless runs hear silence without it). Headless runs play sound on the clock,"
                          " without a sound card. --check-layout checks the layout of every screen a tour"
                          " pictures and prints a line per finding (text over text, text cut, content"
-                         " outside the window or under a bar); findings end the run with status 1.\n";
+                         " outside the window or under a bar); findings end the run with status 1."
+                         " --untranslated adds to it the texts of FILE (a JSON list) that no screen may show"
+                         " outside what people wrote: the code's Chinese, in another language.\n";
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";
@@ -222,8 +245,10 @@ std::shared_ptr<ui::TourPlayer> makePlayer(
                   << "\n";
     };
     if (options.checkLayout) {
-        play.pictured = [](const std::string& picture) {
-            for (const auto& finding : ui::UIDriver().checkLayout(ClientStart::layoutRules())) {
+        auto rules = std::make_shared<ui::LayoutRules>(ClientStart::layoutRules());
+        rules->untranslated = options.untranslated;
+        play.pictured = [rules](const std::string& picture) {
+            for (const auto& finding : ui::UIDriver().checkLayout(*rules)) {
                 std::cout << "velmora: layout: " << std::filesystem::path(picture).stem().string() << ": "
                           << finding.describe() << std::endl;
                 ++layoutFindings;

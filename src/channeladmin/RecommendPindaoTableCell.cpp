@@ -53,6 +53,7 @@ void RecommendPindaoTableCell::initSubviews()
     topicIco_ = recommendRowIcon({120, 42, 13, 12}, wire("帖数_社区.png"));
     topicNum_ = recommendRowLabel({140, 42, 26, 13}, 12, kRecommendGrey);
     content_ = recommendRowLabel({87, 64, 220, 13}, 12, kRecommendGrey);
+    content_->accessibilityIdentifier = "recommended-channel-description";
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              headImageView_, titleLabel_, recommendIco_, fansIco_, fansNum_, topicIco_, topicNum_, content_})
         addSubview(view);

@@ -42,6 +42,7 @@ std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(co
     view->setBackgroundColor(ui::Color::clear());
     view->setTextColor(fontColor);
     view->setText(coreText.string);
+    view->accessibilityIdentifier = "written-text";
     view->setLineSpace(lineSpace);
     view->setFont(font);
     view->setDelegage(std::static_pointer_cast<KRRichTextViewDelegate>(shared_from_this()));
@@ -200,6 +201,7 @@ std::shared_ptr<ui::View> KRCoreTextGetView::createFileViewFromCoreText(const KR
     name->setTextColor(grey(50));
     name->setTextAlignment(gfx::TextAlignment::Left);
     name->setText(coreText.fileName);
+    name->accessibilityIdentifier = "attachment-name";
     name->setLineBreakMode(gfx::LineBreakMode::TruncateMiddle);
     name->sizeToFit();
     const double nameX = icon->frame().maxX() + 7;

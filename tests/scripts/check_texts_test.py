@@ -161,6 +161,18 @@ class CheckTextsTest(CheckerCases):
     def test_cases(self):
         self.check_cases()
 
+    def test_shown_pieces(self):
+        # What the sweep looks for on screens in another language: the keys and the unmarked literals,
+        # cut at specifiers and line breaks; the service's wording is no text of the code's.
+        status, output = self.run_checker(
+            extra('void f()\n{\n    a->setText("新的\\n第二行");\n    b = wire("仅服务");\n}\n'), ["--shown"])
+        self.assertEqual(status, 0, output)
+        shown = json.loads(output)
+        for piece in ("确定", "1天", "申请成为", "共", "人", "评", "未列出", "新的", "第二行"):
+            self.assertIn(piece, shown)
+        for text in ("%@申请成为%@", "共%ld人", "  未列出  ", "新的\n第二行", "仅服务", "OK"):
+            self.assertNotIn(text, shown)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=1)

@@ -15,7 +15,7 @@ class CheckerCases(unittest.TestCase):
     GOOD_TREE = {}
     CASES = []
 
-    def run_checker(self, files):
+    def run_checker(self, files, args=()):
         with tempfile.TemporaryDirectory() as root:
             for path, text in {**self.GOOD_TREE, **files}.items():
                 os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
@@ -25,7 +25,7 @@ class CheckerCases(unittest.TestCase):
             checker = os.path.join(root, "scripts", self.NAME)
             shutil.copy(self.CHECKER, checker)
             os.chmod(checker, 0o755)
-            run = subprocess.run([checker], capture_output=True, text=True, timeout=60)
+            run = subprocess.run([checker, *args], capture_output=True, text=True, timeout=60)
             return run.returncode, run.stdout + run.stderr
 
     def check_cases(self):

@@ -410,10 +410,12 @@ TEST_F(LayoutCheckTest, FindsContentLeftUnderABar)
     }
 }
 
-// A finding that is the design is named once, by the class it lies in and the view's property; it
-// covers that view only.
-TEST_F(LayoutCheckTest, AnExceptionCoversTheViewsItNames)
+// A finding that is the design is named once, by the class it lies in and the role of the one label it
+// covers; a line limit alone names no label, and no exception covers a button's title (a row's
+// one-line exception once hid its follow button cut to "Fol…ing").
+TEST_F(LayoutCheckTest, AnExceptionCoversTheOneLabelItNames)
 {
+    using Rule = LayoutFinding::Rule;
     const std::string title = "A title that runs past the end of its one line";
     show([&](View& root) {
         auto row = std::make_shared<FixtureRow>(Rect{0, 100, 375, 60});
@@ -421,18 +423,38 @@ TEST_F(LayoutCheckTest, AnExceptionCoversTheViewsItNames)
         auto named = label(title, {10, 30, 150, 20});
         named->accessibilityIdentifier = "row-title";
         row->addSubview(named);
+        auto follow = Button::make(ButtonType::Custom, {300, 5, 40, 30});
+        follow->setTitle("Following");
+        follow->titleLabel()->setFont(gfx::Font::systemFont(15));
+        follow->accessibilityIdentifier = "row-follow";
+        follow->titleLabel()->accessibilityIdentifier = "row-follow-title";
+        row->addSubview(follow);
         root.addSubview(row);
         root.addSubview(label(title, {10, 200, 150, 20}));
     });
     const auto all = found();
-    EXPECT_EQ(all.size(), 3u);
-    const LayoutRules oneLine{{}, {{LayoutFinding::Rule::Cut, "FixtureRow", "", 1, "one line by design"}}};
-    EXPECT_THAT(found(oneLine), ElementsAre("cut: Label “A title that runs past t…”"));
-    const LayoutRules named{{}, {{LayoutFinding::Rule::Cut, "FixtureRow", "row-title", -1, "by design"}}};
-    EXPECT_EQ(found(named).size(), 2u);
-    // Another rule's exception covers nothing here.
-    const LayoutRules other{{}, {{LayoutFinding::Rule::Overlap, "FixtureRow", "", 1, "by design"}}};
-    EXPECT_EQ(found(other), all);
+    ASSERT_EQ(all.size(), 4u);
+    struct Case {
+        const char* name;
+        LayoutException exception;
+        size_t left;
+    };
+    const std::vector<Case> cases = {
+        {"its role", {Rule::Cut, "FixtureRow", "row-title", -1, "by design"}, 3},
+        {"its role and line limit", {Rule::Cut, "FixtureRow", "row-title", 1, "by design"}, 3},
+        {"a line limit alone", {Rule::Cut, "FixtureRow", "", 1, "one line by design"}, 4},
+        {"another line limit", {Rule::Cut, "FixtureRow", "row-title", 2, "by design"}, 4},
+        {"a button's role", {Rule::Cut, "FixtureRow", "row-follow", 1, "by design"}, 4},
+        {"a button title's role", {Rule::Cut, "FixtureRow", "row-follow-title", 1, "by design"}, 4},
+        {"another owner", {Rule::Cut, "FixtureScreen", "row-title", -1, "by design"}, 4},
+        {"another rule", {Rule::Overlap, "FixtureRow", "row-title", -1, "by design"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(found(LayoutRules{{}, {c.exception}}).size(), c.left);
+    }
+    EXPECT_THAT(found(LayoutRules{{}, {cases[0].exception}}),
+        ::testing::Contains("cut: Button “Following” in FixtureRow"));
 }
 
 // An exception may name the screen the views lie on instead of a view around them.
@@ -441,9 +463,11 @@ TEST_F(LayoutCheckTest, AnExceptionMayNameTheScreen)
     const auto build = [](View& root) {
         auto picture = std::make_shared<ImageView>(Rect{10, 640, 60, 60});
         picture->setImage(gfx::Image::solidColor(Color::black(), {60, 60}));
+        picture->accessibilityIdentifier = "banner";
         root.addSubview(picture);
     };
-    const LayoutRules screen{{}, {{LayoutFinding::Rule::Outside, "FixtureScreen", "", -1, "by design"}}};
+    const LayoutRules screen{
+        {}, {{LayoutFinding::Rule::Outside, "FixtureScreen", "banner", -1, "by design"}}};
     show(build, std::make_shared<FixtureScreen>());
     EXPECT_THAT(found(screen), IsEmpty());
     show(build);
@@ -459,6 +483,93 @@ TEST_F(LayoutCheckTest, ATextFieldIsNeverCut)
         root.addSubview(field);
     });
     EXPECT_THAT(found(), IsEmpty());
+}
+
+// In another language than the code's, a text that is or holds one of the code's Chinese texts is
+// untranslated; what people wrote (a view holding it named by its role, typed text) shows as written.
+TEST_F(LayoutCheckTest, FindsTheCodesOwnTextsLeftUntranslated)
+{
+    using Rule = LayoutFinding::Rule;
+    LayoutRules rules;
+    rules.untranslated = {"打赏", "万", "此处隐藏", "取消"};
+    rules.exceptions = {{Rule::Untranslated, "FixtureRow", "post-body", -1, "what its author wrote"}};
+    struct Case {
+        const char* name;
+        std::function<void(View&)> build;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the text itself",
+            [](View& root) {
+                root.addSubview(label("打赏", {10, 100, 200, 20}));
+            },
+            {"untranslated: Label “打赏”"}},
+        {"held in a sentence",
+            [](View& root) {
+                root.addSubview(label("Pay 此处隐藏 120", {10, 100, 300, 20}));
+            },
+            {"untranslated: Label “Pay 此处隐藏 120”"}},
+        {"a lone letter beside digits",
+            [](View& root) {
+                root.addSubview(label("1.0万 Likes", {10, 100, 200, 20}));
+            },
+            {"untranslated: Label “1.0万 Likes”"}},
+        {"a button's title",
+            [](View& root) {
+                auto button = Button::make(ButtonType::Custom, {10, 100, 120, 30});
+                button->setTitle("取消");
+                root.addSubview(button);
+            },
+            {"untranslated: Button “取消”"}},
+        {"a field's placeholder",
+            [](View& root) {
+                auto field = std::make_shared<TextField>(Rect{10, 100, 200, 30});
+                field->setPlaceholder("此处隐藏");
+                root.addSubview(field);
+            },
+            {"untranslated: TextField “此处隐藏”"}},
+        {"translated",
+            [](View& root) {
+                root.addSubview(label("Reward", {10, 100, 200, 20}));
+            },
+            {}},
+        {"a lone letter inside a name",
+            [](View& root) {
+                root.addSubview(label("万里", {10, 100, 200, 20}));
+            },
+            {}},
+        {"typed into a field",
+            [](View& root) {
+                auto field = std::make_shared<TextField>(Rect{10, 100, 200, 30});
+                field->setText("打赏");
+                root.addSubview(field);
+            },
+            {}},
+        {"inside a view of what people wrote",
+            [](View& root) {
+                auto row = std::make_shared<FixtureRow>(Rect{0, 100, 375, 60});
+                auto body = std::make_shared<View>(Rect{0, 0, 375, 60});
+                body->accessibilityIdentifier = "post-body";
+                body->addSubview(label("谁来打赏", {10, 5, 200, 20}));
+                row->addSubview(body);
+                root.addSubview(row);
+            },
+            {}},
+        {"hidden",
+            [](View& root) {
+                auto hidden = label("打赏", {10, 100, 200, 20});
+                hidden->setHidden(true);
+                root.addSubview(hidden);
+            },
+            {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.build);
+        EXPECT_EQ(found(rules), c.expected);
+        // In the code's own language there is nothing to look for.
+        EXPECT_THAT(found(), IsEmpty());
+    }
 }
 
 } // namespace

@@ -180,6 +180,17 @@ protected:
     }
 };
 
+// The service names its currencies in Chinese; a card names those the tables know in the member's
+// language, the others as the service wrote them.
+TEST_F(TradeDetailModelTest, CardsNameTheCurrencyInTheMembersLanguage)
+{
+    QLLocalizable::setUserlanguage("en");
+    EXPECT_EQ(accounttexts::cardOf(account(2, 5, "余额")).title, "Balance");
+    EXPECT_EQ(accounttexts::cardOf(account(1, 5, "积分")).title, "Points");
+    EXPECT_EQ(accounttexts::cardOf(account(3, "80", "金豆")).title, "金豆");
+    QLLocalizable::initUserLanguageToChinese();
+}
+
 TEST_F(TradeDetailModelTest, TheAmountByDirectionAndCurrency)
 {
     struct Case {

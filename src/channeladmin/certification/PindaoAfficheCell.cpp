@@ -26,6 +26,7 @@ const std::shared_ptr<ui::Label>& PindaoAfficheCell::contentLabel()
     if (!contentLabel_) {
         contentLabel_ = std::make_shared<ui::Label>();
         contentLabel_->setTextColor(ui::Color::rgb(35, 35, 35));
+        contentLabel_->accessibilityIdentifier = "notice-row-subject";
         // A longer notice shrinks to keep its words on the row.
         contentLabel_->adjustsFontSizeToFitWidth = true;
         contentLabel_->minimumScaleFactor = 0.75;

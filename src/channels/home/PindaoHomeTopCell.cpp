@@ -25,6 +25,7 @@ void PindaoHomeTopCell::initSubviews()
     title_ = std::make_shared<ui::Label>();
     title_->setTextColor(ui::Color::rgb(84, 90, 101));
     title_->setFont(gfx::Font::systemFont(14));
+    title_->accessibilityIdentifier = "pinned-row-title";
     contentView()->addSubview(title_);
 
     lineImgView_ = std::make_shared<ui::ImageView>();

@@ -100,6 +100,7 @@ void KRPindaoListCell::initSubviews()
     descLabel_->setTextColor(ui::Color::rgb(120, 120, 120));
     descLabel_->setFont(gfx::Font::systemFont(wideScreen() ? 13 : 12));
     descLabel_->setNumberOfLines(1);
+    descLabel_->accessibilityIdentifier = "channel-row-description";
     descLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     view_->addSubview(descLabel_);
 

@@ -31,6 +31,7 @@ HNPFindTableViewCell::HNPFindTableViewCell(std::string reuseIdentifier)
     moreContentLabel_->setFont(gfx::Font::systemFont(13));
     moreContentLabel_->setTextColor(gfx::Color::rgb(153, 153, 153));
     moreContentLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    moreContentLabel_->accessibilityIdentifier = "discover-entry-caption";
     content->addSubview(moreContentLabel_);
     redLabel_ = std::make_shared<ui::Label>(ui::Rect{0, 0, kRedSpot, kRedSpot});
     redLabel_->setBackgroundColor(gfx::Color::rgb(255, 59, 48));

@@ -90,6 +90,7 @@ void HotActivityPindaoTableCell3::initSubviews()
     content->addSubview(timeLab_);
     postTitleLab_ = activityLabel(16, kActivityDark, gfx::TextAlignment::Left);
     postTitleLab_->setNumberOfLines(0);
+    postTitleLab_->accessibilityIdentifier = "activity-title";
     postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(postTitleLab_);
     tagLab_ = activityLabel(9, gfx::Color::white(1), gfx::TextAlignment::Center);

@@ -40,11 +40,13 @@ void HotPhotoPindaoTableCell::initSubviews()
     postTitleLabel_->setFont(gfx::Font::systemFont(14));
     postTitleLabel_->setTextColor(ui::Color::rgb(50, 55, 62));
     postTitleLabel_->setNumberOfLines(1);
+    postTitleLabel_->accessibilityIdentifier = "picture-row-title";
 
     postInfo_ = std::make_shared<ui::Label>();
     postInfo_->setFont(gfx::Font::systemFont(12));
     postInfo_->setTextColor(ui::Color::rgb(171, 173, 177));
     postInfo_->setNumberOfLines(1);
+    postInfo_->accessibilityIdentifier = "picture-row-facts";
 
     for (const auto& view :
         std::initializer_list<std::shared_ptr<ui::View>>{postTitleBg_, postTitleLabel_, postInfo_})

@@ -72,6 +72,7 @@ void TRMSearchTopicCell::initSubviews()
     topicContentLabel_->setFont(gfx::Font::systemFont(12));
     topicContentLabel_->setTextColor(ui::Color::rgb(153, 153, 153));
     topicContentLabel_->setNumberOfLines(2);
+    topicContentLabel_->accessibilityIdentifier = "found-topic-text";
 
     setTopBtn_ = markButton("置顶", wire("置顶.png"), ui::Color::rgb(255, 81, 38));
     eliteBtn_ = markButton("精华", wire("精华.png"), ui::Color::rgb(243, 152, 0));

@@ -62,6 +62,8 @@ KRSelectLanguageTableCell::KRSelectLanguageTableCell(std::string reuseIdentifier
 void KRSelectLanguageTableCell::configure(const KRLanguageItem& item)
 {
     textLabel()->setText(KRSelectLanguageTableVC::languageBySmallLanguage(item.language));
+    // Each language is named in its own script.
+    textLabel()->accessibilityIdentifier = "language-name";
     setAccessoryType(
         item.isSelected ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);
 }

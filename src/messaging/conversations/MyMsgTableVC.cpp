@@ -42,6 +42,7 @@ MyMsgTableCell::MyMsgTableCell(ui::TableViewCellStyle style, std::string reuseId
 
     msgLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 42, 237, 14});
     msgLabel_->setFont(gfx::Font::systemFont(13));
+    msgLabel_->accessibilityIdentifier = "conversation-row-message";
     msgLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     content->addSubview(msgLabel_);
 

@@ -139,6 +139,7 @@ TRMChatMsgCell::TRMChatMsgCell()
     content->addSubview(name_);
     msg_ = label(12, ui::Color::rgb(153, 153, 153));
     msg_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    msg_->accessibilityIdentifier = "conversation-row-message";
     content->addSubview(msg_);
     time_ = label(12, ui::Color::rgb(153, 153, 153));
     time_->setTextAlignment(gfx::TextAlignment::Right);

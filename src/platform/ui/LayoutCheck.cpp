@@ -9,6 +9,8 @@
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBar.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/UIDriver.h"
 #include "ui/Window.h"
 
@@ -122,6 +124,63 @@ bool fillsWithOpaqueImage(const View& view)
     return false;
 }
 
+// The code point starting at byte `at` of UTF-8 `text`, and where the next one starts.
+char32_t codePointAt(const std::string& text, size_t at, size_t& next)
+{
+    const auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(at);
+    size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (size_t k = 1; k < length; ++k)
+        point = (point << 6) | (byte(at + k) & 0x3F);
+    next = std::min(text.size(), at + length);
+    return point;
+}
+
+bool isHan(char32_t c)
+{
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0x20000 && c <= 0x3134F);
+}
+
+size_t hanLetters(const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = 0, next = 0; at < text.size(); at = next)
+        count += isHan(codePointAt(text, at, next)) ? 1 : 0;
+    return count;
+}
+
+// Whether the Han letter ends right before byte `at` of `text`.
+bool hanBefore(const std::string& text, size_t at)
+{
+    size_t start = at;
+    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return false;
+    size_t next = 0;
+    return isHan(codePointAt(text, start - 1, next));
+}
+
+// Whether `text` holds `piece`; a piece of one Han letter only apart from other Han letters (a word
+// of its own, not a letter of a name).
+bool holdsPiece(const std::string& text, const std::string& piece)
+{
+    if (piece.empty())
+        return false;
+    const bool alone = hanLetters(piece) == 1;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+        if (!alone)
+            return true;
+        size_t next = 0;
+        const size_t end = at + piece.size();
+        if (!hanBefore(text, at) && (end >= text.size() || !isHan(codePointAt(text, end, next))))
+            return true;
+    }
+    return false;
+}
+
 class Checker {
 public:
     explicit Checker(const LayoutRules& rules)
@@ -140,6 +199,7 @@ public:
         checkCuts();
         checkOutside();
         checkUnderBars();
+        checkUntranslated();
         return std::move(findings_);
     }
 
@@ -469,6 +529,32 @@ private:
             underBar(keyboard.frame(), std::nullopt, "the keyboard");
     }
 
+    // Whether node `index` shows text the member typed: a field's or an editable text view's.
+    bool typed(size_t index) const
+    {
+        const View* view = nodes_[index].view;
+        if (auto* field = dynamic_cast<const TextField*>(view))
+            return !field->text().empty();
+        if (auto* text = dynamic_cast<const TextView*>(view))
+            return text->editable;
+        return false;
+    }
+
+    void checkUntranslated()
+    {
+        if (rules_.untranslated.empty())
+            return;
+        for (size_t i : texts()) {
+            if (typed(i))
+                continue;
+            const std::string& text = nodes_[i].text->text;
+            const bool found = std::any_of(rules_.untranslated.begin(), rules_.untranslated.end(),
+                [&](const std::string& piece) { return holdsPiece(text, piece); });
+            if (found && !excepted(LayoutFinding::Rule::Untranslated, i))
+                add(LayoutFinding::Rule::Untranslated, {describe(i)});
+        }
+    }
+
     const LayoutRules& rules_;
     Rect screen_;
     std::vector<Node> nodes_;
@@ -489,6 +575,8 @@ const char* LayoutFinding::name(Rule rule)
         return "outside";
     case Rule::UnderBar:
         return "under-bar";
+    case Rule::Untranslated:
+        return "untranslated";
     }
     return "?";
 }
@@ -504,17 +592,22 @@ std::string LayoutFinding::describe() const
 
 bool matches(const LayoutException& exception, const View& view)
 {
+    if (exception.identifier.empty())
+        return false;
+    if (exception.rule == LayoutFinding::Rule::Untranslated) {
+        // What people wrote may be drawn by views inside the one that holds it.
+        const View* holder = &view;
+        while (holder && holder->accessibilityIdentifier != exception.identifier)
+            holder = holder->superviewPointer();
+        if (!holder)
+            return false;
+    } else if (view.accessibilityIdentifier != exception.identifier
+        || (dynamic_cast<const Label*>(&view) && dynamic_cast<const Button*>(view.superviewPointer()))) {
+        return false;
+    }
     if (exception.lines >= 0) {
         auto* label = dynamic_cast<const Label*>(&view);
         if (!label || label->numberOfLines() != exception.lines)
-            return false;
-    }
-    if (!exception.identifier.empty()) {
-        // A button's title answers to the button's identifier too.
-        const View* parent = view.superviewPointer();
-        const bool titled = parent && dynamic_cast<const Button*>(parent)
-            && parent->accessibilityIdentifier == exception.identifier;
-        if (view.accessibilityIdentifier != exception.identifier && !titled)
             return false;
     }
     for (const View* up = &view; up; up = up->superviewPointer()) {

@@ -20,26 +20,35 @@ struct LayoutFinding {
         Outside,
         // A view stays under the tab bar, an input bar or the keyboard, where no scrolling brings it out.
         UnderBar,
+        // A text shown in another language than the code's holds one of the code's own texts
+        // (LayoutRules::untranslated). What people wrote shows as written: typed text passes, and the
+        // views that show posts, names or messages are named by their role as exceptions of this rule.
+        Untranslated,
     };
     Rule rule = Rule::Overlap;
     // The views, each as its class, its text and the view of the client it lies in:
     // "Label “Latest replies” in HNPCircleHeaderView".
     std::vector<std::string> views;
 
-    // "overlap", "cut", "outside", "under-bar".
+    // "overlap", "cut", "outside", "under-bar", "untranslated".
     static const char* name(Rule rule);
     // "cut: Label “Chann…” in HNPPindaoFansCell".
     std::string describe() const;
 };
 
-// A finding that is the screen's design: a text kept to a line limit with an ellipsis, said once with
-// the reason. It applies to the views of its rule that are (or lie in) a view of class `owner`, or lie
-// on a screen (a view controller's view) of that class, and have the property it names.
+// A finding that is the screen's design, said once with the reason: a text kept to a line limit with
+// an ellipsis, or what people wrote shown as written. It applies to the one view of its owner that
+// plays the role it names: a view of its rule that is (or lies in) a view of class `owner`, or lies on
+// a screen (a view controller's view) of that class, and has the identifier and line limit it names
+// (under the untranslated rule the identifier may be a view's around it: the one holding the post or
+// the name). It never covers a button's title otherwise: a button's label names what a tap does and
+// must show whole.
 struct LayoutException {
     LayoutFinding::Rule rule = LayoutFinding::Rule::Cut;
     // A class name, with or without its namespace: a view's or a view controller's.
     std::string owner;
-    // The view's accessibility identifier when not empty.
+    // The view's role: its accessibility identifier. An exception without one covers nothing, so that
+    // a line limit alone never excuses every label of its owner.
     std::string identifier;
     // A label's line limit when not negative (1: a one-line label).
     int lines = -1;
@@ -51,6 +60,11 @@ struct LayoutRules {
     // bar of the platform and the keyboard are always such.
     std::vector<std::string> bars;
     std::vector<LayoutException> exceptions;
+    // Pieces of the code's own texts (its literals cut at their format specifiers) that a screen shown
+    // in another language must not show; empty when the screens speak the code's language. A piece
+    // of one Han letter counts only standing apart from other Han letters (the "万" of "1.0万", not
+    // of a name).
+    std::vector<std::string> untranslated;
 };
 
 // Checks every shown window (laid out first) against the rules above; a view that is hidden, fully

@@ -160,6 +160,7 @@ void KRPostView::initUI()
 
     subjectLabel_ = std::make_shared<ui::Label>();
     subjectLabel_->setNumberOfLines(kSubjectLines);
+    subjectLabel_->accessibilityIdentifier = "post-subject";
     subjectLabel_->setTextColor(ui::Color::rgb(50, 50, 50));
     subjectLabel_->setFont(subjectFont());
     addSubview(subjectLabel_);

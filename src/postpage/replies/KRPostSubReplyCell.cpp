@@ -34,6 +34,7 @@ void KRPostSubReplyCell::initSubViews()
     addSubview(bottomLine_);
 
     textView_ = std::make_shared<KRRichTextView>();
+    textView_->accessibilityIdentifier = "written-text";
     textView_->setBackgroundColor(ui::Color::white(1));
     textView_->setTextColor(ui::Color::rgb(50, 55, 62));
     textView_->setLineSpace(4);

@@ -101,6 +101,7 @@ void HNPCircleContentCell::initSubviews()
     postContentLabel_->setTextColor(gfx::Color::rgb(120, 120, 120));
     postContentLabel_->setFont(circleFont(14));
     postContentLabel_->setNumberOfLines(2);
+    postContentLabel_->accessibilityIdentifier = "circle-row-preview";
     content->addSubview(postContentLabel_);
 
     auto badge = [&](const char* title, const gfx::Color& colour, const char* background) {

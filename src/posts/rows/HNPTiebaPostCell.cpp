@@ -69,6 +69,7 @@ void HNPTiebaPostCell::initSubviews()
     postTitleLab_->setTextColor(ui::Color::rgb(50, 50, 50));
     postTitleLab_->setFont(gfx::Font::systemFont(wideScreen() ? 17 : 16));
     postTitleLab_->setNumberOfLines(0);
+    postTitleLab_->accessibilityIdentifier = "post-row-title";
     postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(postTitleLab_);
     // The hot badge shares the elite badge's background.

@@ -70,6 +70,7 @@ void KRTiebaPostCell::initSubviews()
     postTitleLab_->setTextColor(ui::Color::rgb(50, 50, 50));
     // Two lines, as the row measures it; a longer title ends in an ellipsis.
     postTitleLab_->setNumberOfLines(2);
+    postTitleLab_->accessibilityIdentifier = "post-row-title";
     addSubview(postTitleLab_);
     lineImgView_ = std::make_shared<ui::ImageView>(
         UIImageColor::imageWithColor(ui::Color::rgb(239, 239, 239), {2, 2}));

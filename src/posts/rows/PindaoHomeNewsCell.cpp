@@ -87,6 +87,7 @@ void PindaoHomeNewsCell::initSubviews()
     postTitleLabel->setFont(titleFont());
     postTitleLabel->setTextColor(gfx::Color::rgb(50, 50, 50));
     postTitleLabel->setNumberOfLines(2);
+    postTitleLabel->accessibilityIdentifier = "news-row-title";
 
     const gfx::Color lightGray = gfx::Color::white(2.0 / 3.0);
     userNameLabel = std::make_shared<ui::Label>();

@@ -66,6 +66,7 @@ void LNVCollectionViewWaterfallCell::initSubviews()
 
     descLabel_ = tileLabel(gfx::Font::systemFont(13), gfx::Color::rgb(35, 35, 35));
     descLabel_->setNumberOfLines(2);
+    descLabel_->accessibilityIdentifier = "picture-tile-description";
     addSubview(descLabel_);
     lineView_ = std::make_shared<ui::View>();
     lineView_->setBackgroundColor(gfx::Color::rgb(230, 230, 230));

@@ -39,6 +39,7 @@ IntreastingView::IntreastingView(ui::Rect frame)
 
     introLabel_ = std::make_shared<ui::Label>();
     introLabel_->setFont(gfx::Font::systemFont(12));
+    introLabel_->accessibilityIdentifier = "interest-description";
     introLabel_->setTextColor(ui::Color::rgb(137, 137, 137));
     addSubview(introLabel_);
 }

@@ -54,6 +54,7 @@ void SearchCell::initSubviews()
     contentLabel_->setFont(gfx::Font::systemFont(13));
     contentLabel_->setTextColor(ui::Color::rgb(120, 120, 120));
     contentLabel_->setNumberOfLines(1);
+    contentLabel_->accessibilityIdentifier = "found-channel-description";
     contentLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     contentView()->addSubview(contentLabel_);
 

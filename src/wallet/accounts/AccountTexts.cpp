@@ -1,5 +1,6 @@
 #include "wallet/accounts/AccountTexts.h"
 
+#include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
 
 #include <cstdlib>
@@ -8,14 +9,17 @@ namespace accounttexts {
 
 Card cardOf(const QMAccount& account)
 {
+    // The service's name of the currency, in the member's language where the tables hold it.
+    const std::string localized = QLLocalizable::localizedString(account.currency_name);
+    const std::string& name = localized.empty() ? account.currency_name : localized;
     switch (account.currency_type) {
     case 1:
-        return {kPointsCard, kPointsIcon, account.currency_name, account.points.text()};
+        return {kPointsCard, kPointsIcon, name, account.points.text()};
     case 2:
         // U+00A5 on the cards; the account page writes U+FFE5.
-        return {kMoneyCard, kMoneyIcon, account.currency_name, "¥ " + account.sum.text()};
+        return {kMoneyCard, kMoneyIcon, name, "¥ " + account.sum.text()};
     default:
-        return {kPointsCard, kPointsIcon, account.currency_name, ""};
+        return {kPointsCard, kPointsIcon, name, ""};
     }
 }
 
