@@ -43,6 +43,8 @@ const ui::LayoutRules& ClientStart::layoutRules()
                 "a picture post row's line of facts is one line"),
             shortText("HotActivityPindaoTableCell3", "activity-title", 0,
                 "an activity card's title is two lines high at most"),
+            shortText("TRMSearchTopicCell", "found-topic-title", 2,
+                "a found topic's title shows two lines at most, ending in an ellipsis"),
             shortText(
                 "TRMSearchTopicCell", "found-topic-text", 2, "a found topic's text shows at most two lines"),
             shortText("MyCollectionTableCell", "collection-row-title", 1,
@@ -79,6 +81,7 @@ const ui::LayoutRules& ClientStart::layoutRules()
             written("LNVCollectionViewWaterfallCell", "picture-tile-description", "a picture post's text"),
             written("HotPhotoPindaoTableCell", "picture-row-title", "a picture post's title"),
             written("HotActivityPindaoTableCell3", "activity-title", "an activity's title"),
+            written("TRMSearchTopicCell", "found-topic-title", "a found post's title"),
             written("TRMSearchTopicCell", "found-topic-text", "a found post's text"),
             written("MyCollectionTableCell", "collection-row-title", "a saved post's title"),
             written("KRPindaoListCell", "channel-row-description", "a channel's description"),

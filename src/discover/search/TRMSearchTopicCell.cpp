@@ -65,6 +65,7 @@ void TRMSearchTopicCell::initSubviews()
     topicTitleLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
     topicTitleLabel_->setNumberOfLines(2);
     topicTitleLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    topicTitleLabel_->accessibilityIdentifier = "found-topic-title";
     topicTitleLabel_->setKeyWordColor(ui::Color::rgb(255, 0, 0));
     topicTitleLabel_->setKeyWordFont(gfx::Font::systemFont(15));
 
