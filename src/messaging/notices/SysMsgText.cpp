@@ -2,6 +2,8 @@
 
 #include "base/Localized.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include <optional>
 
 namespace {
@@ -10,7 +12,7 @@ constexpr std::string_view kPostBegin = "《[";
 constexpr std::string_view kPostEnd = "]》";
 constexpr std::string_view kUserBegin = "[user";
 constexpr std::string_view kCurrencyBegin = "[currency";
-constexpr std::string_view kCurrencyEnd = "积分]";
+constexpr std::string_view kCurrencyEnd = wire("积分]"); // the service's tag
 
 std::vector<std::string_view> split(std::string_view text)
 {
@@ -43,6 +45,20 @@ void link(SysMsgText& out, SysMsgLink::Kind kind, std::string text, std::string_
 {
     if (!text.empty())
         out.links.push_back({kind, std::move(text), std::string(id)});
+}
+
+// "bought by name, earning amount" in the member's language; each blank filled once, in order.
+std::string boughtBy(const std::string& name, const std::string& amount)
+{
+    std::string line = localized("被%@购买，获得 %@");
+    size_t at = line.find("%@");
+    for (const std::string* value : {&name, &amount}) {
+        if (at == std::string::npos)
+            break;
+        line.replace(at, 2, *value);
+        at = line.find("%@", at + value->size());
+    }
+    return line;
 }
 
 bool allDigits(std::string_view text)
@@ -190,7 +206,7 @@ SysMsgText rewriteSysMsg(std::string_view content, std::string_view currency)
 
     if (user && amountParts) {
         const std::string name((*user)[2]);
-        out.text += "被" + name + "购买，获得 " + amount;
+        out.text += boughtBy(name, amount);
         link(out, SysMsgLink::Kind::User, name, (*user)[1]);
         link(out, SysMsgLink::Kind::Amount, amount, {});
     } else if (user) {
