@@ -47,20 +47,6 @@ void link(SysMsgText& out, SysMsgLink::Kind kind, std::string text, std::string_
         out.links.push_back({kind, std::move(text), std::string(id)});
 }
 
-// "bought by name, earning amount" in the member's language; each blank filled once, in order.
-std::string boughtBy(const std::string& name, const std::string& amount)
-{
-    std::string line = localized("被%@购买，获得 %@");
-    size_t at = line.find("%@");
-    for (const std::string* value : {&name, &amount}) {
-        if (at == std::string::npos)
-            break;
-        line.replace(at, 2, *value);
-        at = line.find("%@", at + value->size());
-    }
-    return line;
-}
-
 bool allDigits(std::string_view text)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -206,7 +192,7 @@ SysMsgText rewriteSysMsg(std::string_view content, std::string_view currency)
 
     if (user && amountParts) {
         const std::string name((*user)[2]);
-        out.text += boughtBy(name, amount);
+        out.text += localizedFilled("被%@购买，获得 %@", {name, amount});
         link(out, SysMsgLink::Kind::User, name, (*user)[1]);
         link(out, SysMsgLink::Kind::Amount, amount, {});
     } else if (user) {
