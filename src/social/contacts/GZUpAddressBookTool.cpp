@@ -51,7 +51,8 @@ bool GZUpAddressBookTool::checkAddressBookAuthorizationStatus()
         if (granted)
             return;
         auto alert = ui::AlertView::make(localized("通讯录未授权"),
-            "设置->" + QuilTools::getAppName() + "->通讯录.", std::weak_ptr<ui::AlertViewDelegate>(), "OK");
+            localizedFilled("设置->%@->通讯录.", {QuilTools::getAppName()}),
+            std::weak_ptr<ui::AlertViewDelegate>(), "OK");
         alert->show();
     });
     return false;
