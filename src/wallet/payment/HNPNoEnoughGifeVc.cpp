@@ -245,7 +245,7 @@ void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMo
     if (routeRunning_)
         return;
     lockYes();
-    if (button.titleForState(ui::StateNormal) == kRewardTitle) {
+    if (params_.yesBtnTitle == kRewardTitle) {
         kits::ProgressHUD::show();
         prizePayWithPrice(payMoney);
         endRoute();
