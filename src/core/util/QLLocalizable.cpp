@@ -1,5 +1,7 @@
 #include "core/util/QLLocalizable.h"
 
+#include "core/util/LocalizedFilled.h"
+
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/Localized.h"

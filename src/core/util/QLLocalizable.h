@@ -2,7 +2,6 @@
 
 #include "base/Localized.h"
 
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,10 +49,6 @@ inline std::string localized(std::string_view key)
 {
     return QLLocalizable::localizedString(key);
 }
-
-// The current language's text for `key` with its "%@" blanks filled in order, one value each; a value
-// that itself holds "%@" is never filled again.
-std::string localizedFilled(std::string_view key, std::initializer_list<std::string_view> values);
 
 // Marks a text that is looked up later, not where it stands (a table's entry, a variable's choices): it
 // is the key itself. scripts/check-texts reads these marks.

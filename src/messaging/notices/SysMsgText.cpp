@@ -2,6 +2,7 @@
 
 #include "base/Localized.h"
 
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
 
 #include <optional>

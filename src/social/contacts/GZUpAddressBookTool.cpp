@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/Singleton.h"
 #include "base/UserDefaults.h"
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "ui/AlertView.h"

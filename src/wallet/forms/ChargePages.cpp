@@ -1,5 +1,6 @@
 #include "wallet/forms/ChargePages.h"
 
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
 #include "wallet/accounts/AccountActions.h"
 #include "wallet/forms/PasswordPages.h"

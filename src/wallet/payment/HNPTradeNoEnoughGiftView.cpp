@@ -1,5 +1,6 @@
 #include "wallet/payment/HNPTradeNoEnoughGiftView.h"
 
+#include "core/util/LocalizedFilled.h"
 #include "wallet/public/HNPTradeWindow.h"
 
 #include "core/app/CommunityCurrency.h"
