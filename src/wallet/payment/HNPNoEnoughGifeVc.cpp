@@ -239,7 +239,7 @@ void HNPNoEnoughGifeVc::endRoute()
         tradeView_->yesBtnCanClick();
 }
 
-void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMoney)
+void HNPNoEnoughGifeVc::clickPayBtn(ui::Button&, const std::string& payMoney)
 {
     view()->endEditing(true);
     if (routeRunning_)
