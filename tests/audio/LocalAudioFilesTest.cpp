@@ -8,6 +8,7 @@
 
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 
 #include "base/BackgroundQueue.h"
@@ -43,6 +44,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         audio::registerScreens();
         folder = AttachmentType::GetDownloadPath();
         start = std::make_shared<ui::ViewController>();
