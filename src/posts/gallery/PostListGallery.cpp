@@ -82,7 +82,7 @@ void registerScreens()
 {
     ScreenRouter::shared().registerRoute(kScreenName, [](const base::Json&) {
         auto recommend = std::make_shared<RecommendRows>();
-        recommend->setTitle("Recommended rows");
+        recommend->setTitle("Picked rows");
         auto pager = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{
             .viewControllers = {channelList(1, "Forum rows"), channelList(0, "Channel rows"), recommend}});
         pager->setTitle("Post rows");
