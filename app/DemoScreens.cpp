@@ -1,6 +1,7 @@
 #include "DemoScreens.h"
 
 #include "base/RunLoop.h"
+#include "core/util/QLLocalizable.h"
 #include "kits/RefreshControl.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
@@ -64,19 +65,19 @@ public:
         auto text = std::make_shared<NQPlaceholderTextView>(ui::Rect(15, 40, width - 30, 100));
         text->setBorderWidth(0.5);
         text->setBorderColor(ui::Color::rgb(217, 217, 217));
-        text->setPlaceholder("请输入审核意见");
+        text->setPlaceholder(localized("请输入审核意见"));
         view()->addSubview(text);
         auto score = ui::Button::make(ui::ButtonType::System, ui::Rect(15, 150, width - 30, 40));
         score->setTitle("Score toast");
         std::weak_ptr<ui::View> host = view();
         score->addTarget(ui::TouchUpInside,
-            [host](ui::Control&) { Praise::hudShowMessege("发帖成功", "5", "3", host.lock()); });
+            [host](ui::Control&) { Praise::hudShowMessege(localized("发帖成功"), "5", "3", host.lock()); });
         view()->addSubview(score);
     }
     void viewDidAppear(bool animated) override
     {
         ui::ViewController::viewDidAppear(animated);
-        Praise::hudShowTextOnly("购买成功", view());
+        Praise::hudShowTextOnly(localized("购买成功"), view());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
+#include "core/util/QLLocalizable.h"
 #include "richtext/public/KRRichTextView.h"
 #include "richtext/public/RichTextScreens.h"
 #include "ui/Button.h"
@@ -24,7 +25,7 @@ namespace {
 // The scanner's overlay over a dark stand-in for the camera picture.
 class ScanFrameScreen : public ui::ViewController {
 public:
-    ScanFrameScreen() { setTitle("扫一扫"); }
+    ScanFrameScreen() { setTitle(localized("扫一扫")); }
     void viewDidLoad() override
     {
         view()->setBackgroundColor(ui::Color::rgb(58, 66, 74));
@@ -155,15 +156,15 @@ void WidgetGallery::viewDidLoad()
     y += 60;
 
     auto tip = std::make_shared<TRMGradeTipView>(ui::Rect{(width - 240) / 2, y, 240, 200});
-    tip->setTip("恭喜你升到 LV8");
+    tip->setTip(wire("恭喜你升到 LV8")); // the service's wording
     scroll->addSubview(tip);
     y += 212;
 
     scroll->addSubview(caption(y, width, "Rich text"));
     const std::string notice
-        = "版主公告：周末读书会的报名和路线见 http://www.example.com/event/2026?from=app "
-          "[f001][f014] 报名电话 0755-26681234 或 13812345678，名额有限，欢迎大家参加[f023]"
-          "[f107]";
+        // What a member wrote, shown as written.
+        = std::string(wire("版主公告：周末读书会的报名和路线见 http://www.example.com/event/2026?from=app "))
+        + wire("[f001][f014] 报名电话 0755-26681234 或 13812345678，名额有限，欢迎大家参加[f023]") + "[f107]";
     const gfx::Font font = gfx::Font::systemFont(14);
     const double textWidth = width - 30;
     gfx::Rect measured = KRRichTextView::boundingRectWithSize(

@@ -3,20 +3,20 @@
 #include "core/app/CommunitySite.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
+#include "base/Localized.h"
 #include "ui/Screen.h"
 
 std::string KRCoreTextViewController::sampleText()
 {
+    // What a member wrote, shown as written.
     const std::string site = CommunitySite::communitySiteBase();
-    return "周末去山里走了一圈[f001][f014]，照片和路线都放在下面，想一起去的打 0755-26681234 或 13812345678 "
-           "找我。\n"
-           "山顶的风景：\n"
-        + site + "Hills5102" + "\n第一次去的朋友先看看这份指南[f023]：\n" + site + "Guide2024"
-        + "\n路上录了一段溪水声：\n[yy:3001:12345]\n"
-          "路线和装备清单：[file:7701:2]"
-          "更多照片在 http://www.example.com/album/2026?from=app 慢慢看[f107]\n"
-          "[img:513227][img:513228]"
-          "山脚的小花[img:513100][img:513101]最后祝大家周末愉快[f045][f046]";
+    return std::string(wire("周末去山里走了一圈[f001][f014]，照片和路线都放在下面，"))
+        + wire("想一起去的打 0755-26681234 或 13812345678 ") + wire("找我。\n") + wire("山顶的风景：\n")
+        + site + "Hills5102" + wire("\n第一次去的朋友先看看这份指南[f023]：\n") + site + "Guide2024"
+        + wire("\n路上录了一段溪水声：\n[yy:3001:12345]\n") + wire("路线和装备清单：[file:7701:2]")
+        + wire("更多照片在 http://www.example.com/album/2026?from=app 慢慢看[f107]\n")
+        + "[img:513227][img:513228]"
+        + wire("山脚的小花[img:513100][img:513101]最后祝大家周末愉快[f045][f046]");
 }
 
 KRCoreTextGetSize::ImageWHs KRCoreTextViewController::sampleImageWHs()
@@ -30,7 +30,7 @@ void KRCoreTextViewController::viewDidLoad()
     rmArray_ = KRCoreTextRegularMatch::arrayFromString(sampleText());
     for (const auto& element : rmArray_)
         if (element->kind == KRCoreTextRegularMatch::File) {
-            element->fileName = "山间徒步路线与装备清单.pdf";
+            element->fileName = wire("山间徒步路线与装备清单.pdf");
             element->fileType = "pdf";
             element->fileSize = "2M";
             element->fileMD5 = "5d41402abc4b2a76b9719d911017c592";

@@ -40,7 +40,7 @@ void registerScreens()
         sheetParams.currency_id = params.currencyId;
         sheetParams.type = HNPNoEnoughGifeVc::kRewardType;
         sheetParams.order_name = params.orderName;
-        sheetParams.yesBtnTitle = QLLocalizable::localizedString(HNPNoEnoughGifeVc::kRewardTitle);
+        sheetParams.yesBtnTitle = HNPNoEnoughGifeVc::kRewardTitle;
         sheetParams.fullScreen = false;
         sheetParams.topTitle = QLLocalizable::localizedString("选择打赏金额");
         sheetParams.haveGift = params.balance;

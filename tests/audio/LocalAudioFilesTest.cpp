@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         audio::registerScreens();
         folder = AttachmentType::GetDownloadPath();
         start = std::make_shared<ui::ViewController>();

@@ -55,6 +55,7 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         server().loadSample(base::Bundle::main().folder() + "/sample");
         net::Reachability::shared().setForcedStatus(net::Reachability::Status::ReachableViaWiFi);
         window = std::make_shared<ui::Window>();

@@ -4,6 +4,7 @@
 #include "channeladmin/forms/EditChannelController.h"
 #include "models/channels/Pindao.h"
 
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include <memory>
@@ -98,6 +99,34 @@ TEST_F(ChannelEditTest, ThePowerPageReportsItsChoiceHoweverItCloses)
     power->compleBtnClick();
     ui.settle();
     EXPECT_EQ(page->pmLabel()->text(), "仅管理员");
+}
+
+// The label shows the power in the member's language; what is sent rests on the power itself.
+TEST_F(ChannelEditTest, ThePowerIsSentRightInAnotherLanguage)
+{
+    QLLocalizable::setUserlanguage("en");
+    auto page = openEdit(64, 0);
+    EXPECT_EQ(page->pmLabel()->text(), "Admins only");
+    EXPECT_EQ(save(*page).param("kind_auth"), "0");
+
+    page = openEdit(32, -1);
+    page->channelDesContantViewTap();
+    ui.settle();
+    auto power = std::dynamic_pointer_cast<channelPowerVc>(navigation->topViewController());
+    ASSERT_TRUE(power);
+    EXPECT_TRUE(power->powerV()->allManBtn->isSelected());
+    power->powerV()->pmManBtnClick();
+    power->compleBtnClick();
+    ui.settle();
+    EXPECT_EQ(page->pmLabel()->text(), "Admins only");
+    EXPECT_EQ(save(*page).param("kind_auth"), "0");
+
+    // Back on the power page the shown choice is the one made.
+    page->channelDesContantViewTap();
+    ui.settle();
+    power = std::dynamic_pointer_cast<channelPowerVc>(navigation->topViewController());
+    ASSERT_TRUE(power);
+    EXPECT_TRUE(power->powerV()->pmManBtn->isSelected());
 }
 
 // A certification channel needs a swatch of this visit; its name carries "认证" once.

@@ -26,6 +26,7 @@
 #include "ui/Window.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -662,6 +663,43 @@ TEST_F(AttachmentPagesTest, ForcedPreviewOpensTwoSecondsAfterTheWarning)
     auto opened = std::dynamic_pointer_cast<FilePreview>(topOfNav());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->path, folder + "/note.pdf");
+}
+
+// In another language the buttons show its words and still do what they say: the row's button opens
+// its file, the bar selects every row and deletes the selection.
+TEST_F(AttachmentPagesTest, InAnotherLanguageTheButtonsStillDoWhatTheySay)
+{
+    QLLocalizable::setUserlanguage("en");
+    file("note.pdf", "%PDF-1.4");
+    file("list.pdf", "%PDF-1.4");
+    auto list = std::make_shared<DownloadController>(DownloadController::Params{.pushFromMyTabVc = true});
+    nav->pushViewController(list, false);
+    advance(0.5);
+    ui.settle();
+    ASSERT_EQ(list->dataArray().size(), 2u);
+    auto row = rowOf(*list, 0);
+    EXPECT_EQ(row->checkBT()->currentTitle(), "View");
+    ui.tap(row->checkBT());
+    ui.settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<FilePreview>(topOfNav()));
+    nav->popViewController(false);
+    ui.settle();
+
+    ui.tap(list->EditButton());
+    std::map<std::string, std::shared_ptr<ui::Button>> bar;
+    for (const auto& view : list->RemoveAttachmentView()->subviews())
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
+            bar[button->currentTitle()] = button;
+    ASSERT_TRUE(bar.count("All") && bar.count("Delete"));
+    list->RemoveAttachment(*bar["All"]);
+    EXPECT_EQ(bar["All"]->currentTitle(), "Cancel");
+    advance(0.35);
+    ui.settle();
+    EXPECT_EQ(list->tableView()->indexPathsForSelectedRows().size(), 2u);
+    list->RemoveAttachment(*bar["Delete"]);
+    ui.settle();
+    EXPECT_TRUE(list->dataArray().empty());
+    EXPECT_FALSE(bar["All"]->isSelected()) << "the bar is put back";
 }
 
 TEST_F(AttachmentPagesTest, TilesOnANarrowScreenCountTheirKinds)

@@ -381,6 +381,25 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey("title"));
 }
 
+// In another language the prices show its unit and are still sent as their numbers.
+TEST_F(PaidStepTest, PricesShowTheLanguagesUnitAndSendTheirNumbers)
+{
+    QLLocalizable::setUserlanguage("en");
+    auto step = push(make(true));
+    const auto& layout = *step->layout();
+    EXPECT_EQ(layout.priceBtns[2]->currentTitle(), "10 yuan");
+    server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9103}}));
+    EXPECT_EQ(sendAndReceive(*step).param("pay_value"), "10");
+    ASSERT_TRUE(pumpUntil([&] { return nav->topViewController() != step; }));
+
+    step = push(make(true));
+    typeInto(step->layout()->priceFieldFree, "5.5");
+    ui.tap(step->layout()->addBtn);
+    EXPECT_EQ(step->layout()->priceFieldFree->text(), "5.50 yuan");
+    server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9104}}));
+    EXPECT_EQ(sendAndReceive(*step).param("pay_value"), "5.50");
+}
+
 // Opened by the new-topic composer, success leaves the long-post draft alone.
 TEST_F(PaidStepTest, ANewTopicsSuccessKeepsTheLongPostDraft)
 {

@@ -27,8 +27,22 @@ struct Expected {
     std::vector<std::pair<SysMsgLink::Kind, std::string>> links;
 };
 
+// The words the client puts around the tags follow the member's language; the links stay.
+TEST(SysMsgText, TheBuyerLineIsInTheMembersLanguage)
+{
+    QLLocalizable::setUserlanguage("en");
+    const SysMsgText out
+        = rewriteSysMsg("甲《[p:88:标题]》乙[user:5:%@小明]丙[currency:x:y:30积分]", "coins");
+    EXPECT_EQ(out.text, "甲《标题》 bought by %@小明, earning 30coins");
+    ASSERT_EQ(out.links.size(), 3u);
+    EXPECT_EQ(out.links[1].text, "%@小明");
+    EXPECT_EQ(out.links[2].text, "30coins");
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST(SysMsgText, EachFormRewritesItsTagsIntoLinks)
 {
+    QLLocalizable::initUserLanguageToChinese();
     using K = SysMsgLink::Kind;
     const std::pair<const char*, Expected> cases[] = {
         {"甲《[p:88:标题]》乙[user:5:小明]丙[currency:x:y:30积分]",

@@ -1,3 +1,4 @@
+#include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/feedback/TRMTipLabel.h"
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
+        QLLocalizable::initUserLanguageToChinese();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
         host = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 667});
@@ -159,6 +161,12 @@ TEST_F(ToastsTest, PointBadgeKeepsItsTextBelowOne)
     EXPECT_EQ(label.text(), "积分 +12");
     label.setTipCount("-3");
     EXPECT_EQ(label.text(), "积分 +12");
+    QLLocalizable::setUserlanguage("en");
+    label.setTipCount("7");
+    EXPECT_EQ(label.text(), "Points +7");
+    TRMTipLabel experience(TRMTipLabel::Experience);
+    experience.setTipCount("4");
+    EXPECT_EQ(experience.text(), "XP +4");
     TRMTipLabel other(7);
     other.setTipCount("9");
     EXPECT_EQ(other.text(), "");

@@ -744,6 +744,26 @@ TEST_F(ChargeTest, WithPaymentsSwitchedOffOrNoProductNothingIsSent)
     }
 }
 
+// In another language the sheet shows that language's texts and still reads its choices right: the
+// subject follows the confirm button's key, the amount the chosen preset's number.
+TEST_F(ChargeTest, ChoicesReadRightInAnotherLanguage)
+{
+    QLLocalizable::setUserlanguage("en");
+    auto made = chargePage("3", "充值并打赏", 3);
+    show(made);
+    EXPECT_EQ(made->tradeView()->YESBtn()->currentTitle(), "Top up and reward");
+    EXPECT_EQ(made->alipaySubject(), "打赏金币充值");
+    HNPTradeWindow::hide();
+    advance(1);
+
+    auto view = sheet(4, true, Money(), Money(), 10);
+    auto chosen = view->preBtn();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->moneyStr(), "50 yuan");
+    EXPECT_EQ(view->chosenAmount(), Money::fromUnits(5000));
+    EXPECT_EQ(view->giftLabel()->text(), "Choose an amount to top up");
+}
+
 TEST_F(ChargeTest, SubjectsAndRecordsFollowTheOriginAndTitle)
 {
     struct Case {

@@ -740,6 +740,22 @@ TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
     }
 }
 
+// The confirm's key, not its shown title, makes it a reward: the same in every language.
+TEST_F(RewardSheetTest, InAnotherLanguageTheConfirmStillRewards)
+{
+    QLLocalizable::setUserlanguage("en");
+    auto sheet = showSheet();
+    EXPECT_EQ(sheet->tradeView()->YESBtn()->currentTitle(), "Reward");
+    server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "later"}}));
+    ASSERT_TRUE(ui.tap("Reward"));
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
+    const base::Json sent = record(server().requests(kCreate).front());
+    EXPECT_EQ(sent["action"], "post_reward");
+    EXPECT_EQ(sent["money"], "50");
+    advance(1);
+    ui.settle();
+}
+
 TEST_F(RewardSheetTest, TypedAmountsAreWholeAndInRange)
 {
     auto sheet = showSheet();

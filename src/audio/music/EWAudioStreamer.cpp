@@ -4,6 +4,7 @@
 #include "audio/public/MusicManager.h"
 #include "core/app/AttachmentType.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 
@@ -98,7 +99,7 @@ void EWAudioStreamer::setAudioMuiscWithAudioInfo(const std::shared_ptr<MusicInfo
         return;
     if (!warnedWithoutWifi_ && QuilTools::getNetWorkStates() != "WIFI") {
         warnedWithoutWifi_ = true;
-        BrintUtil::showMsg("当前处于非wifi状态下，将会消耗流量播放", "提示");
+        BrintUtil::showMsg(localized("当前处于非wifi状态下，将会消耗流量播放"), localized("提示"));
     }
     auto item = media::StreamItem::make(
         url, AttachmentType::musicCachePathForName(info->name.empty() ? "track.mp3" : fileName));
@@ -117,7 +118,7 @@ void EWAudioStreamer::statusChanged(
         return;
     if (status == media::StreamItem::Status::Failed) {
         auto window = ui::Application::shared().keyWindow();
-        Praise::hudShowTextOnly("播放出错", std::static_pointer_cast<ui::View>(window));
+        Praise::hudShowTextOnly(localized("播放出错"), std::static_pointer_cast<ui::View>(window));
         return;
     }
     if (status != media::StreamItem::Status::ReadyToPlay)

@@ -3,6 +3,7 @@
 #include "audio/files/AudioFileDuration.h"
 #include "audio/music/LocalAudioFilesCell.h"
 #include "core/app/KRAPPObject.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/feedback/XNPlaceHolder.h"
 
 #include "kits/ProgressHUD.h"
@@ -18,7 +19,7 @@ void LocalAudioFilesController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::white(1));
-    setTitle("本地音乐");
+    setTitle(localized("本地音乐"));
     loadData();
     setUptableView();
 }

@@ -9,6 +9,7 @@
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -311,18 +312,18 @@ void TopicMusicPlayerView::download(
     const std::string fileName = name + ".mp3";
     const std::string target = AttachmentType::downloadPathForName(fileName);
     if (base::fileExists(target)) {
-        toast("该文件已下载过", false);
+        toast(localized("该文件已下载过"), false);
         return;
     }
     if (attempt == 1)
-        toast("开始下载“" + name + "”", false);
+        toast(base::replaceAll(localized("开始下载“%@”"), "%@", name), false);
     const std::string cached = AttachmentType::musicCachePathForName(entry->name + ".mp3");
     auto saved = [name] {
         base::UserDefaults::standard().setBool("isUpdateFileCache", true);
         base::UserDefaults::standard().synchronize();
         KRAPPObject::updateFileModelArrayComplete();
         auto window = ui::Application::shared().keyWindow();
-        Praise::hudShowTextOnly("文件“" + name + "”下载成功", std::static_pointer_cast<ui::View>(window));
+        Praise::hudShowTextOnly(base::replaceAll(localized("文件“%@”下载成功"), "%@", name), std::static_pointer_cast<ui::View>(window));
     };
     // A track played from the music cache moves from there; others come from the service.
     const std::string& url = entry->mp3Url;
@@ -341,7 +342,7 @@ void TopicMusicPlayerView::download(
     std::error_code ignored;
     std::filesystem::remove(cached, ignored);
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-        toast("文件“" + name + "”下载失败", true);
+        toast(base::replaceAll(localized("文件“%@”下载失败"), "%@", name), true);
         return;
     }
     // Written under a temporary name, so a cut-short file is never taken for the track.
@@ -363,7 +364,7 @@ void TopicMusicPlayerView::download(
                 return;
             }
             auto window = ui::Application::shared().keyWindow();
-            Praise::hudShowTextOnly("文件“" + name + "”下载失败", std::static_pointer_cast<ui::View>(window));
+            Praise::hudShowTextOnly(base::replaceAll(localized("文件“%@”下载失败"), "%@", name), std::static_pointer_cast<ui::View>(window));
         });
 }
 

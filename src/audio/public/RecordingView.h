@@ -3,6 +3,7 @@
 #include "web/routes/AudioRoutes.h"
 
 #include "base/BackgroundQueue.h"
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -49,7 +50,8 @@ public:
     enum BtnType : unsigned { Idle = 0, Recording = 1, Recorded = 2, Playing = 3 };
     // A recording ends by itself at this length, as a stop tap ends it.
     static constexpr long kLongestRecordingMinutes = 30;
-    static constexpr const char* kRecordingName = "录音";
+    // The recording's name as the post and the backup file keep it.
+    static constexpr const char* kRecordingName = wire("录音");
     // "Give up the recording for a local file?" and "record again over the picked file?".
     static constexpr int kGiveUpRecordingAlertTag = 1234;
     static constexpr int kRecordAgainAlertTag = 4321;

@@ -7,6 +7,7 @@
 #include "uikit/support/Tint.h"
 
 #include "base/Files.h"
+#include "base/Localized.h"
 #include "gfx/Image.h"
 #include "media/AudioPlayer.h"
 #include "media/AudioRecorder.h"
@@ -174,7 +175,7 @@ void AudioRecordView::setVoiceBgKind(int kind)
                 {std::pair{k + 1, w / 2 - distance}, std::pair{k + 4, w / 2 + distance}}) {
                 auto bar = ui::Button::make(ui::ButtonType::Custom, {0, 0, 15, 75});
                 bar->setCenter({x, 85});
-                const std::string name = "voice_" + std::to_string(number) + "_语音";
+                const std::string name = "voice_" + std::to_string(number) + wire("_语音");
                 bar->setImage(panelImage((name + ".png").c_str()), ui::StateNormal);
                 bar->setImage(tintedPanelImage((name + "_h.png").c_str()), ui::StateSelected);
                 bar->setUserInteractionEnabled(false);

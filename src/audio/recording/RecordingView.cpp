@@ -238,8 +238,8 @@ void RecordingView::StartTheRecording()
     switch (btnType_) {
     case Idle:
         if (localFile_) {
-            auto alert = ui::AlertView::make("提示", "已经选取了一个本地音频文件，是否重新录音？",
-                std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消", {"确定"});
+            auto alert = ui::AlertView::make(localized("提示"), localized("已经选取了一个本地音频文件，是否重新录音？"),
+                std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")});
             alert->setTag(kRecordAgainAlertTag);
             alert->show();
             return;
@@ -305,8 +305,8 @@ void RecordingView::SelectTheLocalAuto()
         openLocalMusic();
         return;
     }
-    auto alert = ui::AlertView::make("提示", "只能上传一个音频文件，是否放弃本地录音？",
-        std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消", {"确定"});
+    auto alert = ui::AlertView::make(localized("提示"), localized("只能上传一个音频文件，是否放弃本地录音？"),
+        std::static_pointer_cast<ui::AlertViewDelegate>(self()), localized("取消"), {localized("确定")});
     alert->setTag(kGiveUpRecordingAlertTag);
     alert->show();
 }
@@ -447,7 +447,7 @@ void RecordingView::ChangingFormatToMp3()
             if (!encoded) {
                 view->hideHud();
                 view->keepAwake(false);
-                Praise::hudShowTextOnly("录音上传失败", std::static_pointer_cast<ui::View>(view));
+                Praise::hudShowTextOnly(localized("录音上传失败"), std::static_pointer_cast<ui::View>(view));
                 return;
             }
             view->mp3FilePath_ = view->GetNewFilePath(mp3Path(), kRecordingName, ".mp3", seconds);
@@ -494,7 +494,7 @@ void RecordingView::uploadFailed(
     std::weak_ptr<RecordingView> weak = self();
     const uint64_t take = take_;
     CustomBouncedView::ShowOnView(
-        self(), "提示", "录音上传失败", "取消上传", "重新上传",
+        self(), localized("提示"), localized("录音上传失败"), localized("取消上传"), localized("重新上传"),
         [weak, copy, name, seconds] {
             if (auto view = weak.lock(); view && name == kRecordingName) {
                 base::moveItem(mp3Path(), backupPath(seconds * 1000, name));
@@ -502,7 +502,7 @@ void RecordingView::uploadFailed(
                 defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
                 defaults.synchronize();
                 KRAPPObject::updateFileModelArrayComplete();
-                Praise::hudShowTextOnly("录音已备份到文件夹", std::static_pointer_cast<ui::View>(view));
+                Praise::hudShowTextOnly(localized("录音已备份到文件夹"), std::static_pointer_cast<ui::View>(view));
             }
             base::removeItem(copy);
         },
@@ -584,7 +584,7 @@ void RecordingView::showHud()
 {
     if (!hud_) {
         hud_ = kits::ProgressHUD::make(std::static_pointer_cast<ui::View>(shared_from_this()));
-        hud_->setLabelText("正在处理音频...");
+        hud_->setLabelText(localized("正在处理音频..."));
         addSubview(hud_);
     }
     bringSubviewToFront(hud_);

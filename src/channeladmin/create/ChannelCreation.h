@@ -3,6 +3,7 @@
 #include "core/net/ActionRequest.h"
 
 #include "base/Json.h"
+#include "base/Localized.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ namespace channelcreation {
 inline constexpr long kCertificationKind = 128;
 inline constexpr long kPaidMoneyKind = 32;
 inline constexpr long kPaidPointsKind = 64;
-inline constexpr const char* kCertificationWord = "认证";
+// Part of the name the service keeps, in every language.
+inline constexpr const char* kCertificationWord = wire("认证");
 
 // A certification channel's name: "认证" before the identity unless it holds "认证" already.
 std::string certificationName(const std::string& identity);

@@ -61,5 +61,5 @@ void channelPowerVc::viewWillDisappear(bool animated)
     else if (powerV_->allManBtn->isSelected())
         listener->selectedChannelPowerWithPm(kEverybody);
     else
-        listener->selectedChannelPowerWithPm("所有用户/管理员");
+        listener->selectedChannelPowerWithPm(kEitherPower);
 }

@@ -2,6 +2,7 @@
 
 #include "channeladmin/create/ChannelWizardPages.h"
 
+#include "base/Localized.h"
 #include "ui/ViewController.h"
 
 #include <memory>
@@ -17,8 +18,10 @@ public:
 // reported whenever the page goes.
 class channelPowerVc : public ui::ViewController {
 public:
-    static constexpr const char* kManagersOnly = "仅管理员";
-    static constexpr const char* kEverybody = "所有用户";
+    // The powers as the pages hand them on; shown looked up.
+    static constexpr const char* kManagersOnly = wire("仅管理员");
+    static constexpr const char* kEverybody = wire("所有用户");
+    static constexpr const char* kEitherPower = wire("所有用户/管理员");
 
     // `powerStr`: the power shown when the page opens; `delegate` hears the choice.
     channelPowerVc(std::weak_ptr<channelPowerVcDelegate> delegate, std::string powerStr);

@@ -20,6 +20,7 @@
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/Utf16.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -411,7 +412,7 @@ void CreatePindaoTableVC::requestCreatePindao()
         return;
     }
     if (base::utf16Length(pindaoDesc_->text()) <= 9) {
-        toast(word + localized("简介") + "字数不能小于10");
+        toast(base::replaceAll(localized("%@简介字数不能小于10"), "%@", word));
         return;
     }
     if (pindaoImageID_ == 0) {

@@ -19,6 +19,7 @@
 #include "uikit/text/XNFontSize.h"
 
 #include "base/JsonValue.h"
+#include "base/Text.h"
 #include "base/Utf16.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -124,7 +125,7 @@ void EditChannelController::viewDidLoad()
     typeCaption_->setTextColor(ui::Color::rgb(153, 153, 153));
     typeCaption_->setFont(gfx::Font::systemFont(13));
     iconBack_->addSubview(typeCaption_);
-    typeLabel_ = blackLabel("频道");
+    typeLabel_ = blackLabel(localized("频道"));
     typeLabel_->setFont(gfx::Font::systemFont(16));
     iconBack_->addSubview(typeLabel_);
 
@@ -246,9 +247,10 @@ void EditChannelController::addPowerRow()
     caption->setFrame(
         {15, 22 - caption->frame().height() / 2, caption->frame().width(), caption->frame().height()});
     powerRow_->addSubview(caption);
-    pmLabel_ = blackLabel(pindao_->channelPm == 0 ? channelPowerVc::kManagersOnly
-            : pindao_->channelPm == -1            ? channelPowerVc::kEverybody
-                                                  : "");
+    power_ = pindao_->channelPm == 0 ? channelPowerVc::kManagersOnly
+        : pindao_->channelPm == -1    ? channelPowerVc::kEverybody
+                                      : "";
+    pmLabel_ = blackLabel(power_.empty() ? std::string() : localized(power_));
     pmLabel_->setFrame({caption->frame().maxX() + 27, caption->frame().y(), 150, caption->frame().height()});
     powerRow_->addSubview(pmLabel_);
     auto arrow = std::make_shared<ui::ImageView>(ui::Rect{width - 25, 17, 5, 10});
@@ -306,15 +308,16 @@ void EditChannelController::placeNamePencil()
 void EditChannelController::channelDesContantViewTap()
 {
     auto page = std::make_shared<channelPowerVc>(
-        sharedAs<EditChannelController>(), pmLabel_ ? pmLabel_->text() : std::string());
+        sharedAs<EditChannelController>(), power_);
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);
 }
 
 void EditChannelController::selectedChannelPowerWithPm(const std::string& power)
 {
+    power_ = power;
     if (pmLabel_)
-        pmLabel_->setText(power);
+        pmLabel_->setText(localized(power));
 }
 
 void EditChannelController::StartEditingPDName()
@@ -471,14 +474,14 @@ void EditChannelController::DoneEdited()
         return;
     }
     if (base::utf16Length(desc) < kShortestDescription) {
-        toast(channelWord + localized("简介") + "字数不能小于10");
+        toast(base::replaceAll(localized("%@简介字数不能小于10"), "%@", channelWord));
         return;
     }
     if (pindaoImageID_ == 0) {
         toast(localized("请选择") + channelWord + localized("图片"));
         return;
     }
-    const int kindAuth = pmLabel_ && pmLabel_->text() == channelPowerVc::kManagersOnly ? 0 : -1;
+    const int kindAuth = pmLabel_ && power_ == channelPowerVc::kManagersOnly ? 0 : -1;
     base::Json fields = {{"id", pindao_ ? pindao_->pindaoId : std::string()},
         {"uid", BrintUtil::getUdidStr()}, {"name", name}, {"desc", desc},
         {"app_kind", QuilTools::getApp_kind()}, {"img_id", std::to_string(pindaoImageID_)},

@@ -116,6 +116,8 @@ private:
     std::shared_ptr<ui::Button> descPencil_;
     std::shared_ptr<ui::View> powerRow_;
     std::shared_ptr<ui::Label> pmLabel_;
+    // The posting power as the power page names it; the label shows it looked up.
+    std::string power_;
     std::shared_ptr<ui::View> intoView_;
     std::shared_ptr<CeritfyFlagEditView> editView_;
     std::shared_ptr<ui::Button> saveButton_;

@@ -6,6 +6,7 @@
 #include "models/posts/Post.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 
 #include <algorithm>
 
@@ -133,8 +134,8 @@ base::Json managerMenuItems(bool creator, const std::string& pindaoName)
 {
     base::Json items = base::Json::array();
     if (creator)
-        items.push_back({{"title", localized("编辑") + pindaoName}, {"image", "编辑_频道主页_社区"}});
-    items.push_back({{"title", localized("最近访客")}, {"image", "查看_频道主页_社区"}});
+        items.push_back({{"title", localized("编辑") + pindaoName}, {"image", wire("编辑_频道主页_社区")}});
+    items.push_back({{"title", localized("最近访客")}, {"image", wire("查看_频道主页_社区")}});
     return items;
 }
 

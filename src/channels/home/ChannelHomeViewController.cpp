@@ -18,6 +18,7 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "gfx/Image.h"
 #include "ui/Screen.h"
 
@@ -270,7 +271,7 @@ void ChannelHomeViewController::didSelectRowAtIndexPath(
 
 void ChannelHomeViewController::editBtnClick()
 {
-    EditChannelTabViewController::requestPindaoInfo(*this, kind_id(), "编辑频道");
+    EditChannelTabViewController::requestPindaoInfo(*this, kind_id(), wire("编辑频道"));
 }
 
 void ChannelHomeViewController::clickedCreatePostBtn()

@@ -9,6 +9,7 @@
 #include "uikit/controls/Praise.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
@@ -63,7 +64,8 @@ long EditChannelTabViewController::modeForTitle(const std::string& title)
     const std::string channelWord = KRAppSetting::standardSetting()->pindaoName;
     if (title == channelWord + localized("简介"))
         return 1;
-    if (title == "编辑频道" || title == localized("编辑") + channelWord)
+    // "编辑频道" names the mode, it is not shown.
+    if (title == wire("编辑频道") || title == localized("编辑") + channelWord)
         return 2;
     return 0;
 }

@@ -126,7 +126,7 @@ void HNPTempViewController::PushByDict(const base::Json& dict)
 {
     const ChannelHome home = channelHomeForKind(base::intValue(dict, "k_status"), ChannelOpener::Loader);
     if (home.unknownKind) {
-        kits::ProgressHUD::showErrorWithStatus("未知频道");
+        kits::ProgressHUD::showErrorWithStatus(QLLocalizable::localizedString("未知频道"));
         showStaying(QLLocalizable::localizedString("未知频道"), dict);
         return;
     }

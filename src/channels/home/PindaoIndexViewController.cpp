@@ -13,6 +13,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "ui/NavigationController.h"
@@ -38,7 +39,7 @@ ChannelHomeViewController::TitleControls PindaoIndexViewController::buildTitleVi
 {
     const ui::Color colour = ui::Color::rgb(87, 95, 103);
     auto button = ui::Button::make(ui::ButtonType::Custom, ui::Rect{0, 0, 100, 18});
-    button->setTitle(KRAppSetting::standardSetting()->pindaoName + "主页");
+    button->setTitle(base::replaceAll(localized("%@主页"), "%@", KRAppSetting::standardSetting()->pindaoName));
     button->titleLabel()->setFont(gfx::Font::systemFont(16));
     button->setTitleColor(colour);
     button->setBackgroundColor(ui::Color::clear());

@@ -422,7 +422,7 @@ void HNPChannelViewController::creatChannel()
         ScreenRouter::shared().open(routes::kCreateChannelKinds, base::Json::object(), self());
         return;
     }
-    BrintUtil::showMsg("暂无创建权限", "提示");
+    BrintUtil::showMsg(localized("暂无创建权限"), localized("提示"));
 }
 
 void HNPChannelViewController::scanViewController(ScanScreen& scanner, const std::string& text)

@@ -5,6 +5,7 @@
 #include "channels/waterfall/PicturePostStarter.h"
 #include "channels/waterfall/WaterfallOrderMenu.h"
 #include "channels/waterfall/WaterfallTiles.h"
+#include "core/util/QLLocalizable.h"
 #include "models/posts/Post.h"
 #include "uikit/screens/KRViewController.h"
 #include "web/routes/ChannelsRoutes.h"
@@ -34,7 +35,7 @@ public:
     // Order titles (looked up when shown) and their actions.
     static constexpr const char* kLatestTitle = "最新回复";
     static constexpr const char* kHotTitle = "热门话题";
-    static constexpr const char* kFooterFailureTitle = "加载失败,请检查网络";
+    static constexpr const char* kFooterFailureTitle = textKey("加载失败,请检查网络");
 
     // A tile's size as the layout asks it (an aspect ratio, scaled to the column): the first
     // picture's size, its long side cut to 2.5 times the short one, and 10 higher when the text

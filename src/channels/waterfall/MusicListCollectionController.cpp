@@ -26,6 +26,7 @@
 #include "web/routes/KRPostJumpTool.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "gfx/Font.h"
@@ -45,7 +46,7 @@ constexpr double kOrderButtonRest = 1;
 constexpr double kHudSeconds = 5;
 constexpr double kMusicTitleWidth = 200;
 constexpr double kMusicTitleMinimumWidth = 86;
-constexpr const char* kEditTitle = "编辑频道";
+constexpr const char* kEditTitle = wire("编辑频道");
 
 double musicScreenWidth()
 {
@@ -106,7 +107,7 @@ double MusicListCollectionController::headerHeight(std::size_t pinnedPosts)
 void MusicListCollectionController::viewDidLoad()
 {
     ui::CollectionViewController::viewDidLoad();
-    setTitle("发表话题");
+    setTitle(localized("发表话题"));
     initSubViews();
     setUpRightBt();
 

@@ -15,6 +15,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -267,7 +268,7 @@ std::shared_ptr<ui::ViewController> WaterfallTiles::headerHost()
 
 void WaterfallTiles::editBtnClick()
 {
-    EditChannelTabViewController::requestPindaoInfo(screen_, screen_.pindaoId(), "编辑频道");
+    EditChannelTabViewController::requestPindaoInfo(screen_, screen_.pindaoId(), wire("编辑频道"));
 }
 
 void WaterfallTiles::collectionViewWaterfallCellDidClicked(LNVCollectionViewWaterfallCell& cell)

@@ -115,7 +115,7 @@ void AttachmentViewController::viewDidLoad()
                 page->RemoveAttachment(button);
         });
         for (const auto& view : RemoveAttachmentView_->subviews())
-            if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->currentTitle() == "全选")
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->tag() == DownloadController::kSelectAllButtonTag)
                 selectAttachmentBt_ = button;
         if (auto window = ui::Application::shared().keyWindow())
             window->addSubview(RemoveAttachmentView_);
@@ -166,8 +166,7 @@ void AttachmentViewController::Editor(ui::Button& button)
 
 void AttachmentViewController::RemoveAttachment(ui::Button& button)
 {
-    const std::string title = button.currentTitle();
-    if (title == "删除") {
+    if (button.tag() == DownloadController::kDeleteButtonTag) {
         auto list = listOfTab();
         if (!list)
             return;

@@ -8,6 +8,7 @@
 #include "kits/ProgressHUD.h"
 #include "ui/Factories.h"
 #include "ui/Screen.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/screens/Rows.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ CheckAttachmentCell::CheckAttachmentCell(std::string reuseIdentifier)
     contentView()->addSubview(TimeLab_);
 
     checkBT_ = ui::Button::make(ui::ButtonType::Custom, {});
-    checkBT_->setTitle("查看");
+    showAction(ButtonAction::View);
     checkBT_->setTitleColor(ui::Color::rgb(35, 35, 35));
     checkBT_->titleLabel()->setFont(gfx::Font::systemFont(13));
     frameLikeButton(*checkBT_);
@@ -182,24 +183,24 @@ void CheckAttachmentCell::setModel(std::shared_ptr<localAttachment> Model)
         fraction = 0;
     setBarFraction(fraction);
 
-    std::string title = "查看";
+    ButtonAction action = ButtonAction::View;
     bool showBar = false;
     if (record.downloadState == 2) {
     } else if (Operation_ && Operation_->isExecuting()) {
-        title = "暂停";
+        action = ButtonAction::Pause;
         showBar = true;
     } else if (Operation_ && Operation_->isFinished()) {
     } else if (Operation_ && Operation_->isPaused()) {
-        title = "继续";
+        action = ButtonAction::Resume;
         showBar = true;
     }
-    checkBT_->setTitle(title);
+    showAction(action);
     ProgressBackView_->setHidden(!showBar);
 }
 
 void CheckAttachmentCell::completed()
 {
-    checkBT_->setTitle("查看");
+    showAction(ButtonAction::View);
     ProgressBackView_->setHidden(true);
     auto& defaults = base::UserDefaults::standard();
     defaults.setBool(KRAPPObject::kUpdateFlagKey, true);
@@ -235,7 +236,7 @@ void CheckAttachmentCell::CheckTheAttachment(ui::Button& button)
     if (!Model_)
         return;
     Operation_ = AttachmentDownloadDic::shared().operation(Model_->Name);
-    if (button.titleForState(ui::StateNormal) == "查看") {
+    if (action_ == ButtonAction::View) {
         if (auto listener = delegate.lock())
             listener->ClickdCellBtn(button, *this);
         return;
@@ -243,12 +244,20 @@ void CheckAttachmentCell::CheckTheAttachment(ui::Button& button)
     if (!Operation_)
         return;
     if (Operation_->isExecuting()) {
-        button.setTitle("继续");
+        showAction(ButtonAction::Resume);
         Operation_->pause();
     } else if (Operation_->isPaused()) {
-        button.setTitle("暂停");
+        showAction(ButtonAction::Pause);
         Operation_->resume();
     }
+}
+
+void CheckAttachmentCell::showAction(ButtonAction action)
+{
+    action_ = action;
+    checkBT_->setTitle(localized(action == ButtonAction::Pause ? "暂停"
+            : action == ButtonAction::Resume                ? "继续"
+                                                            : "查看"));
 }
 
 std::shared_ptr<DownloadController> CheckAttachmentCell::getDownloadController() const

@@ -62,6 +62,9 @@ private:
     void setBarFraction(double fraction);
     void progressed(int64_t totalRead);
     void completed();
+    // What the button does when tapped, shown as its title.
+    enum class ButtonAction { View, Pause, Resume };
+    void showAction(ButtonAction action);
 
     std::shared_ptr<localAttachment> Model_;
     std::string sizeKey_;
@@ -74,4 +77,5 @@ private:
     std::shared_ptr<ui::Button> checkBT_;
     std::shared_ptr<AttachmentDownloadOperation> Operation_;
     double fraction_ = 1;
+    ButtonAction action_ = ButtonAction::View;
 };

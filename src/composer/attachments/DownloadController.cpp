@@ -74,8 +74,8 @@ std::shared_ptr<ui::Button> DownloadController::makeEditButton(std::function<voi
 {
     auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, 50, 20});
     button->titleLabel()->setFont(gfx::Font::systemFont(14));
-    button->setTitle("编辑", ui::StateNormal);
-    button->setTitle("取消", ui::StateSelected);
+    button->setTitle(localized("编辑"), ui::StateNormal);
+    button->setTitle(localized("取消"), ui::StateSelected);
     button->setTitleColor(ui::Color::rgb(30, 190, 240), ui::StateNormal);
     button->setTitleColor(ui::Color::rgb(30, 190, 240), ui::StateSelected);
     button->addTarget(ui::TouchUpInside,
@@ -88,10 +88,11 @@ std::shared_ptr<ui::View> DownloadController::makeDeleteBar(std::function<void(u
     const gfx::Size screen = ui::Screen::main().size();
     auto bar = std::make_shared<ui::View>(ui::Rect(0, screen.height, screen.width, kBarHeight));
     bar->setBackgroundColor(ui::Color::rgb(247, 247, 248));
-    for (const auto& [title, fromRight] : {std::pair<const char*, double>{"删除", 70}, {"全选", 140}}) {
+    for (const auto& [tag, fromRight] : {std::pair<int, double>{kDeleteButtonTag, 70}, {kSelectAllButtonTag, 140}}) {
         auto button = ui::Button::make(ui::ButtonType::Custom, {screen.width - fromRight, 0, 38, kBarHeight});
-        button->setTitle(title, ui::StateNormal);
-        button->setTitle("取消", ui::StateSelected);
+        button->setTag(tag);
+        button->setTitle(localized(tag == kDeleteButtonTag ? "删除" : "全选"), ui::StateNormal);
+        button->setTitle(localized("取消"), ui::StateSelected);
         button->setTitleColor(ui::Color::rgb(35, 35, 35), ui::StateNormal);
         button->setTitleColor(ui::Color::rgb(35, 35, 35), ui::StateSelected);
         button->titleLabel()->setFont(gfx::Font::systemFont(15));
@@ -128,7 +129,7 @@ void DownloadController::hideDeleteBar(const std::shared_ptr<ui::View>& bar)
     });
     for (const auto& view : bar->subviews())
         if (auto button = std::dynamic_pointer_cast<ui::Button>(view);
-            button && button->currentTitle() == "取消")
+            button && button->isSelected())
             button->setSelected(false);
 }
 
@@ -332,8 +333,7 @@ void DownloadController::Editor(ui::Button& button)
 
 void DownloadController::RemoveAttachment(ui::Button& button)
 {
-    const std::string title = button.currentTitle();
-    if (title == "删除") {
+    if (button.tag() == kDeleteButtonTag) {
         if (auto handler = RemoveAttachmentBlock)
             handler();
         return;

@@ -82,6 +82,9 @@ public:
     // The bar's two buttons back to "全选", unselected; the bar below the screen.
     static void hideDeleteBar(const std::shared_ptr<ui::View>& bar);
     static void showDeleteBar(const std::shared_ptr<ui::View>& bar);
+    // The bar's buttons, told apart by their tags: their titles are in the member's language.
+    static constexpr int kDeleteButtonTag = 601;
+    static constexpr int kSelectAllButtonTag = 602;
     static std::shared_ptr<ui::View> makeDeleteBar(std::function<void(ui::Button&)> tapped);
     static std::shared_ptr<ui::Button> makeEditButton(std::function<void(ui::Button&)> tapped);
 

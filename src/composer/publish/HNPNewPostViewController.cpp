@@ -376,15 +376,19 @@ void HNPNewPostViewController::configurePresets()
         layout.desc2Label->setText(localized("1~1000000的整数"));
         layout.priceFieldFree->keyboardType = ui::KeyboardType::NumberPad;
         const char* values[] = {"10", "50", "100", "500", "1000"};
-        for (size_t i = 0; i < layout.priceBtns.size(); ++i)
-            layout.priceBtns[i]->setTitle(std::string(values[i]) + currency);
+        for (size_t i = 0; i < layout.priceBtns.size(); ++i) {
+            presetPrices_[i] = std::string(values[i]) + currency;
+            layout.priceBtns[i]->setTitle(presetPrices_[i]);
+        }
     } else if (buyMoneyPostChannel_) {
         layout.descLabel->setText(localized("设置阅读所需金额数"));
         layout.desc2Label->setText(localized("1~10000的整数"));
         layout.priceFieldFree->keyboardType = ui::KeyboardType::DecimalPad;
-        const char* values[] = {"1元", "5元", "10元", "50元", "100元"};
-        for (size_t i = 0; i < layout.priceBtns.size(); ++i)
-            layout.priceBtns[i]->setTitle(values[i]);
+        const char* values[] = {"1", "5", "10", "50", "100"};
+        for (size_t i = 0; i < layout.priceBtns.size(); ++i) {
+            presetPrices_[i] = std::string(values[i]) + paid_price::moneyUnit();
+            layout.priceBtns[i]->setTitle(presetPrices_[i]);
+        }
     }
     layout.setNeedsLayout();
 }
@@ -519,8 +523,10 @@ void HNPNewPostViewController::setupKeyBoard()
 std::string HNPNewPostViewController::chosenPriceText() const
 {
     const auto chosen = preBtn_.lock();
-    if (chosen && chosen->isSelected())
-        return chosen->currentTitle();
+    if (chosen && chosen->isSelected() && layout_)
+        for (size_t i = 0; i < layout_->priceBtns.size(); ++i)
+            if (layout_->priceBtns[i] == chosen)
+                return presetPrices_[i];
     return layout_ ? layout_->priceFieldFree->text() : std::string();
 }
 

@@ -195,6 +195,8 @@ private:
     std::shared_ptr<HNPNewPostLayout> layout_;
     std::shared_ptr<KRWaitUploadImageView> waitView_;
     std::weak_ptr<ui::Button> preBtn_;
+    // The presets' prices with their units, as the price checks read them.
+    std::array<std::string, 5> presetPrices_;
     std::shared_ptr<ui::Button> sendButton_;
     std::shared_ptr<ui::BarButtonItem> sendItem_;
     std::optional<double> lastSendTap_;

@@ -75,16 +75,23 @@ std::string_view withoutSuffix(std::string_view text, std::string_view suffix)
 
 } // namespace
 
+std::string moneyUnit()
+{
+    std::string unit = localized(kYuan);
+    return unit.empty() ? std::string(kYuan) : unit;
+}
+
 std::string refresh(std::string_view text, Kind kind, std::string_view currencyName)
 {
     if (text.empty())
         return std::string();
     if (kind == Kind::Money) {
-        if (contains(text, kYuan))
+        const std::string unit = moneyUnit();
+        if (contains(text, unit))
             return std::string(text);
         const auto decimal = plainDecimal(text);
         std::string shown = decimal && decimal->point ? twoDecimals(*decimal) : std::string(text);
-        return shown + kYuan;
+        return shown + unit;
     }
     if (contains(text, currencyName))
         return std::string(text);
@@ -95,7 +102,7 @@ std::string refresh(std::string_view text, Kind kind, std::string_view currencyN
 
 std::string withoutUnitForEditing(std::string_view text, std::string_view currencyName)
 {
-    if (const size_t at = text.find(kYuan); at != std::string_view::npos)
+    if (const size_t at = text.find(moneyUnit()); at != std::string_view::npos)
         return std::string(text.substr(0, at));
     if (!currencyName.empty())
         if (const size_t at = text.find(currencyName); at != std::string_view::npos)
@@ -105,12 +112,14 @@ std::string withoutUnitForEditing(std::string_view text, std::string_view curren
 
 std::string number(std::string_view priceText, Kind kind, std::string_view currencyName)
 {
-    return std::string(withoutSuffix(priceText, kind == Kind::Money ? std::string_view(kYuan) : currencyName));
+    const std::string unit = kind == Kind::Money ? moneyUnit() : std::string(currencyName);
+    return std::string(withoutSuffix(priceText, unit));
 }
 
 std::optional<Money> checkMoney(std::string_view priceText)
 {
-    const std::string_view text = withoutSuffix(priceText, kYuan);
+    const std::string unit = moneyUnit();
+    const std::string_view text = withoutSuffix(priceText, unit);
     const auto decimal = plainDecimal(text);
     // Both sides of a point hold digits: "5." and ".5" are what the refresh rewrites, not prices.
     if (!decimal || decimal->whole.empty() || (decimal->point && decimal->fraction.empty()))

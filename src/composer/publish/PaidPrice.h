@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/util/Amount.h"
+#include "core/util/QLLocalizable.h"
 
 #include <optional>
 #include <string>
@@ -12,8 +13,11 @@ namespace paid_price {
 
 enum class Kind { Money, Points };
 
-// Money's unit; points carry the community's currency name.
-inline constexpr const char* kYuan = "元";
+// Money's unit, looked up; points carry the community's currency name.
+inline constexpr const char* kYuan = textKey("元");
+// The unit as the price texts show it and are read back with: the member's language's, the key itself
+// while no language is chosen.
+std::string moneyUnit();
 
 // Limits, inclusive: 0.01 to 10000 yuan (in fen), 1 to 1,000,000 points.
 inline constexpr long long kMinFen = 1;

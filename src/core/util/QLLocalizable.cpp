@@ -1,5 +1,7 @@
 #include "core/util/QLLocalizable.h"
 
+#include "core/util/LocalizedFilled.h"
+
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/Localized.h"
@@ -107,4 +109,17 @@ std::string QLLocalizable::localizedString(std::string_view key)
 {
     const auto& bundle = currentBundle();
     return bundle ? bundle->localizedStringForKey(key) : std::string();
+}
+
+std::string localizedFilled(std::string_view key, std::initializer_list<std::string_view> values)
+{
+    std::string text = QLLocalizable::localizedString(key);
+    size_t at = text.find("%@");
+    for (std::string_view value : values) {
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        at = text.find("%@", at + value.size());
+    }
+    return text;
 }

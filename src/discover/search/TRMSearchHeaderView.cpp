@@ -1,5 +1,6 @@
 #include "discover/public/TRMSearchHeaderView.h"
 
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
@@ -30,9 +31,9 @@ void TRMSearchHeaderView::layoutSubviews()
     const double height = bounds().height();
     const double width = bounds().width();
     // The title sits on the line whatever its words: one line of the section word's height.
-    const double lineHeight
-        = gfx::measureText("频道", gfx::Font::systemFont(12), {ui::Screen::main().bounds().width() - 30, 0})
-              .height;
+    const double lineHeight = gfx::measureText(
+        wire("频道"), gfx::Font::systemFont(12), {ui::Screen::main().bounds().width() - 30, 0})
+                                  .height;
     titleLabel_->sizeToFit();
     titleLabel_->setFrame({15, height - 6 - lineHeight, titleLabel_->frame().width(), lineHeight});
     lineView_->setFrame({15, height - 0.5, width - 30, 0.5});

@@ -11,6 +11,7 @@
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -97,9 +98,9 @@ void PVHistoryViewController::didSelectRowAtIndexPath(
 void PVHistoryViewController::removeHistory()
 {
     // These four texts are shown as written, in every language.
-    auto alert = ui::AlertView::make("清除浏览历史吗？",
-        "此浏览历史仅保存在本地目录中，不会上传到服务器,如果您删除它，将无法恢复。",
-        sharedAs<ui::AlertViewDelegate>(), "取消", {"清除"});
+    auto alert = ui::AlertView::make(wire("清除浏览历史吗？"),
+        wire("此浏览历史仅保存在本地目录中，不会上传到服务器,如果您删除它，将无法恢复。"),
+        sharedAs<ui::AlertViewDelegate>(), wire("取消"), {wire("清除")});
     alert->setTag(kClearAlertTag);
     alert->show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "base/Localized.h"
 
 #include <string>
 
@@ -11,8 +12,9 @@ class PVHistory {
 public:
     static constexpr const char* kFileName = "PVHISTORY_BACK_KEY";
     static constexpr const char* kRootKey = "PVHISTORY_BACK_KEY";
-    static constexpr const char* kPostKind = "话题";
-    static constexpr const char* kPindaoKind = "频道";
+    // The kinds as the stored history names them.
+    static constexpr const char* kPostKind = wire("话题");
+    static constexpr const char* kPindaoKind = wire("频道");
 
     // The entry of one post read now, or of one channel shown now.
     static base::Json getPostLog(long long postId, const std::string& title);

@@ -9,6 +9,8 @@
 #include "core/app/KRAppSetting.h"
 #include "core/util/QLLocalizable.h"
 
+#include "base/Localized.h"
+
 KRSelectLanguageTableVC::KRSelectLanguageTableVC()
     : ui::TableViewController(ui::TableViewStyle::Plain)
 {
@@ -17,11 +19,11 @@ KRSelectLanguageTableVC::KRSelectLanguageTableVC()
 std::string KRSelectLanguageTableVC::languageBySmallLanguage(const std::string& storeCode)
 {
     if (storeCode == "zh-Hans")
-        return "简体中文";
+        return wire("简体中文"); // each language named in itself
     if (storeCode == "en")
         return "English";
     if (storeCode == "bo-CN")
-        return "བོད་ཡིག";
+        return wire("བོད་ཡིག");
     return "";
 }
 

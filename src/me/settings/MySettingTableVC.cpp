@@ -12,6 +12,7 @@
 #include "base/Bundle.h"
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Utf16.h"
 #include "core/app/KRAPPObject.h"
 #include "core/app/KRAppSetting.h"
@@ -131,7 +132,8 @@ void MySettingTableVC::shareMyApp()
         auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 40});
         holder->setBackgroundColor(ui::Color::rgb(247, 247, 248));
         auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 40});
-        label->setText("分享应用");
+        // Shown as it stands, not looked up.
+        label->setText(wire("分享应用"));
         label->setTextAlignment(gfx::TextAlignment::Center);
         label->setFont(gfx::Font::systemFont(17));
         label->setTextColor(ui::Color::rgb(87, 95, 103));
@@ -221,14 +223,14 @@ void MySettingTableVC::handleVersionReply(const base::Json& reply)
     const auto delegate = sharedAs<ui::AlertViewDelegate>();
     // These alert texts are shown as written, in every language.
     if (storeVersion == bundleVersion) {
-        auto alert = ui::AlertView::make("更新", "此版本为最新版本", delegate, "确定");
+        auto alert = ui::AlertView::make(wire("更新"), wire("此版本为最新版本"), delegate, wire("确定"));
         alert->setTag(kLatestAlertTag);
         alert->show();
         return;
     }
     versionURlString_ = base::stringValue(record, "trackViewUrl");
-    auto alert = ui::AlertView::make(
-        "更新", "最新版本为" + storeVersion + ",是否更新？", delegate, "暂不", {"立即更新"});
+    auto alert = ui::AlertView::make(wire("更新"), wire("最新版本为") + storeVersion + wire(",是否更新？"),
+        delegate, wire("暂不"), {wire("立即更新")});
     alert->setTag(kUpdateAlertTag);
     alert->show();
 }

@@ -23,6 +23,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/UserDefaults.h"
 #include "core/app/DeviceActions.h"
 #include "core/app/KRAppSetting.h"
@@ -126,8 +127,8 @@ std::string MyTableViewController::opproveCaption(const User& user)
 {
     const auto pm = pmValue(user.pm);
     if (pm && (*pm >= 0 || firstKindIsZero(user.kind_ids)))
-        return "认证管理";
-    return "我要认证";
+        return wire("认证管理"); // both captions are shown as they stand, not looked up
+    return wire("我要认证");
 }
 
 int64_t MyTableViewController::currentExp(const std::string& expStr)

@@ -56,7 +56,8 @@ void MyTableViewHeadCell::setOpproveArray(std::vector<KRVMineOpproveTagModel> ta
 void MyTableViewHeadCell::opproveBtnClick(long kindId, const std::string& title)
 {
     if (kindId == 0) {
-        Praise::hudShowTextOnly("未找到该认证", sharedView());
+        // Shown as it stands, not looked up.
+        Praise::hudShowTextOnly(wire("未找到该认证"), sharedView());
         return;
     }
     if (auto listener = delegate.lock())

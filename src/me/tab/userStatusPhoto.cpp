@@ -8,6 +8,7 @@
 #include "core/util/BrintUtil.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "ui/NavigationController.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // Posted by the personal page's header with the session store once the avatar has changed.
-constexpr const char* kAvatarChanged = "用户更改头像";
+constexpr const char* kAvatarChanged = wire("用户更改头像"); // a notification's name
 
 gfx::Image noMemberImage()
 {

@@ -79,7 +79,8 @@ void MsgSendViewController::send()
         [this, text](const ActionResult<std::string>& result) {
             setSending(false);
             if (!result.isDone()) {
-                BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + failureText(result), "发送私信失败");
+                BrintUtil::showMsg(QLLocalizable::localizedString("原因") + ":" + failureText(result),
+                    QLLocalizable::localizedString("发送私信失败"));
                 return;
             }
             if (auto answerer = params_.delegate.lock())

@@ -13,6 +13,7 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
@@ -52,8 +53,9 @@ MyMsgTableCell::MyMsgTableCell(ui::TableViewCellStyle style, std::string reuseId
     content->addSubview(timeLabel_);
 
     // Room, once per row, for a face and Tibetan's taller letters: a row shown again measures nothing.
-    msgLabel_->setAttributedText(Extention::stringWithText("[f001]བསྒྲུབས་Ágy"));
-    timeLabel_->setText("བསྒྲུབས་12:00");
+    // Measured only, never shown.
+    msgLabel_->setAttributedText(Extention::stringWithText(wire("[f001]བསྒྲུབས་Ágy")));
+    timeLabel_->setText(wire("བསྒྲུབས་12:00"));
     LabelSize::growToShowLetters(*msgLabel_);
     LabelSize::growToShowLetters(*timeLabel_);
     msgLabel_->setText("");

@@ -1,5 +1,6 @@
 #include "messaging/notices/KRVMsgCommomController.h"
 
+#include "core/util/QLLocalizable.h"
 #include "posts/public/KRVPriseCell.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
@@ -28,11 +29,11 @@ KRVCommentCell::KRVCommentCell()
     head_ = std::make_shared<ui::ImageView>(gfx::Image::named("nm").value_or(gfx::Image()));
     head_->setClipsToBounds(true);
     content->addSubview(head_);
-    nameLabel_ = label(14, ui::Color::rgb(114, 113, 113), "昵称");
+    nameLabel_ = label(14, ui::Color::rgb(114, 113, 113), localized("昵称"));
     content->addSubview(nameLabel_);
-    actionLabel_ = label(13, ui::Color::rgb(50, 50, 50), "评论了你的帖子");
+    actionLabel_ = label(13, ui::Color::rgb(50, 50, 50), localized("评论了你的帖子"));
     content->addSubview(actionLabel_);
-    timeLabel_ = label(11, ui::Color::rgb(170, 170, 170), "刚刚");
+    timeLabel_ = label(11, ui::Color::rgb(170, 170, 170), localized("刚刚"));
     timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
     content->addSubview(timeLabel_);
     contentV_ = std::make_shared<ui::View>();
@@ -40,7 +41,7 @@ KRVCommentCell::KRVCommentCell()
     contentV_->setCornerRadius(3);
     contentV_->setClipsToBounds(true);
     content->addSubview(contentV_);
-    placeholder_ = label(14, ui::Color::rgb(150, 150, 150), "评论内容");
+    placeholder_ = label(14, ui::Color::rgb(150, 150, 150), localized("评论内容"));
     contentV_->addSubview(placeholder_);
 }
 
@@ -83,12 +84,12 @@ KRVMsgListCell::KRVMsgListCell()
     head_ = std::make_shared<ui::ImageView>(gfx::Image::named("nm").value_or(gfx::Image()));
     head_->setClipsToBounds(true);
     content->addSubview(head_);
-    name_ = label(14, ui::Color::rgb(114, 113, 113), "昵称");
+    name_ = label(14, ui::Color::rgb(114, 113, 113), localized("昵称"));
     content->addSubview(name_);
-    message_ = label(15, ui::Color::rgb(50, 50, 50), "给你发了一条消息");
+    message_ = label(15, ui::Color::rgb(50, 50, 50), localized("给你发了一条消息"));
     message_->setNumberOfLines(2);
     content->addSubview(message_);
-    time_ = label(11, ui::Color::rgb(170, 170, 170), "刚刚");
+    time_ = label(11, ui::Color::rgb(170, 170, 170), localized("刚刚"));
     time_->setTextAlignment(gfx::TextAlignment::Right);
     content->addSubview(time_);
 }

@@ -11,6 +11,7 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Log.h"
 #include "core/app/CommunityCurrency.h"
 #include "core/util/QLLocalizable.h"
@@ -103,7 +104,7 @@ void KRVSysMsgCell::openLink(const SysMsgLink& link) const
         KRHtmlToApp::toPostVCWithPostId(std::atoll(link.id.c_str()), list);
         break;
     case SysMsgLink::Kind::Amount:
-        base::logLine(base::LogLevel::Info, "点击了链接: " + link.text);
+        base::logLine(base::LogLevel::Info, wire("点击了链接: ") + link.text); // the console's wording
         KRHtmlToApp::toQMDetailVCWithCurrencyId("15", "1", list);
         break;
     case SysMsgLink::Kind::User:

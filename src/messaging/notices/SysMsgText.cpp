@@ -3,6 +3,9 @@
 #include "base/Localized.h"
 #include "base/WholeNumber.h"
 
+#include "core/util/LocalizedFilled.h"
+#include "core/util/QLLocalizable.h"
+
 #include <optional>
 
 namespace {
@@ -11,7 +14,7 @@ constexpr std::string_view kPostBegin = "《[";
 constexpr std::string_view kPostEnd = "]》";
 constexpr std::string_view kUserBegin = "[user";
 constexpr std::string_view kCurrencyBegin = "[currency";
-constexpr std::string_view kCurrencyEnd = "积分]";
+constexpr std::string_view kCurrencyEnd = wire("积分]"); // the service's tag
 
 std::vector<std::string_view> split(std::string_view text)
 {
@@ -186,7 +189,7 @@ SysMsgText rewriteSysMsg(std::string_view content, std::string_view currency)
 
     if (user && amountParts) {
         const std::string name((*user)[2]);
-        out.text += "被" + name + "购买，获得 " + amount;
+        out.text += localizedFilled("被%@购买，获得 %@", {name, amount});
         link(out, SysMsgLink::Kind::User, name, (*user)[1]);
         link(out, SysMsgLink::Kind::Amount, amount, {});
     } else if (user) {

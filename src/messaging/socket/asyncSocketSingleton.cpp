@@ -2,6 +2,7 @@
 
 #include "base/Bundle.h"
 #include "base/Json.h"
+#include "base/Localized.h"
 #include "base/Log.h"
 #include "base/Singleton.h"
 #include "core/location/LastPosition.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr const char* kKeepAlive = "longConnect";
-constexpr const char* kPushedNotice = "推送的消息";
+constexpr const char* kPushedNotice = wire("推送的消息"); // a notification's name
 constexpr long kReadTag = 0;
 constexpr long kWriteTag = 1;
 
@@ -116,7 +117,7 @@ void asyncSocketSingleton::socketDidConnect(unsigned long serial)
 {
     if (serial != serial_)
         return;
-    base::log(base::LogLevel::Info, "socket连接成功");
+    base::log(base::LogLevel::Info, wire("socket连接成功")); // the console's wording
     // Being accepted proves nothing yet: a server may take every connection and drop it at once.
     connectedAt_ = base::RunLoop::main().now();
     connectTimer

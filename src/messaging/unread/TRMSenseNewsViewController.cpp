@@ -149,7 +149,7 @@ void TRMSenseNewsViewController::handlePullDownReply(
         return;
     std::string message = result.isDone() ? result.data().message : result.message();
     if (message.empty())
-        message = "网络繁忙";
+        message = localized("网络繁忙");
     if (isViewLoaded())
         Praise::hudShowExpOnly(message, view());
 }

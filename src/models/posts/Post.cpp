@@ -6,6 +6,7 @@
 #include "core/util/TimeUtil.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 
 #include <charconv>
 #include <cmath>
@@ -237,9 +238,10 @@ std::optional<gfx::Image> Post::imageByPostFlag(int32_t flag)
 
 std::string Post::NSStringByPostFlag(int32_t flag)
 {
+    // The flag's word; callers compare it and show their own looked-up badge.
     if (flag & kFlagTop)
-        return "置顶";
+        return wire("置顶");
     if (flag & kFlagElite)
-        return "精华";
+        return wire("精华");
     return {};
 }

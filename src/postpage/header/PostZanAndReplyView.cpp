@@ -104,7 +104,12 @@ void PostZanAndReplyView::setReplyNum(int n)
         width = 25;
     } else if (n <= 9999) {
         width = 25;
-        std::snprintf(buffer, sizeof buffer, "%.2f万", n * 0.0001);
+        // The unit word in the member's language; the key itself before a language is chosen.
+        constexpr const char* kPattern = "%.2f万";
+        std::string pattern = localized(kPattern);
+        if (pattern.empty())
+            pattern = kPattern;
+        std::snprintf(buffer, sizeof buffer, pattern.c_str(), n * 0.0001);
         text = buffer;
     } else {
         // Five digits and more have no room between the icon and the collect button: the short count

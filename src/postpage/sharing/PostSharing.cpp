@@ -20,6 +20,7 @@
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Text.h"
 #include "core/app/ChannelKind.h"
 #include "core/app/CommunitySite.h"
@@ -133,7 +134,8 @@ std::string PostSharing::fallbackShareUrl(const std::string& postId)
 
 std::string PostSharing::shareText(const std::string& desc, const std::string& shareUrl)
 {
-    return "描述//" + PostShareTableViewCell::contentText(desc, shareUrl);
+    // The shared text's fixed wording, as the share targets receive it.
+    return wire("描述//") + PostShareTableViewCell::contentText(desc, shareUrl);
 }
 
 void PostSharing::getShareUrl()

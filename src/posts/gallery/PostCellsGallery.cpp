@@ -83,10 +83,10 @@ void PostCellsGallery::build()
                 picked.push_back(circlePosts_[row]);
         return picked;
     };
-    addCircleSection("圈子", pick({0, 1, 2, 3, 14}), false, false, false);
-    addCircleSection("付费圈子", pick({5, 6}), true, false, false);
-    addCircleSection("付费圈子（交易开启）", pick({5, 6}), true, false, true);
-    addCircleSection("积分圈子", pick({6, 5}), false, true, false);
+    addCircleSection("Circle", pick({0, 1, 2, 3, 14}), false, false, false);
+    addCircleSection("Paid circle", pick({5, 6}), true, false, false);
+    addCircleSection("Paid circle, trading open", pick({5, 6}), true, false, true);
+    addCircleSection("Points circle", pick({6, 5}), false, true, false);
     addTiles();
     addComments();
     addHistory();
@@ -159,12 +159,12 @@ void PostCellsGallery::addTiles()
     }
     if (barTile)
         barTile->showManagerView();
-    sections_.push_back({"图片频道", {{cell, std::max(bottoms[0], bottoms[1])}}});
+    sections_.push_back({"Picture channel", {{cell, std::max(bottoms[0], bottoms[1])}}});
 }
 
 void PostCellsGallery::addComments()
 {
-    Section section{"收到的评论", {}};
+    Section section{"Comments received", {}};
     for (HNPDynamicCellModel& model : comments_) {
         auto cell = std::make_shared<LKDCommentListCell>();
         cell->setDynamicModel(model);
@@ -173,13 +173,13 @@ void PostCellsGallery::addComments()
     }
     sections_.push_back(std::move(section));
     // The praise row as the sample message list shows it, 100 high.
-    sections_.push_back({"收到的赞", {{std::make_shared<KRVPriseCell>(), 100}}});
+    sections_.push_back({"Likes received", {{std::make_shared<KRVPriseCell>(), 100}}});
 }
 
 void PostCellsGallery::addHistory()
 {
     // The topics as the post page records them when they are read: title and time of reading.
-    Section section{"浏览历史", {}};
+    Section section{"Reading history", {}};
     long long readAt = 1765650000;
     for (size_t i = 0; i < std::min<size_t>(4, circlePosts_.size()); ++i) {
         auto cell = std::make_shared<PVHistoryViewCell>();

@@ -82,9 +82,9 @@ void registerScreens()
 {
     ScreenRouter::shared().registerRoute(kScreenName, [](const base::Json&) {
         auto recommend = std::make_shared<RecommendRows>();
-        recommend->setTitle("推荐行");
+        recommend->setTitle("Picked rows");
         auto pager = std::make_shared<PXSlideSegmentController>(PXSlideSegmentParams{
-            .viewControllers = {channelList(1, "贴吧行"), channelList(0, "频道行"), recommend}});
+            .viewControllers = {channelList(1, "Forum rows"), channelList(0, "Channel rows"), recommend}});
         pager->setTitle("Post rows");
         return pager;
     });

@@ -1,5 +1,7 @@
 #include "posts/public/KRVPriseCell.h"
 
+#include "core/util/QLLocalizable.h"
+
 KRVPriseCell::KRVPriseCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier)
 {
@@ -10,20 +12,20 @@ KRVPriseCell::KRVPriseCell()
     name_ = std::make_shared<ui::Label>();
     name_->setFont(gfx::Font::systemFont(14));
     name_->setTextColor(gfx::Color::rgb(114, 113, 113));
-    name_->setText("昵称");
+    name_->setText(QLLocalizable::localizedString("昵称"));
     contentView()->addSubview(name_);
 
     praise_ = std::make_shared<ui::Label>();
     praise_->setFont(gfx::Font::systemFont(15));
     praise_->setTextColor(gfx::Color::rgb(50, 50, 50));
-    praise_->setText("赞了你的帖子");
+    praise_->setText(QLLocalizable::localizedString("赞了你的帖子"));
     contentView()->addSubview(praise_);
 
     time_ = std::make_shared<ui::Label>();
     time_->setFont(gfx::Font::systemFont(11));
     time_->setTextColor(gfx::Color::rgb(170, 170, 170));
     time_->setTextAlignment(gfx::TextAlignment::Right);
-    time_->setText("刚刚");
+    time_->setText(QLLocalizable::localizedString("刚刚"));
     contentView()->addSubview(time_);
 }
 

@@ -54,7 +54,7 @@ struct CirclePreviewLineHeights {
 
 double circlePreviewLineHeight(const gfx::Font& font)
 {
-    static const std::string kSample = "一行的高度";
+    static const std::string kSample = wire("一行的高度"); // measured only, never shown
     double& kept
         = base::Singleton<CirclePreviewLineHeights>::instance().heights[font.pointSize() > 14 ? 1 : 0];
     if (kept == 0)
@@ -358,7 +358,7 @@ void HNPCircleContentCell::opproveBtnClick(long number, const std::string& title
 {
     base::log(base::LogLevel::Info, "HNPCircleContentCell::opproveBtnClick-----", number);
     if (number == 0) {
-        Praise::hudShowTextOnly("未找到该认证", sharedView());
+        Praise::hudShowTextOnly(QLLocalizable::localizedString("未找到该认证"), sharedView());
         return;
     }
     auto listener = delegate.lock();

@@ -73,9 +73,9 @@ void HNPTiebaPostCell::initSubviews()
     postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(postTitleLab_);
     // The hot badge shares the elite badge's background.
-    setTopBtn_ = makeBadge("置顶", ui::Color::rgb(252, 82, 50), wire("置顶.png"));
-    eliteBtn_ = makeBadge("精华", ui::Color::rgb(241, 151, 37), wire("精华.png"));
-    hotBtn_ = makeBadge("热门", ui::Color::rgb(243, 152, 0), wire("精华.png"));
+    setTopBtn_ = makeBadge(textKey("置顶"), ui::Color::rgb(252, 82, 50), wire("置顶.png"));
+    eliteBtn_ = makeBadge(textKey("精华"), ui::Color::rgb(241, 151, 37), wire("精华.png"));
+    hotBtn_ = makeBadge(textKey("热门"), ui::Color::rgb(243, 152, 0), wire("精华.png"));
     content->addSubview(setTopBtn_);
     content->addSubview(eliteBtn_);
     content->addSubview(hotBtn_);
@@ -146,11 +146,11 @@ void HNPTiebaPostCell::setPost(std::shared_ptr<Post> post)
     const Post& p = *post_;
     // The flag names are fixed texts in every language: compared as they are, shown translated.
     for (const std::string& name : QuilTools::getFlagArrayWithFlag(p.flag)) {
-        if (name == "置顶")
+        if (name == wire("置顶"))
             setTopBtn_->setHidden(false);
-        else if (name == "精华")
+        else if (name == wire("精华"))
             eliteBtn_->setHidden(false);
-        else if (name == "热门")
+        else if (name == wire("热门"))
             hotBtn_->setHidden(false);
     }
     imageV()->setHidden(!p.isVoiceChannel());

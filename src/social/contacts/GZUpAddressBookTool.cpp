@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/Singleton.h"
 #include "base/UserDefaults.h"
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "ui/AlertView.h"
@@ -51,7 +52,8 @@ bool GZUpAddressBookTool::checkAddressBookAuthorizationStatus()
         if (granted)
             return;
         auto alert = ui::AlertView::make(localized("通讯录未授权"),
-            "设置->" + QuilTools::getAppName() + "->通讯录.", std::weak_ptr<ui::AlertViewDelegate>(), "OK");
+            localizedFilled("设置->%@->通讯录.", {QuilTools::getAppName()}),
+            std::weak_ptr<ui::AlertViewDelegate>(), "OK");
         alert->show();
     });
     return false;

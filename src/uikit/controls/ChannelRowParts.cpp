@@ -1,5 +1,6 @@
 #include "uikit/controls/ChannelRowParts.h"
 
+#include "base/Localized.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 
@@ -33,9 +34,9 @@ ChannelRowParts ChannelRowParts::addTo(const std::shared_ptr<ui::View>& into)
         into->addSubview(view);
         return view;
     };
-    parts.fansIco = icon("粉丝数Icon");
+    parts.fansIco = icon(wire("粉丝数Icon"));
     parts.fansNum = countLabel();
-    parts.topicIco = icon("帖数_社区");
+    parts.topicIco = icon(wire("帖数_社区"));
     parts.topicNum = countLabel();
     parts.content = countLabel();
     return parts;

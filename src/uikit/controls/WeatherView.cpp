@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
+#include "base/Localized.h"
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequest.h"
@@ -17,20 +18,24 @@
 
 namespace {
 
+// The service's weather words, each with its picture.
 const std::unordered_map<std::string, std::string>& iconTable()
 {
-    static const auto* table = new std::unordered_map<std::string, std::string>{{"晴", "weather01"},
-        {"多云", "weather02"}, {"阴", "weather03"}, {"阵雨", "weather04"}, {"雷阵雨", "weather05"},
-        {"雷阵雨并伴有冰雹", "weather06"}, {"雨加雪", "weather07"}, {"小雨", "weather08"},
-        {"中雨", "weather09"}, {"大雨", "weather10"}, {"暴雨", "weather11"}, {"大暴雨", "weather12"},
-        {"特大暴雨", "weather13"}, {"阵雪", "weather14"}, {"小雪", "weather15"}, {"中雪", "weather16"},
-        {"大雪", "weather17"}, {"暴雪", "weather18"}, {"雾", "weather19"}, {"冻雨", "weather20"},
-        {"沙尘暴", "weather21"}, {"小雨-中雨", "weather22"}, {"中雨-大雨", "weather23"},
-        {"大雨-暴雨", "weather24"}, {"暴雨-大暴雨", "weather25"}, {"大暴雨-特大暴雨", "weather26"},
-        {"小雪-中雪", "weather27"}, {"中雪-大雪", "weather28"}, {"大雪-暴雪", "weather29"},
-        {"浮尘", "weather30"}, {"扬沙", "weather31"}, {"强沙尘暴", "weather32"}, {"多云转阴", "weather02"},
-        {"阴转多云", "weather02"}, {"晴转小雨", "weather08"}, {"多云转晴", "weather02"},
-        {"多云转阵雨", "weather04"}, {"晴转多云", "weather01"}, {"阴转小雨", "weather03"}};
+    static const auto* table = new std::unordered_map<std::string, std::string>{{wire("晴"), "weather01"},
+        {wire("多云"), "weather02"}, {wire("阴"), "weather03"}, {wire("阵雨"), "weather04"},
+        {wire("雷阵雨"), "weather05"}, {wire("雷阵雨并伴有冰雹"), "weather06"}, {wire("雨加雪"), "weather07"},
+        {wire("小雨"), "weather08"}, {wire("中雨"), "weather09"}, {wire("大雨"), "weather10"},
+        {wire("暴雨"), "weather11"}, {wire("大暴雨"), "weather12"}, {wire("特大暴雨"), "weather13"},
+        {wire("阵雪"), "weather14"}, {wire("小雪"), "weather15"}, {wire("中雪"), "weather16"},
+        {wire("大雪"), "weather17"}, {wire("暴雪"), "weather18"}, {wire("雾"), "weather19"},
+        {wire("冻雨"), "weather20"}, {wire("沙尘暴"), "weather21"}, {wire("小雨-中雨"), "weather22"},
+        {wire("中雨-大雨"), "weather23"}, {wire("大雨-暴雨"), "weather24"},
+        {wire("暴雨-大暴雨"), "weather25"}, {wire("大暴雨-特大暴雨"), "weather26"},
+        {wire("小雪-中雪"), "weather27"}, {wire("中雪-大雪"), "weather28"}, {wire("大雪-暴雪"), "weather29"},
+        {wire("浮尘"), "weather30"}, {wire("扬沙"), "weather31"}, {wire("强沙尘暴"), "weather32"},
+        {wire("多云转阴"), "weather02"}, {wire("阴转多云"), "weather02"}, {wire("晴转小雨"), "weather08"},
+        {wire("多云转晴"), "weather02"}, {wire("多云转阵雨"), "weather04"}, {wire("晴转多云"), "weather01"},
+        {wire("阴转小雨"), "weather03"}};
     return *table;
 }
 

@@ -1,6 +1,8 @@
 #include "uikit/feedback/TRMTipLabel.h"
 
 #include "base/JsonValue.h"
+#include "base/Text.h"
+#include "core/util/QLLocalizable.h"
 
 TRMTipLabel::TRMTipLabel(uint32_t topSort)
     : ui::Label({0, 0, 83, 25})
@@ -39,11 +41,11 @@ void TRMTipLabel::setTipCount(const std::string& tipCount)
         break;
     case Points:
         if (base::intValue(base::Json(tipCount)) >= 1)
-            setText("积分 +" + tipCount);
+            setText(base::replaceAll(QLLocalizable::localizedString("积分 +%@"), "%@", tipCount));
         break;
     case Experience:
         if (base::intValue(base::Json(tipCount)) >= 1)
-            setText("经验值 +" + tipCount);
+            setText(base::replaceAll(QLLocalizable::localizedString("经验值 +%@"), "%@", tipCount));
         break;
     default:
         break;

@@ -17,9 +17,10 @@ std::shared_ptr<QVRefreshStateHeader> QVRefreshStateHeader::headerWithRefreshing
 void QVRefreshStateHeader::prepare()
 {
     kits::RefreshHeader::prepare();
-    setTitle("下拉可以刷新", kits::RefreshState::Idle);
-    setTitle("松开立即刷新", kits::RefreshState::Pulling);
-    setTitle("正在刷新数据中...", kits::RefreshState::Refreshing);
+    // The state and time texts read the same in every language: shown as they stand, not looked up.
+    setTitle(wire("下拉可以刷新"), kits::RefreshState::Idle);
+    setTitle(wire("松开立即刷新"), kits::RefreshState::Pulling);
+    setTitle(wire("正在刷新数据中..."), kits::RefreshState::Refreshing);
     stateLabel()->setText(titleForState(state()));
     setLastUpdatedTimeKey(lastUpdatedTimeKey());
     // Every list's standard header: the arrow and spinner beside the texts.
@@ -64,11 +65,11 @@ void QVRefreshStateHeader::titlesChanged()
 std::string QVRefreshStateHeader::lastUpdatedText(std::optional<double> date)
 {
     if (!date)
-        return "最后更新：无记录";
-    const char* pattern = base::isToday(*date) ? "今天 HH:mm"
+        return wire("最后更新：无记录");
+    const char* pattern = base::isToday(*date) ? wire("今天 HH:mm")
         : base::isThisYear(*date)              ? "MM-dd HH:mm"
                                                : "yyyy-MM-dd HH:mm";
-    return "最后更新：" + base::formatDate(*date, pattern);
+    return wire("最后更新：") + base::formatDate(*date, pattern);
 }
 
 void QVRefreshStateHeader::setLastUpdatedTimeKey(const std::string& key)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Localized.h"
 #include "kits/RefreshControl.h"
 #include "ui/Label.h"
 
@@ -12,7 +13,8 @@
 // above the header, the technical-support line (when the app settings enable it).
 class QVRefreshStateHeader : public kits::RefreshHeader {
 public:
-    static constexpr const char* kSupportLine = "由Velmora提供技术支持";
+    // The support line, shown as it stands in every language (not looked up here).
+    static constexpr const char* kSupportLine = wire("由Velmora提供技术支持");
 
     static std::shared_ptr<QVRefreshStateHeader> headerWithRefreshingBlock(RefreshingBlock block);
 

@@ -1,6 +1,7 @@
 #include "uikit/support/HNPExtension.h"
 
 #include "base/Files.h"
+#include "base/Localized.h"
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
 #include "gfx/BitmapCanvas.h"
@@ -200,7 +201,8 @@ ui::Color placeholderColor(const ui::TextField& field)
 void setupWaitView(ui::TableView& table)
 {
     if (KRAppSetting::standardSetting()->isOpenAppCopyright())
-        setupWaitViewWithStr(table, "由Velmora提供技术支持");
+        // The support line itself, the same in every language.
+        setupWaitViewWithStr(table, wire("由Velmora提供技术支持"));
 }
 
 void setupWaitViewWithStr(ui::TableView& table, const std::string& text)

@@ -1,5 +1,6 @@
 #include "uikit/text/TRMAuthorityLabel.h"
 
+#include "base/Localized.h"
 #include "uikit/controls/BadgeStyle.h"
 
 TRMAuthorityLabel::TRMAuthorityLabel(ui::Rect frame)
@@ -11,7 +12,7 @@ TRMAuthorityLabel::TRMAuthorityLabel(ui::Rect frame)
 void TRMAuthorityLabel::setAuthority(int32_t authority)
 {
     authority_ = authority;
-    // The texts are shown as they stand, not looked up.
+    // The badges read the same in every language: shown as they stand, not looked up.
     switch (authority) {
     case -1:
         setBackgroundColor(ui::Color::clear());
@@ -19,15 +20,15 @@ void TRMAuthorityLabel::setAuthority(int32_t authority)
         break;
     case 0:
         setBackgroundColor(ui::Color::rgb(34, 172, 56));
-        setText("频道创建者");
+        setText(wire("频道创建者"));
         break;
     case 1:
         setBackgroundColor(ui::Color::rgb(247, 5, 5));
-        setText("超级管理员");
+        setText(wire("超级管理员"));
         break;
     case 2:
         setBackgroundColor(ui::Color::rgb(143, 195, 31));
-        setText("频道管理员");
+        setText(wire("频道管理员"));
         break;
     default:
         break;

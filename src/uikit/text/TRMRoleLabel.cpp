@@ -1,5 +1,6 @@
 #include "uikit/text/TRMRoleLabel.h"
 
+#include "base/Localized.h"
 #include "uikit/controls/BadgeStyle.h"
 
 TRMRoleLabel::TRMRoleLabel(ui::Rect frame)
@@ -7,6 +8,6 @@ TRMRoleLabel::TRMRoleLabel(ui::Rect frame)
 {
     uikit::styleBadge(*this);
     setBackgroundColor(ui::Color::rgb(243, 152, 0));
-    // Shown as it stands, not looked up.
-    setText("楼主");
+    // The mark reads the same in every language: shown as it stands, not looked up.
+    setText(wire("楼主"));
 }

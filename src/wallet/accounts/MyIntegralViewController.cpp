@@ -20,6 +20,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
+#include "base/Text.h"
 #include "gfx/Image.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ProgressHUD.h"
@@ -160,8 +161,8 @@ void MyIntegralViewController::initPointsPage(double W)
     integralLabel_->setFrame({0, 200 - kAccountTop, W, 80});
     double below = integralLabel_->frame().maxY();
     if (appsetting::sd_isOpenPay()) {
-        chargeButton_ = accountEntry(
-            currencyName_ + accountText("充值"), kAccountGreen, {15, below + 48, W - 30, kEntryHeight});
+        chargeButton_ = accountEntry(base::replaceAll(accountText("%@充值"), "%@", currencyName_),
+            kAccountGreen, {15, below + 48, W - 30, kEntryHeight});
         chargeButton_->addTarget(ui::TouchUpInside,
             onAccountPage(*this, [](MyIntegralViewController& page) { page.clickCharge(); }));
         view()->addSubview(chargeButton_);
@@ -306,7 +307,7 @@ void MyIntegralViewController::clickCharge()
         return;
     ChargeSheetParams sheetParams;
     sheetParams.order_alipay_from = "1";
-    sheetParams.yesBtnTitle = "充值";
+    sheetParams.yesBtnTitle = textKey("充值");
     sheetParams.type = kind == 1 ? 3 : 4;
     sheetParams.haveGift = accountInfo_ ? accountInfo_->sum : Money();
     sheetParams.currency_id = currencyId_;

@@ -1,5 +1,7 @@
 #include "wallet/forms/ChargePages.h"
 
+#include "core/util/LocalizedFilled.h"
+#include "core/util/QLLocalizable.h"
 #include "wallet/accounts/AccountActions.h"
 #include "wallet/forms/PasswordPages.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
@@ -453,8 +455,9 @@ std::shared_ptr<ui::TableViewCell> MyChargeTableViewController::cellForRowAtInde
 {
     if (indexPath.section == 0 && indexPath.row == 1) {
         auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
-        cell->initWithTitle(params_.currencyName + tr("充值"), currency_ ? tr("请输入充值数量") : "",
-            walletforms::kRowText, true, walletforms::nameTitleWidth(params_.currencyName));
+        cell->initWithTitle(localizedFilled("%@充值", {params_.currencyName}),
+            currency_ ? tr("请输入充值数量") : "", walletforms::kRowText, true,
+            walletforms::nameTitleWidth(params_.currencyName));
         cell->myChargeDelegate = sharedAs<MyChargeTableViewController>();
         if (currency_) {
             cell->rate = walletforms::integerValue(currency_->rate);
@@ -621,7 +624,7 @@ void ShortBalancePage::currencyAnswered(const ActionResult<QMCurrency>& result)
         return;
     if (sheetCharges(currency)) {
         ChargeSheetParams sheetParams;
-        sheetParams.yesBtnTitle = "充值并打赏";
+        sheetParams.yesBtnTitle = textKey("充值并打赏");
         sheetParams.order_alipay_from = "3";
         sheetParams.pay_order_alipay_from = "8";
         sheetParams.haveGift = walletforms::wholeYuan(balance_.accountInfo.sum);
@@ -638,7 +641,7 @@ void ShortBalancePage::currencyAnswered(const ActionResult<QMCurrency>& result)
         MyChargeTableViewController::Params{.currencyId = balance_.currencyId,
             .currencyName = currency.currency_name,
             .rate = currency.rate});
-    page->setTitle(tr("充值") + name());
+    page->setTitle(localizedFilled("充值%@", {name()}));
     page->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(page, true);
 }
@@ -662,7 +665,7 @@ std::string MyNoEnoughTableViewController::pageTitle() const
 
 std::string MyNoEnoughTableViewController::sureTitle() const
 {
-    return tr("充值") + name();
+    return localizedFilled("充值%@", {name()});
 }
 
 std::string MyNoEnoughTableViewController::cancelTitle() const
@@ -710,7 +713,7 @@ std::string NewNoEnoughTabelViewController::pageTitle() const
 
 std::string NewNoEnoughTabelViewController::sureTitle() const
 {
-    return walletforms::diyOr(order_.diySureText, tr("充值") + name());
+    return walletforms::diyOr(order_.diySureText, localizedFilled("充值%@", {name()}));
 }
 
 std::string NewNoEnoughTabelViewController::cancelTitle() const

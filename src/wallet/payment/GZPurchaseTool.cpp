@@ -245,7 +245,7 @@ void GZPurchaseTool::showChargeSheet(const base::Json& reply)
         = base::replaceAll(localized("%@不足 需先充值"), "%@", CommunityCurrency::getCurrencyInfo());
     sheetParams.order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
     sheetParams.pay_order_alipay_from = QMOrderOrigin::paymentCode(sheetParams.order_alipay_from);
-    sheetParams.yesBtnTitle = buying ? "充值并购买" : "充值并打赏";
+    sheetParams.yesBtnTitle = buying ? textKey("充值并购买") : textKey("充值并打赏");
     sheetParams.type = 3;
     sheetParams.haveGift = Money::roundedFromJson(reply, "currency_money").value_or(Money());
     sheetParams.needGift = price_;
@@ -418,7 +418,7 @@ void GZPurchaseTool::payOrderReply(const walletactions::TradeReply& reply)
             = base::replaceAll(localized("%@不足 需先充值"), "%@", CommunityCurrency::getCurrencyInfo());
         sheetParams.order_alipay_from = buying ? QMOrderOrigin::kBuyPost : QMOrderOrigin::kRewardPost;
         sheetParams.pay_order_alipay_from = QMOrderOrigin::paymentCode(sheetParams.order_alipay_from);
-        sheetParams.yesBtnTitle = "充值并购买";
+        sheetParams.yesBtnTitle = textKey("充值并购买");
         sheetParams.fullScreen = true;
         sheetParams.showOneMoneyLabel = true;
         sheetParams.type = 4;

@@ -109,7 +109,7 @@ void HNPNoEnoughGifeVc::setup()
     view()->setBackgroundColor(params_.fullScreen ? ui::Color::rgb(244, 244, 244) : ui::Color::clear());
     tradeView_ = HNPTradeNoEnoughGiftView::viewFromXib();
     tradeView_->titleLabel()->setText(params_.topTitle);
-    tradeView_->YESBtn()->setTitle(params_.yesBtnTitle);
+    tradeView_->YESBtn()->setTitle(localized(params_.yesBtnTitle));
     const ui::Rect screen = ui::Screen::main().bounds();
     tradeView_->setFrame({0, screen.height(), screen.width(), screen.height()});
     if (params_.fullScreen) {
@@ -238,13 +238,13 @@ void HNPNoEnoughGifeVc::endRoute()
         tradeView_->yesBtnCanClick();
 }
 
-void HNPNoEnoughGifeVc::clickPayBtn(ui::Button& button, const std::string& payMoney)
+void HNPNoEnoughGifeVc::clickPayBtn(ui::Button&, const std::string& payMoney)
 {
     view()->endEditing(true);
     if (routeRunning_)
         return;
     lockYes();
-    if (button.titleForState(ui::StateNormal) == kRewardTitle) {
+    if (params_.yesBtnTitle == kRewardTitle) {
         kits::ProgressHUD::show();
         prizePayWithPrice(payMoney);
         endRoute();
@@ -422,8 +422,7 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
         if (params_.showOneMoneyLabel)
             userText = toUserText = wire("充值购买{") + money + wire("}元");
     }
-    const std::string title
-        = tradeView_ ? tradeView_->YESBtn()->titleForState(ui::StateNormal) : params_.yesBtnTitle;
+    const std::string& title = params_.yesBtnTitle;
     if (title == wire("充值并打赏"))
         orderName = wire("打赏") + cur + wire("充值");
     else if (title == wire("充值并购买"))
@@ -441,8 +440,7 @@ std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std
 std::string HNPNoEnoughGifeVc::alipaySubject() const
 {
     const std::string cur = currency();
-    const std::string title
-        = tradeView_ ? tradeView_->YESBtn()->titleForState(ui::StateNormal) : params_.yesBtnTitle;
+    const std::string& title = params_.yesBtnTitle;
     std::string subject = wire("付费帖") + cur + wire("充值");
     if (title == wire("充值并打赏"))
         subject = wire("打赏") + cur + wire("充值");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/QLLocalizable.h"
 #include "wallet/payment/HNPTradeNoEnoughGiftView.h"
 #include "wallet/payment/WalletActions.h"
 
@@ -31,6 +32,7 @@ struct ChargeSheetParams {
     std::string kind_id;
     std::string to_uid;
     std::string to_name;
+    // The confirm button's key: shown looked up, and what the order's name is chosen by.
     std::string yesBtnTitle;
     std::string topTitle;
     // The amount sheet's layout (1 to 4); `kRewardType` for a reward from the balance.
@@ -50,7 +52,7 @@ struct ChargeSheetParams {
 
 class HNPNoEnoughGifeVc : public KRViewController, public HNPTradeNoEnoughGiftViewDelegate {
 public:
-    static constexpr const char* kRewardTitle = "确认打赏";
+    static constexpr const char* kRewardTitle = textKey("确认打赏");
     static constexpr int kRewardType = 2;
     // The confirm button rests at least this long after a confirm.
     static constexpr double kYesBtnLock = 2.0;

@@ -1,5 +1,6 @@
 #include "wallet/payment/HNPPaySuccessVC.h"
 
+#include "core/util/LocalizedFilled.h"
 #include "wallet/public/HNPTradeWindow.h"
 
 #include "core/app/CommunityCurrency.h"
@@ -73,7 +74,7 @@ gfx::AttributedString HNPPaySuccessVC::chargeText(Money price, long rate, const 
     // The gain of an exact product, rounded half up.
     const std::optional<Money> gained = price.times(rate);
     const std::string gainedText = gained ? gained->wholeText() : "0";
-    gfx::AttributedString text("充值" + priceText + "元   获得" + gainedText + currency);
+    gfx::AttributedString text(localizedFilled("充值%@元   获得%@%@", {priceText, gainedText, currency}));
     enlargeFirst(text, priceText, kSuccessLargeFont);
     enlargeFirst(text, gainedText, kSuccessLargeFont);
     return text;

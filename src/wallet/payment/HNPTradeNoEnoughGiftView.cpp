@@ -1,5 +1,6 @@
 #include "wallet/payment/HNPTradeNoEnoughGiftView.h"
 
+#include "core/util/LocalizedFilled.h"
 #include "wallet/public/HNPTradeWindow.h"
 
 #include "core/app/CommunityCurrency.h"
@@ -10,8 +11,6 @@
 #include "base/Text.h"
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -166,14 +165,13 @@ void HNPTradeNoEnoughGiftView::setShowOneMoneyLabel(bool showOneMoneyLabel)
 
 void HNPTradeNoEnoughGiftView::updateData1()
 {
-    char line[160];
-    std::snprintf(line, sizeof line, "账号%s：%s，汇率：1元=%ld%s", currency().c_str(),
-        haveGift.wholeText().c_str(), rate, currency().c_str());
-    giftLabel_->setText(line);
+    giftLabel_->setText(localizedFilled(
+        "账号%@：%@，汇率：1元=%@%@", {currency(), haveGift.wholeText(), std::to_string(rate), currency()}));
     const long amounts[] = {10, 20, 30, 50, 100};
     for (size_t i = 0; i < 5; ++i) {
         auto& button = btnArray_[i];
-        button->setMoneyStr(std::to_string(amounts[i]) + "元");
+        button->setMoneyStr(localizedFilled("%@元", {std::to_string(amounts[i])}));
+        button->setAmount(std::to_string(amounts[i]));
         const std::optional<Money> gain = sheetYuan(amounts[i]).times(rate);
         button->setGiftStr(gain ? gain->wholeText() : std::string());
         button->setUserInteractionEnabled(covers(sheetYuan(amounts[i])));
@@ -186,10 +184,12 @@ void HNPTradeNoEnoughGiftView::updateData1()
 
 void HNPTradeNoEnoughGiftView::updateData2()
 {
-    giftLabel_->setText("账号" + currency() + "：" + haveGift.wholeText());
+    giftLabel_->setText(localizedFilled("账号%@：%@", {currency(), haveGift.wholeText()}));
     const long amounts[] = {10, 20, 50, 100, 200};
-    for (size_t i = 0; i < 5; ++i)
+    for (size_t i = 0; i < 5; ++i) {
         btnArray_[i]->setMoneyStr(std::to_string(amounts[i]) + currency());
+        btnArray_[i]->setAmount(std::to_string(amounts[i]));
+    }
     priceBtnClick(*btnArray_[2]);
 }
 
@@ -199,8 +199,9 @@ void HNPTradeNoEnoughGiftView::updateData3()
     const long amounts[] = {8, 28, 68, 98, 128, 198};
     const long giftRate = CommunityCurrency::getGiftRate();
     for (size_t i = 0; i < 6; ++i) {
-        btnArray_[i]->setMoneyStr(std::to_string(amounts[i]) + "元");
-        btnArray_[i]->setGiftStr("兑换" + std::to_string(giftRate * amounts[i]));
+        btnArray_[i]->setMoneyStr(localizedFilled("%@元", {std::to_string(amounts[i])}));
+        btnArray_[i]->setAmount(std::to_string(amounts[i]));
+        btnArray_[i]->setGiftStr(localizedFilled("兑换%@", {std::to_string(giftRate * amounts[i])}));
         // A purchase that would not pay the pending payment takes the member's money for nothing.
         btnArray_[i]->setUserInteractionEnabled(covers(sheetYuan(amounts[i])));
     }
@@ -218,8 +219,10 @@ void HNPTradeNoEnoughGiftView::updateData4()
 {
     giftLabel_->setText(localized("请选择充值金额"));
     const long amounts[] = {10, 20, 50, 100, 500};
-    for (size_t i = 0; i < 5; ++i)
-        btnArray_[i]->setMoneyStr(std::to_string(amounts[i]) + "元");
+    for (size_t i = 0; i < 5; ++i) {
+        btnArray_[i]->setMoneyStr(localizedFilled("%@元", {std::to_string(amounts[i])}));
+        btnArray_[i]->setAmount(std::to_string(amounts[i]));
+    }
     priceBtnClick(*btnArray_[2]);
 }
 
@@ -343,7 +346,8 @@ void HNPTradeNoEnoughGiftView::keyboardWillBeHidden()
     btnArray_[5]->setHidden(false);
     priceFieldFree_->setHidden(true);
     auto& typedBtn = *btnArray_[5];
-    typedBtn.setMoneyStr(showOneLabel_ ? text + currency() : text + "元");
+    typedBtn.setMoneyStr(showOneLabel_ ? text + currency() : localizedFilled("%@元", {text}));
+    typedBtn.setAmount(text);
     const std::optional<Money> gain = value ? value->times(rate) : std::nullopt;
     typedBtn.setGiftStr(gain ? gain->wholeText() : std::string());
     typedBtn.setSelected(true);
@@ -383,11 +387,8 @@ bool HNPTradeNoEnoughGiftView::isInputOK()
 std::optional<Money> HNPTradeNoEnoughGiftView::chosenAmount() const
 {
     auto chosen = preBtn_.lock();
-    std::string text = chosen && chosen->isSelected() ? chosen->moneyStr() : priceFieldFree_->text();
-    const size_t unit = text.find("元");
-    if (unit != std::string::npos)
-        text.resize(unit);
-    // "50金币" reads as 50: the leading number.
+    const std::string text = chosen && chosen->isSelected() ? chosen->amount() : priceFieldFree_->text();
+    // The leading number: a typed "50元" reads as 50.
     size_t end = 0;
     while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
         ++end;

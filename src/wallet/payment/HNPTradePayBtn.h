@@ -20,6 +20,9 @@ public:
 
     const std::string& moneyStr() const { return moneyStr_; }
     void setMoneyStr(std::string money);
+    // The amount the money line shows, as a number: what the sheet reads back, whatever the language.
+    const std::string& amount() const { return amount_; }
+    void setAmount(std::string amount) { amount_ = std::move(amount); }
     const std::string& GiftStr() const { return giftStr_; }
     // The amount, followed by the currency's name.
     void setGiftStr(std::string gift);
@@ -39,6 +42,7 @@ private:
     std::shared_ptr<ui::Label> moneyLabel_;
     std::shared_ptr<ui::Label> giftLabel_;
     std::string moneyStr_;
+    std::string amount_;
     std::string giftStr_;
     bool showOneLabel_ = false;
 };

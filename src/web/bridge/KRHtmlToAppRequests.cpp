@@ -18,6 +18,7 @@
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
@@ -114,7 +115,8 @@ std::string KRHtmlToApp::openFileName(const base::Json& file)
 {
     // A name with nothing left after cleaning ("..", "/") is as good as none.
     const std::string name = base::cleanFileName(requestsArgument(file, "fname"));
-    return name.empty() ? std::string("默认名称") : name;
+    // The file's stored name when the page gives none.
+    return name.empty() ? std::string(wire("默认名称")) : name;
 }
 
 void KRHtmlToApp::openFile(const base::Json& object, const Screen& vc)

@@ -14,6 +14,7 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
+#include "base/Localized.h"
 #include "base/Singleton.h"
 #include "base/Text.h"
 #include "gfx/BitmapCanvas.h"
@@ -506,7 +507,8 @@ void KRVUIWebViewController::shareWithUrl(const std::string& url, const std::str
         share.imageName = "share.jpg";
         share.imageType = "jpg";
     }
-    share.content = content.empty() ? std::string("描述") : "描述//" + content;
+    // The shared text's fixed wording, as the share targets receive it.
+    share.content = content.empty() ? std::string(wire("描述")) : wire("描述//") + content;
     share.title = title;
     share.url = url;
     share.mediaType = type;
