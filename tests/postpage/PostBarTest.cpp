@@ -76,29 +76,36 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
 {
     auto bar = showBar();
     struct Case {
+        const char* language;
         int n;
         bool hidden;
         const char* text;
         double width;
     };
     // In order: every badge hangs over the icon's corner, is at least its width and shows its whole
-    // text, and ends clear of the collect button ("15021" used to run into the star); counts from ten
-    // thousand show in tens of thousands.
+    // text, and ends clear of the collect button ("15021" used to run into the star); counts from a
+    // thousand show in the language's unit: tens of thousands in Chinese and Tibetan, thousands in
+    // English ("0.12×10K" read as nothing an English reader says).
     const Case cases[] = {
-        {0, true, "0", 15},
-        {1, false, "1", 15},
-        {10, false, "10", 20},
-        {100, false, "100", 25},
-        {1234, false, "0.12万", 25},
-        {5, false, "5", 15},
-        {12345, false, "1.2万", 25},
-        {15021, false, "1.5万", 25},
-        {999999, false, "100万", 25},
-        {12345678, false, "0.1亿", 25},
-        {-3, true, "-3", 15},
+        {"zh-Hans", 0, true, "0", 15},
+        {"zh-Hans", 1, false, "1", 15},
+        {"zh-Hans", 10, false, "10", 20},
+        {"zh-Hans", 100, false, "100", 25},
+        {"zh-Hans", 1234, false, "0.12万", 25},
+        {"zh-Hans", 5, false, "5", 15},
+        {"zh-Hans", 12345, false, "1.2万", 25},
+        {"zh-Hans", 15021, false, "1.5万", 25},
+        {"zh-Hans", 999999, false, "100万", 25},
+        {"zh-Hans", 12345678, false, "0.1亿", 25},
+        {"zh-Hans", -3, true, "-3", 15},
+        {"en", 1234, false, "1.2K", 25},
+        {"en", 15021, false, "15.0K", 25},
+        {"en", 999, false, "999", 25},
+        {"bo-CN", 1234, false, "ཁྲི་0.12", 25},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.n);
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.n));
+        QLLocalizable::setUserlanguage(c.language);
         bar->setReplyNum(c.n);
         EXPECT_EQ(bar->replyNum(), c.n);
         EXPECT_EQ(bar->replyNumlabel()->isHidden(), c.hidden);
@@ -116,6 +123,7 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
             EXPECT_LE(drawn->ink.maxX(), badge->bounds().width());
         }
     }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(PostBarTest, TapsNameTheirElementAndCollectFollowsItsSelection)

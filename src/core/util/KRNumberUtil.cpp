@@ -25,15 +25,15 @@ std::string myriadPattern(const char* key)
     return pattern.empty() ? key : pattern;
 }
 
+} // namespace
+
 // Chinese and Tibetan count in ten thousands (万, ཁྲི) and hundred millions (亿); other languages in
 // thousands, millions and billions.
-bool countsInTenThousands()
+bool KRNumberUtil::countsInTenThousands()
 {
     auto bundle = QLLocalizable::bundle();
     return !bundle || base::startsWith(bundle->code(), "zh") || base::startsWith(bundle->code(), "bo");
 }
-
-} // namespace
 
 std::string KRNumberUtil::shortStringByInteger(long long n)
 {

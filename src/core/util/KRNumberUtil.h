@@ -12,4 +12,6 @@ public:
     // The argument read as an integer (text or number).
     static std::string shortStringByString(const std::string& text);
     static std::string shortStringByNumber(const base::Json& number);
+    // Chinese and Tibetan count in ten thousands and hundred millions; other languages in thousands.
+    static bool countsInTenThousands();
 };

@@ -104,12 +104,17 @@ void PostZanAndReplyView::setReplyNum(int n)
         width = 25;
     } else if (n <= 9999) {
         width = 25;
-        // The unit word in the member's language; the key itself before a language is chosen.
-        constexpr const char* kPattern = "%.2f万";
-        std::string pattern = localized(kPattern);
-        if (pattern.empty())
-            pattern = kPattern;
-        std::snprintf(buffer, sizeof buffer, pattern.c_str(), n * 0.0001);
+        if (KRNumberUtil::countsInTenThousands()) {
+            // The unit word in the member's language; the key itself before a language is chosen.
+            constexpr const char* kPattern = "%.2f万";
+            std::string pattern = localized(kPattern);
+            if (pattern.empty())
+                pattern = kPattern;
+            std::snprintf(buffer, sizeof buffer, pattern.c_str(), n * 0.0001);
+        } else {
+            // Languages that count in thousands read "1.2K", not a fraction of ten thousand.
+            std::snprintf(buffer, sizeof buffer, "%.1fK", n * 0.001);
+        }
         text = buffer;
     } else {
         // Five digits and more have no room between the icon and the collect button: the short count
