@@ -23,6 +23,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
+#include "../../tests/postpage/PostPageProbe.h"
 #include "Pair.h"
 #include "SampleAnswers.h"
 
@@ -85,8 +86,8 @@ public:
         window_ = std::make_shared<ui::Window>();
         window_->setRootViewController(std::make_shared<ui::NavigationController>(page_));
         window_->makeKeyAndVisible();
-        base::RunLoop::main().runUntil([&] { return !page_->replyList().empty(); }, 10);
-        if (page_->replyList().empty()) {
+        base::RunLoop::main().runUntil([&] { return !PostPageProbe(*page_).replyList().empty(); }, 10);
+        if (PostPageProbe(*page_).replyList().empty()) {
             error = "the post did not load";
             return false;
         }
@@ -112,16 +113,16 @@ public:
     // A reply page replaces the rows, as an order switch does.
     bool load()
     {
-        page_->replyList().clear();
+        PostPageProbe(*page_).replyList().clear();
         auto reply = base::parseJson(bytes_);
         if (!reply)
             return false;
-        page_->replies().handleReply(*reply);
+        PostPageProbe(*page_).replies().handleReply(*reply);
         // Every reply's row and its sub-replies' rows.
-        if (page_->replyList().size() <= static_cast<size_t>(kReplies))
+        if (PostPageProbe(*page_).replyList().size() <= static_cast<size_t>(kReplies))
             return false;
         // The screen starts at the list: the post's header above it is not this pair's work.
-        const auto& table = page_->tableView();
+        const auto& table = PostPageProbe(*page_).tableView();
         table->layoutIfNeeded();
         top_ = table->rectForSection(1).origin.y;
         table->setContentOffset({0, top_});
@@ -145,7 +146,7 @@ public:
 
     bool frame()
     {
-        const auto& table = page_->tableView();
+        const auto& table = PostPageProbe(*page_).tableView();
         table->setContentOffset({0, offsetOf(frame_++, top_, table->maximumContentOffset().y)});
         render();
         return true;
@@ -157,7 +158,7 @@ public:
     std::vector<std::vector<gfx::Size>> pictureSizes() const
     {
         std::vector<std::vector<gfx::Size>> sizes;
-        for (const auto& row : page_->replyList()) {
+        for (const auto& row : PostPageProbe(*page_).replyList()) {
             auto reply = std::dynamic_pointer_cast<KRReply>(row);
             if (!reply)
                 continue;

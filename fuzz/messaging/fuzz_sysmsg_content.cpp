@@ -4,6 +4,8 @@
 #include "messaging/notices/KRVSysMsgController.h"
 #include "messaging/notices/SysMsgText.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include "FuzzEntry.h"
 #include "FuzzQuiet.h"
 
@@ -16,6 +18,9 @@ namespace fuzz_sysmsg_content {
 VELMORA_FUZZ_ENTRY
 {
     fuzz::quietLogs();
+    // A link's words are looked up: chosen as the app does at start-up, or they read empty.
+    static const bool chosen = (QLLocalizable::initUserLanguageToChinese(), true);
+    (void)chosen;
     const std::string content(reinterpret_cast<const char*>(data), size);
     const SysMsgText out = rewriteSysMsg(content, "金币");
     const bool post = content.find("p:") != std::string::npos;

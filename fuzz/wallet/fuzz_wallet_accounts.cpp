@@ -8,6 +8,8 @@
 #include "wallet/public/QMAccountInfo.h"
 #include "wallet/records/QMWalletRecords.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include "FuzzQuiet.h"
 
 #include "base/Json.h"
@@ -46,6 +48,9 @@ void checkLink(const std::string& link, const tradelinks::Site& site, size_t& n)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::quietLogs();
+    // A refusal's fallback text is looked up: chosen as the app does at start-up, or it reads empty.
+    static const bool chosen = (QLLocalizable::initUserLanguageToChinese(), true);
+    (void)chosen;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const base::Json reply = base::Json::parse(text, nullptr, false);
     if (reply.is_discarded())

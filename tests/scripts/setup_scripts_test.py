@@ -115,9 +115,18 @@ def write(path, text, mode=0o755):
 
 
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A free port whose next one is free too: ./run puts the chat server on the service port + 1."""
+    while True:
+        with socket.socket() as s, socket.socket() as chat:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+            if port >= 65535:
+                continue
+            try:
+                chat.bind(("127.0.0.1", port + 1))
+            except OSError:
+                continue
+            return port
 
 
 def alive(pid):
