@@ -254,8 +254,7 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.clipToRect(rect);
     if (attributed_) {
         painter.setFillColor(textColor_);
-        // Drawn with the lines it was measured with: a truncating text ends on its last line.
-        painter.drawAttributedText(laidOutAttributedText(), box, lines_);
+        painter.drawAttributedText(laidOutAttributedText(), box);
     } else {
         painter.setFillColor(highlighted && highlightedTextColor ? *highlightedTextColor : textColor_);
         painter.drawText(laidOutText(), box, fittedFont(), options());
@@ -271,9 +270,8 @@ std::optional<View::DrawnText> Label::drawnText() const
         return std::nullopt;
     const Rect& rect = bounds();
     const Placement placed = place(rect);
-    const gfx::TextFit fit = attributed_
-        ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size, lines_)
-        : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
+    const gfx::TextFit fit = attributed_ ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size)
+                                         : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
     DrawnText drawn{text(), fit.ink.offsetBy(placed.box.x(), placed.box.y()), fit.cut};
     if (placed.clipped) {
         // Letters reaching past an edge are cut there.
