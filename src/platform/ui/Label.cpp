@@ -270,8 +270,9 @@ std::optional<View::DrawnText> Label::drawnText() const
         return std::nullopt;
     const Rect& rect = bounds();
     const Placement placed = place(rect);
-    const gfx::TextFit fit = attributed_ ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size)
-                                         : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
+    const gfx::TextFit fit = attributed_
+        ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size)
+        : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
     DrawnText drawn{text(), fit.ink.offsetBy(placed.box.x(), placed.box.y()), fit.cut};
     if (placed.clipped) {
         // Letters reaching past an edge are cut there.
