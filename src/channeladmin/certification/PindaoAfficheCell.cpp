@@ -1,5 +1,6 @@
 #include "channeladmin/certification/PindaoAfficheCell.h"
 
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -67,8 +68,5 @@ void AfficheTipCell::configure(const std::string& channelName)
         textLabel()->setText(localized("发布公告，说明认证的条件"));
         return;
     }
-    std::string text = localized("发布公告，说明认证%@的条件");
-    if (const size_t at = text.find("%@"); at != std::string::npos)
-        text.replace(at, 2, channelName);
-    textLabel()->setText(std::move(text));
+    textLabel()->setText(localizedFilled("发布公告，说明认证%@的条件", {channelName}));
 }

@@ -21,6 +21,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVNetRequest.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "gfx/Font.h"
@@ -735,10 +736,7 @@ bool HNPNewPostViewController::isInputOK()
     if (kind() == paid_price::Kind::Money) {
         Praise::hudShowTextOnly(localized("金额区间0.01元~10000元"), sharedController());
     } else {
-        std::string text = localized("区间为正整数1~1000000%@");
-        if (const size_t at = text.find("%@"); at != std::string::npos)
-            text.replace(at, 2, currency);
-        Praise::hudShowTextOnly(text, sharedController());
+        Praise::hudShowTextOnly(localizedFilled("区间为正整数1~1000000%@", {currency}), sharedController());
     }
     return false;
 }
