@@ -11,9 +11,13 @@
 #include "web/Routes.h"
 
 #include "gfx/AttributedString.h"
+#include "gfx/BitmapCanvas.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,37 @@ TEST(KeywordLabelTest, BytesThatAreNotUtf8CountAsOneCharacterEach)
         EXPECT_EQ(TRMKeywordLabel::searchRanges(c.text, c.word), c.red) << c.text << " / " << c.word;
         EXPECT_EQ(TRMKeywordLabel::contains(c.text, c.word), !c.red.empty()) << c.text << " / " << c.word;
     }
+}
+
+// A marked word changes only the word's colour: a title cut at its last line ends there as the plain
+// title does, with "…", not clipped mid-phrase.
+TEST(KeywordLabelTest, AMarkedTitleIsCutAsThePlainOneIs)
+{
+    const std::string title
+        = "【活动】十二月城市夜景摄影团，报名从今天开始，名额有限，先到先得，集合地点在老城区"
+          "钟楼下面的广场，带好三脚架和备用电池，夜里风大记得多穿一点";
+    const gfx::Font font = gfx::Font::systemFont(15);
+    const gfx::Size size{300, 2 * font.lineHeight()};
+    auto draw = [&](const char* word) {
+        auto label = std::make_shared<TRMKeywordLabel>(ui::Rect{{0, 0}, size});
+        label->setFont(font);
+        label->setNumberOfLines(2);
+        label->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+        label->setKeyWordColor(kRed);
+        label->setText(title);
+        label->setKeyWord(word);
+        gfx::BitmapCanvas canvas(size);
+        label->drawRect(canvas.painter(), label->bounds());
+        return canvas.takeImage();
+    };
+    const gfx::Image plain = draw("");
+    const gfx::Image marked = draw("十二月");
+    // The word sits on the first line; the second must be drawn alike, its ending included.
+    int differing = 0;
+    for (int y = plain.pixelHeight() / 2; y < plain.pixelHeight(); ++y)
+        for (int x = 0; x < plain.pixelWidth(); ++x)
+            differing += !(plain.pixel(x, y) == marked.pixel(x, y));
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(KeywordLabelTest, ChannelResultReadsAnyTypes)

@@ -91,15 +91,21 @@ std::vector<base::Utf16Range> utf16Matches(std::string_view text, std::string_vi
 }
 
 // `cached` when it holds `font` and `color`, else new attributes that do.
-void keepAttributes(
-    std::shared_ptr<const gfx::TextAttributes>& cached, const gfx::Font& font, const gfx::Color& color)
+// The label's own line breaking goes with the text: a title cut at its last line ends in "…" whether
+// a word is marked in it or not.
+void keepAttributes(std::shared_ptr<const gfx::TextAttributes>& cached, const gfx::Font& font,
+    const gfx::Color& color, gfx::LineBreakMode lineBreakMode)
 {
     if (cached && cached->font && *cached->font == font && cached->font->name() == font.name()
-        && cached->foregroundColor == color)
+        && cached->foregroundColor == color && cached->paragraphStyle
+        && cached->paragraphStyle->lineBreakMode == lineBreakMode)
         return;
     gfx::TextAttributes attributes;
     attributes.font = font;
     attributes.foregroundColor = color;
+    gfx::ParagraphStyle paragraph;
+    paragraph.lineBreakMode = lineBreakMode;
+    attributes.paragraphStyle = paragraph;
     cached = std::make_shared<const gfx::TextAttributes>(std::move(attributes));
 }
 
@@ -162,8 +168,8 @@ void TRMKeywordLabel::renderKeyWord()
     if (bytes ? first == std::string::npos : ranges_.empty())
         return;
 
-    keepAttributes(plainAttributes_, font(), textColor());
-    keepAttributes(wordAttributes_, keyWordFont(), keyWordColor());
+    keepAttributes(plainAttributes_, font(), textColor(), lineBreakMode());
+    keepAttributes(wordAttributes_, keyWordFont(), keyWordColor(), lineBreakMode());
     // The label's characters move into the attributed text, which is set below.
     std::string taken = takeText();
     const std::optional<size_t> length = bytes ? keptMatches(taken, keyWord_, first, ranges_) : std::nullopt;

@@ -483,11 +483,11 @@ void Painter::drawText(std::string_view text, Point point, const Font& font)
     drawText(text, Rect(point, Size{}), font, options);
 }
 
-void Painter::drawAttributedText(const AttributedString& text, const Rect& rect)
+void Painter::drawAttributedText(const AttributedString& text, const Rect& rect, int lineLimit)
 {
     if (text.empty())
         return;
-    drawTextLayout(TextLayout(text, rect.size), rect.origin);
+    drawTextLayout(TextLayout(text, rect.size, lineLimit), rect.origin);
 }
 
 void Painter::drawTextLayout(const TextLayout& layout, Point origin, size_t lineCount)

@@ -92,8 +92,9 @@ public:
     void drawText(std::string_view text, const Rect& rect, const Font& font, const TextOptions& options = {});
     // One line, its top left at `point`.
     void drawText(std::string_view text, Point point, const Font& font);
-    // Attributed text laid out in the rectangle; text without a colour takes the fill colour.
-    void drawAttributedText(const AttributedString& text, const Rect& rect);
+    // Attributed text laid out in the rectangle; text without a colour takes the fill colour. A
+    // truncating paragraph ends in "…" on line `lineLimit` (its first line when 0).
+    void drawAttributedText(const AttributedString& text, const Rect& rect, int lineLimit = 0);
     // A laid-out text with its box's top left at `origin`: its first `lineCount` lines (all by
     // default), of which only those within the clip are drawn.
     void drawTextLayout(const TextLayout& layout, Point origin, size_t lineCount = SIZE_MAX);

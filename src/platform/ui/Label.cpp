@@ -254,7 +254,8 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.clipToRect(rect);
     if (attributed_) {
         painter.setFillColor(textColor_);
-        painter.drawAttributedText(laidOutAttributedText(), box);
+        // Drawn with the lines it was measured with: a truncating text ends on its last line.
+        painter.drawAttributedText(laidOutAttributedText(), box, lines_);
     } else {
         painter.setFillColor(highlighted && highlightedTextColor ? *highlightedTextColor : textColor_);
         painter.drawText(laidOutText(), box, fittedFont(), options());
@@ -271,7 +272,7 @@ std::optional<View::DrawnText> Label::drawnText() const
     const Rect& rect = bounds();
     const Placement placed = place(rect);
     const gfx::TextFit fit = attributed_
-        ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size)
+        ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size, lines_)
         : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
     DrawnText drawn{text(), fit.ink.offsetBy(placed.box.x(), placed.box.y()), fit.cut};
     if (placed.clipped) {
