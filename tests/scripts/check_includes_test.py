@@ -223,6 +223,20 @@ CASES = [
      ['src/posts/PostRowView.cpp:1: reads "msg" outside the request layer',
       'src/posts/PostLinks.h:1: reads "ret" outside', "src/posts/PostLinks.h:2: sends NetRequest:: directly",
       "src/channels/ChannelHome.cpp:1: sends KRVNetRequest:: directly"]),
+    ("a route's parameter named \"msg\" or \"ret\" in the routes files",
+     {"src/web/Routes.h":
+          '#include "uikit/screens/KRViewController.h"\n'
+          'inline constexpr const char* kMessageSceneText = "msg";\n',
+      "src/web/routes/PostsRoutes.h": 'inline constexpr const char* kRetry = "ret";\n'},
+     []),
+    ("a reply read beside a route's parameter in the routes file, and a screen's constant naming \"msg\"",
+     {"src/web/Routes.h":
+          'inline constexpr const char* kMessageSceneText = "msg";\n'
+          'inline std::string refusal(const Json& r) { return stringValue(r, "msg"); }\n',
+      "src/posts/PostList.cpp":
+          '#include "posts/PostList.h"\nconstexpr const char* kText = "msg";\n'
+          "void PostList::show(const Json& reply) { toast(stringValue(reply, kText)); }\n"},
+     ['src/web/Routes.h:2: reads "msg" outside the request layer', 'src/posts/PostList.cpp:2: a screen reads "msg"']),
     ("listed sources reading a reply or sending a request, and such entries that no longer hold",
      {"src/posts/PostRowView.cpp":
           'void PostRowView::done(const Json& reply) { show(stringValue(reply, "msg")); }\n',
