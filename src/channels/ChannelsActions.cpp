@@ -30,4 +30,9 @@ std::optional<base::Json> FetchFollowedChannels::read(const base::Json& reply)
     return list ? std::optional<base::Json>(*list) : std::nullopt;
 }
 
+ActionCall SaveChosenChannels::call() const
+{
+    return {ApiUrl::uploadChannelUrlStr(), {{"uid", uid}, {"list", list}}};
+}
+
 } // namespace channels

@@ -29,4 +29,14 @@ struct FetchFollowedChannels {
     static std::optional<base::Json> read(const base::Json& reply);
 };
 
+// Saves the channels the follow guide's member `uid` chose (`list`: the chosen entries as a JSON text).
+// The guide goes on whatever the answer.
+struct SaveChosenChannels {
+    using Data = ActionNone;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
+    std::string uid;
+    std::string list;
+    ActionCall call() const;
+};
+
 } // namespace channels

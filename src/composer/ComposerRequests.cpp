@@ -38,6 +38,14 @@ net::HttpTask send(const std::string& action, const base::Json& parameters,
         [failure = std::move(failure)](const net::HttpError&) { failure(); });
 }
 
+net::HttpTask sendGet(
+    const std::string& action, const base::Json& parameters, std::function<void(const PublishAnswer&)> answer)
+{
+    // The one-block form hands a failed transfer on as a reply without "ret".
+    return NetRequest().urlStr(action, parameters,
+        [answer = std::move(answer)](const base::Json& reply) { answer(readPublishAnswer(reply)); });
+}
+
 ReplyAnswer readReplyAnswer(const base::Json& reply)
 {
     return {retOf(reply) != 0, base::stringOr(reply, "msg", ""), base::stringOr(reply, "point", ""),

@@ -31,6 +31,9 @@ PublishAnswer readPublishAnswer(const base::Json& reply);
 // failed transfer.
 net::HttpTask send(const std::string& action, const base::Json& parameters,
     std::function<void(const PublishAnswer&)> answer, std::function<void()> failure);
+// The same as a GET (the picture composer's way): a failed transfer reads as a reply without "ret".
+net::HttpTask sendGet(const std::string& action, const base::Json& parameters,
+    std::function<void(const PublishAnswer&)> answer);
 
 // The service's answer to a reply sent from a reply box; a failed transfer reads as a refusal
 // without text.

@@ -70,4 +70,19 @@ std::optional<FetchConversations::Page> FetchConversations::read(const base::Jso
     return page;
 }
 
+std::optional<FetchConversationRows::Data> FetchConversationRows::read(const base::Json& reply)
+{
+    Data rows;
+    if (!ConversationRow::readList(reply, rows))
+        return std::nullopt;
+    return rows;
+}
+
+ActionCall FetchChatPage::call() const
+{
+    return {ApiUrl::getMsgsUrlStr(),
+        {{"uid", uid}, {"to_uid", toUid}, {"begin", std::to_string(begin)},
+            {"plen", std::to_string(length)}}};
+}
+
 } // namespace messagingactions

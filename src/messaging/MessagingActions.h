@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/conversations/ConversationRow.h"
+#include "messaging/conversations/KRChat.h"
 
 #include "core/net/ActionRequest.h"
 
@@ -92,6 +93,27 @@ struct FetchConversations {
     long length = 0;
     ActionCall call() const;
     static std::optional<Page> read(const base::Json& reply);
+};
+
+// The same page as the private-message list reads it: done carries the rows of a reply whose "ret"
+// reads non-zero (none without a "list" array); any other reply is no page.
+struct FetchConversationRows : FetchConversations {
+    using Data = std::vector<ConversationRow>;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
+    static std::optional<Data> read(const base::Json& reply);
+};
+
+// A page of the conversation between `uid` and `toUid`: `length` messages from `begin`, counted from
+// the newest. Any reply is read into the page, which is answered when it has a "ret".
+struct FetchChatPage {
+    using Data = ChatPage;
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
+    std::string uid;
+    std::string toUid;
+    long begin = 0;
+    long length = 0;
+    ActionCall call() const;
+    static std::optional<ChatPage> read(const base::Json& reply) { return ChatPage::read(reply); }
 };
 
 } // namespace messagingactions

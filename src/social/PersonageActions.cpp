@@ -2,6 +2,7 @@
 
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
 #include "core/net/ReplyMessage.h"
 
 namespace personage {
@@ -37,10 +38,12 @@ Profile Profile::fromReply(const base::Json& reply)
     return profile;
 }
 
-base::Json profileParameters(const std::string& asker, const std::string& shown)
+net::HttpTask requestProfile(
+    const std::string& asker, const std::string& shown, std::function<void(const base::Json& reply)> reply)
 {
-    return {{"uid", asker}, {"to_uid", shown.empty() ? "0" : shown}, {"gps_lng", ""}, {"gps_lat", ""},
-        {"addr", ""}};
+    const base::Json parameters{{"uid", asker}, {"to_uid", shown.empty() ? "0" : shown}, {"gps_lng", ""},
+        {"gps_lat", ""}, {"addr", ""}};
+    return NetRequest().urlStr(ApiUrl::userInfoWYUrlStr(), parameters, std::move(reply));
 }
 
 BusinessCard BusinessCard::fromReply(const base::Json& reply)

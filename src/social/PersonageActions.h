@@ -6,6 +6,7 @@
 #include "core/net/ActionRequest.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,11 @@ struct Profile {
     static Profile fromReply(const base::Json& reply);
 };
 
-// The parameters of a profile request: the asker, the member shown and empty place fields.
-base::Json profileParameters(const std::string& asker, const std::string& shown);
+// Asks for member `shown`'s profile on behalf of `asker` (with empty place fields): `reply` gets the reply,
+// or a failed transfer's user info (which has no "ret"), for succeeded and Profile::fromReply to read. The
+// caller keeps the task.
+net::HttpTask requestProfile(
+    const std::string& asker, const std::string& shown, std::function<void(const base::Json& reply)> reply);
 
 // The business card, at the top level of "circle/query_card" and sent to "circle/save_card".
 struct BusinessCard {

@@ -223,6 +223,43 @@ CASES = [
      ['src/posts/PostRowView.cpp:1: reads "msg" outside the request layer',
       'src/posts/PostLinks.h:1: reads "ret" outside', "src/posts/PostLinks.h:2: sends NetRequest:: directly",
       "src/channels/ChannelHome.cpp:1: sends KRVNetRequest:: directly"]),
+    ("a screen, a view and a helper sending through a request object of their own",
+     {"src/posts/PostRowView.cpp":
+          "void PostRowView::load()\n{\n    scope_.add(NetRequest().urlStr(kRow, {}, [](const Json&) {}));\n}\n",
+      "src/posts/PostList.h":
+          '#include "uikit/screens/KRViewController.h"\n'
+          "class PostList : public KRViewController {\n    std::optional<KRVNetRequest> request_;\n};\n",
+      "src/channels/ChannelHome.cpp":
+          "void home()\n{\n    KRVNetRequest request(kBase, {});\n"
+          "    request.postJSONWithUrlStr(kHome, {}, nullptr, nullptr);\n    NetRequest{}.urlStr(kPing, {}, nullptr);\n}\n",
+      "src/posts/PostLinks.h": "void post(const KRVNetRequest& request);\n"},
+     ["src/posts/PostRowView.cpp:3: sends through a NetRequest of its own",
+      "src/posts/PostList.h:3: sends through a KRVNetRequest of its own",
+      "src/channels/ChannelHome.cpp:3: sends through a KRVNetRequest of its own",
+      "src/channels/ChannelHome.cpp:5: sends through a NetRequest of its own",
+      "src/posts/PostLinks.h:1: sends through a KRVNetRequest of its own"]),
+    ("request objects in the action values and the loader, and names of the request layer that send nothing",
+     {"src/posts/PostRequests.cpp":
+          "net::HttpTask send(Block block) { return NetRequest().urlStr(kRow, {}, std::move(block)); }\n",
+      "src/uikit/refresh/PageLoader.cpp": "void PageLoader::load() { scope_.add(NetRequest().urlStr(action_, {}, h)); }\n",
+      "src/posts/PostRowView.cpp":
+          "class NetRequest;\nvoid PostRowView::wait() { runUntil(done, NetRequest::kTimeout); }\n"
+          "void PostRowView::take(NetRequest::PassBlock block) { block_ = block; }\n"},
+     []),
+    ("a route's parameter named \"msg\" or \"ret\" in the routes files",
+     {"src/web/Routes.h":
+          '#include "uikit/screens/KRViewController.h"\n'
+          'inline constexpr const char* kMessageSceneText = "msg";\n',
+      "src/web/routes/PostsRoutes.h": 'inline constexpr const char* kRetry = "ret";\n'},
+     []),
+    ("a reply read beside a route's parameter in the routes file, and a screen's constant naming \"msg\"",
+     {"src/web/Routes.h":
+          'inline constexpr const char* kMessageSceneText = "msg";\n'
+          'inline std::string refusal(const Json& r) { return stringValue(r, "msg"); }\n',
+      "src/posts/PostList.cpp":
+          '#include "posts/PostList.h"\nconstexpr const char* kText = "msg";\n'
+          "void PostList::show(const Json& reply) { toast(stringValue(reply, kText)); }\n"},
+     ['src/web/Routes.h:2: reads "msg" outside the request layer', 'src/posts/PostList.cpp:2: a screen reads "msg"']),
     ("listed sources reading a reply or sending a request, and such entries that no longer hold",
      {"src/posts/PostRowView.cpp":
           'void PostRowView::done(const Json& reply) { show(stringValue(reply, "msg")); }\n',

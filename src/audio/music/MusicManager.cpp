@@ -1,7 +1,6 @@
 #include "audio/public/MusicManager.h"
 
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "base/JsonValue.h"
@@ -89,17 +88,6 @@ std::shared_ptr<MusicInfo> MusicInfo::fromPostRecord(const base::Json& record)
 MusicManager& MusicManager::shareManager()
 {
     return base::Singleton<MusicManager>::instance();
-}
-
-net::HttpTask MusicManager::acquireDataController(
-    const base::Json& parameters, const std::string& url, bool isPullDownRefreshing, Complete complete)
-{
-    kind_ = base::stringOr(parameters, "id", "");
-    return NetRequest().urlStr(url, parameters, [isPullDownRefreshing, complete](const base::Json& reply) {
-        const long count = shareManager().applyPage(reply, isPullDownRefreshing);
-        if (complete)
-            complete(reply, count);
-    });
 }
 
 std::shared_ptr<MusicInfo> MusicManager::modelAtModel(long index)

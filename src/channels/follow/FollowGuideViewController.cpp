@@ -1,9 +1,9 @@
 #include "channels/follow/FollowGuideViewController.h"
+
+#include "channels/ChannelsActions.h"
 #include "models/channels/ChannelActions.h"
 
 #include "core/app/NotifyNames.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -201,12 +201,13 @@ std::string FollowGuideViewController::savedList(const base::Json& entries)
 
 void FollowGuideViewController::synchronizePdInfo(const base::Json& entries)
 {
-    const base::Json parameters{{"uid", BrintUtil::getUdidStr()}, {"list", savedList(entries)}};
     // A failed save is not reported: the local record holds the choice and uploads it on its schedule.
-    requestScope().add(NetRequest().urlStr(ApiUrl::uploadChannelUrlStr(), parameters, [](const base::Json&) {
-        base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus);
-        closeLoginFlow();
-    }));
+    ActionRequest::send(requestScope(),
+        channels::SaveChosenChannels{BrintUtil::getUdidStr(), savedList(entries)},
+        [](const ActionResult<ActionNone>&) {
+            base::NotificationCenter::defaultCenter().post(NotifyNames::kUserLoginStatus);
+            closeLoginFlow();
+        });
 }
 
 void FollowGuideViewController::closeLoginFlow()

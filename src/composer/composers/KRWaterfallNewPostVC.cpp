@@ -10,7 +10,6 @@
 #include "core/app/ChannelKind.h"
 #include "core/location/LastPosition.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -398,8 +397,9 @@ void KRWaterfallNewPostVC::newPost()
     const std::string subject = KRVFaceImage::stringContainsEmoji(title);
 
     setSendEnabled(false);
-    requestScope().add(NetRequest().urlStr(ApiUrl::publishTopicUrlStr(), postParameters(subject, content),
-        [this](const base::Json& reply) { handleReply(publish_requests::readPublishAnswer(reply)); }));
+    requestScope().add(
+        publish_requests::sendGet(ApiUrl::publishTopicUrlStr(), postParameters(subject, content),
+            [this](const publish_requests::PublishAnswer& answer) { handleReply(answer); }));
 }
 
 base::Json KRWaterfallNewPostVC::postParameters(const std::string& subject, const std::string& content) const

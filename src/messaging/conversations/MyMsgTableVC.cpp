@@ -2,6 +2,7 @@
 
 #include "uikit/controls/RingedHead.h"
 
+#include "messaging/MessagingActions.h"
 #include "messaging/unread/NotifyCenter.h"
 
 #include "richtext/core/Extention.h"
@@ -15,7 +16,6 @@
 #include "base/JsonValue.h"
 #include "base/Localized.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
@@ -138,17 +138,18 @@ void MyMsgTableVC::back()
 
 void MyMsgTableVC::request(long kind, long begin)
 {
-    const base::Json parameters
-        = {{"uid", BrintUtil::getUdidStr()}, {"begin", begin}, {"len", kPageLength}, {"plen", kPageLength}};
     // Not guarded: each notification asks again and the last reply to arrive wins.
-    requestScope().add(NetRequest().urlStr(ApiUrl::friendListUrlStr(kind), parameters,
-        [this](const base::Json& reply) { handleListReply(reply); }));
+    ActionRequest::send(requestScope(),
+        messagingactions::FetchConversationRows{{BrintUtil::getUdidStr(), kind, begin, kPageLength}},
+        [this](const ActionResult<std::vector<ConversationRow>>& result) { handleListReply(result); });
 }
 
-void MyMsgTableVC::handleListReply(const base::Json& reply)
+void MyMsgTableVC::handleListReply(const ActionResult<std::vector<ConversationRow>>& result)
 {
-    if (!ConversationRow::readList(reply, list_))
+    // A refusal or a failed transfer leaves the list as it was.
+    if (!result.isDone())
         return;
+    list_ = result.data();
     if (auto table = tableView())
         table->reloadData();
 }

@@ -2,6 +2,7 @@
 
 #include "messaging/conversations/ConversationRow.h"
 
+#include "core/net/ActionRequest.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/NotificationCenter.h"
@@ -68,7 +69,7 @@ public:
     void back();
     // The list request of `kind` (conversations: 3) at `begin`.
     void request(long kind, long begin);
-    void handleListReply(const base::Json& reply);
+    void handleListReply(const ActionResult<std::vector<ConversationRow>>& result);
     void requestMessage(const base::Notification& notification);
     // A head: that member's personal page.
     void txClicked(int64_t uid);

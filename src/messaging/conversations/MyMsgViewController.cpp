@@ -1,5 +1,6 @@
 #include "messaging/conversations/MyMsgViewController.h"
 
+#include "messaging/MessagingActions.h"
 #include "messaging/unread/NotifyCenter.h"
 
 #include "uikit/pictures/LookPictureVC.h"
@@ -12,8 +13,6 @@
 
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
@@ -131,17 +130,16 @@ void MyMsgViewController::loadPage()
         return;
     isLoading_ = true;
     const bool restart = std::exchange(isRestart_, false);
-    const size_t begin = restart ? 0 : dataList_.size();
-    const base::Json parameters = {{"uid", tvx_udid_}, {"to_uid", to_uid_}, {"begin", std::to_string(begin)},
-        {"plen", std::to_string(kPageLength)}};
-    requestScope().add(NetRequest().urlStr(ApiUrl::getMsgsUrlStr(), parameters,
-        [this, restart](const base::Json& reply) { handlePageReply(reply, restart); }));
+    const long begin = restart ? 0 : static_cast<long>(dataList_.size());
+    // A failed transfer reads as a page without an answer.
+    ActionRequest::send(requestScope(),
+        messagingactions::FetchChatPage{tvx_udid_, to_uid_, begin, kPageLength},
+        [this, restart](const ActionResult<ChatPage>& result) { handlePageReply(result.data(), restart); });
 }
 
-void MyMsgViewController::handlePageReply(const base::Json& reply, bool restart)
+void MyMsgViewController::handlePageReply(const ChatPage& page, bool restart)
 {
     isLoading_ = false;
-    ChatPage page = ChatPage::read(reply);
     if (!page.answered) {
         // A restart that failed is still due.
         isRestart_ = isRestart_ || restart;

@@ -48,8 +48,8 @@ public:
     void loadPage();
     // The news poll's notification: new private messages start the conversation over.
     void requestMessage(const base::Notification& notification);
-    // A page reply; `begin` the offset it was asked at, `restart` whether it starts over.
-    void handlePageReply(const base::Json& reply, bool restart);
+    // A page as the reply read; `restart` whether it starts over.
+    void handlePageReply(const ChatPage& page, bool restart);
     void gotoBottom();
 
     // MsgBoxViewDelegate: the echo of a sent message, on the right at once.

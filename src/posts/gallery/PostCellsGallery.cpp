@@ -1,5 +1,6 @@
 #include "posts/gallery/PostCellsGallery.h"
 
+#include "posts/gallery/GalleryActions.h"
 #include "posts/public/HNPCircleContentCell.h"
 #include "posts/public/KRVPriseCell.h"
 #include "posts/public/LKDCommentListCell.h"
@@ -7,7 +8,6 @@
 #include "posts/public/PVHistoryViewCell.h"
 
 #include "core/app/KRAppSetting.h"
-#include "core/net/NetRequest.h"
 #include "core/util/TimeUtil.h"
 #include "models/certification/KRVMineOpproveTagModel.h"
 
@@ -24,13 +24,6 @@ namespace {
 constexpr const char* kCircleAction = "lbbs/hot_bbs_posts2";
 constexpr const char* kPictureAction = "lbbs/new_bbs_posts2_img";
 constexpr const char* kCommentAction = "c/user_reply_aware";
-
-const base::Json& galleryList(const base::Json& reply)
-{
-    static const base::Json kNone = base::Json::array();
-    const base::Json* list = base::find(reply, "list");
-    return list && list->is_array() ? *list : kNone;
-}
 
 } // namespace
 
@@ -49,28 +42,32 @@ void PostCellsGallery::viewDidLoad()
 
 void PostCellsGallery::load()
 {
-    const base::Json page{{"begin", "0"}, {"plen", "15"}};
+    using Result = ActionResult<gallery::FetchSampleList::Data>;
     auto arrived = [this] {
         if (++replies_ == 3)
             build();
     };
-    requestScope().add(NetRequest().urlStr(kCircleAction, page, [this, arrived](const base::Json& reply) {
-        for (const base::Json& item : galleryList(reply)) {
-            circlePosts_.push_back(Post::getListPostByJson(item, 60));
-            circleRecords_.push_back(item);
-        }
-        arrived();
-    }));
-    requestScope().add(NetRequest().urlStr(kPictureAction, page, [this, arrived](const base::Json& reply) {
-        for (const base::Json& item : galleryList(reply))
-            picturePosts_.push_back(Post::getListPostByJson(item, 60));
-        arrived();
-    }));
-    requestScope().add(NetRequest().urlStr(kCommentAction, page, [this, arrived](const base::Json& reply) {
-        for (const base::Json& item : galleryList(reply))
-            comments_.push_back(HNPDynamicCellModel::modelWithDic(item));
-        arrived();
-    }));
+    // A failed list leaves its rows out; the gallery is built once all three have answered.
+    ActionRequest::send(
+        requestScope(), gallery::FetchSampleList{kCircleAction}, [this, arrived](const Result& result) {
+            for (const base::Json& item : result.data()) {
+                circlePosts_.push_back(Post::getListPostByJson(item, 60));
+                circleRecords_.push_back(item);
+            }
+            arrived();
+        });
+    ActionRequest::send(
+        requestScope(), gallery::FetchSampleList{kPictureAction}, [this, arrived](const Result& result) {
+            for (const base::Json& item : result.data())
+                picturePosts_.push_back(Post::getListPostByJson(item, 60));
+            arrived();
+        });
+    ActionRequest::send(
+        requestScope(), gallery::FetchSampleList{kCommentAction}, [this, arrived](const Result& result) {
+            for (const base::Json& item : result.data())
+                comments_.push_back(HNPDynamicCellModel::modelWithDic(item));
+            arrived();
+        });
 }
 
 void PostCellsGallery::build()

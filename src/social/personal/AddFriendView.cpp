@@ -5,8 +5,6 @@
 #include "uikit/support/UIImageColor.h"
 #include "web/Routes.h"
 
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/Wording.h"
@@ -106,11 +104,10 @@ void AddFriendView::initSubviews()
 void AddFriendView::requestUserInfo()
 {
     std::weak_ptr<ui::View> weak = sharedView();
-    scope_.add(NetRequest().urlStr(ApiUrl::userInfoWYUrlStr(),
-        personage::profileParameters(BrintUtil::getUdidStr(), userId_), [weak](const base::Json& reply) {
-            if (auto alive = weak.lock())
-                static_cast<AddFriendView&>(*alive).handleProfileReply(reply);
-        }));
+    scope_.add(personage::requestProfile(BrintUtil::getUdidStr(), userId_, [weak](const base::Json& reply) {
+        if (auto alive = weak.lock())
+            static_cast<AddFriendView&>(*alive).handleProfileReply(reply);
+    }));
 }
 
 void AddFriendView::handleProfileReply(const base::Json& reply)

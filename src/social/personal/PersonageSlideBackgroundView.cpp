@@ -10,7 +10,6 @@
 #include "base/Singleton.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
-#include "core/net/NetRequest.h"
 #include "core/net/UploadImage.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
@@ -169,11 +168,10 @@ void PersonageSlideBackgroundView::start()
 void PersonageSlideBackgroundView::requestUserInfo()
 {
     const auto weak = weakSelf();
-    scope_.add(NetRequest().urlStr(ApiUrl::userInfoWYUrlStr(),
-        personage::profileParameters(BrintUtil::getUdidStr(), userId_), [weak](const base::Json& reply) {
-            if (auto alive = weak.lock())
-                alive->handleProfileReply(reply);
-        }));
+    scope_.add(personage::requestProfile(BrintUtil::getUdidStr(), userId_, [weak](const base::Json& reply) {
+        if (auto alive = weak.lock())
+            alive->handleProfileReply(reply);
+    }));
 }
 
 void PersonageSlideBackgroundView::handleProfileReply(const base::Json& reply)

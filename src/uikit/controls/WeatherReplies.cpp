@@ -1,9 +1,24 @@
 #include "uikit/controls/WeatherView.h"
 
 #include "base/JsonValue.h"
+#include "core/location/LastPosition.h"
+#include "core/net/ApiUrl.h"
+#include "core/net/NetRequest.h"
 #include "core/net/ReplyMessage.h"
+#include "core/util/QuilTools.h"
 
-// The forecast service's reply, read beside the request layer.
+// The forecast service's request and reply, beside the request layer.
+net::HttpTask WeatherView::requestForecast(std::function<void(const base::Json& reply)> usable)
+{
+    const LastPosition& setting = LastPosition::shared();
+    base::Json parameters = {{"app_kind", QuilTools::getApp_kind()}, {"gps_lng", setting.longitudeStr()},
+        {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
+    return NetRequest().urlStr(ApiUrl::weaherUrlStr(), parameters, [usable](const base::Json& reply) {
+        if (isUsableReply(reply))
+            usable(reply);
+    });
+}
+
 const base::Json* WeatherView::forecastOf(const base::Json& reply)
 {
     const base::Json* info = base::find(reply, "weatherinfo");

@@ -4,11 +4,7 @@
 #include "base/JsonValue.h"
 #include "base/KeyedArchive.h"
 #include "base/Localized.h"
-#include "core/location/LastPosition.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/store/ArchiverAndUnarchiver.h"
-#include "core/util/QuilTools.h"
 #include "gfx/TextMeasure.h"
 
 #include <algorithm>
@@ -102,13 +98,10 @@ void WeatherView::initUI()
 
 void WeatherView::weatherHandleSingleFingerEvent()
 {
-    const LastPosition& setting = LastPosition::shared();
-    base::Json parameters = {{"app_kind", QuilTools::getApp_kind()}, {"gps_lng", setting.longitudeStr()},
-        {"gps_lat", setting.latitudeStr()}, {"addr", setting.address}};
     std::weak_ptr<ui::View> weak = sharedView();
-    requests_.add(NetRequest().urlStr(ApiUrl::weaherUrlStr(), parameters, [weak](const base::Json& reply) {
+    requests_.add(requestForecast([weak](const base::Json& reply) {
         auto view = std::static_pointer_cast<WeatherView>(weak.lock());
-        if (!view || !WeatherView::isUsableReply(reply))
+        if (!view)
             return;
         ArchiverAndUnarchiver().archiverPath(archivePath(), reply, kArchiveKey);
         view->weatherShowSetup();

@@ -2,11 +2,13 @@
 
 #include "base/Json.h"
 #include "base/RunLoop.h"
+#include "net/HttpClient.h"
 #include "net/RequestScope.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,9 @@ public:
     // A reply with "ret" 1 and a forecast whose temperatures are numbers or texts and whose words, when
     // present, a text.
     static bool isUsableReply(const base::Json& reply);
+    // Asks for the forecast at the member's last known place: `usable` hears a reply isUsableReply
+    // takes, and nothing else. The caller keeps the task.
+    static net::HttpTask requestForecast(std::function<void(const base::Json& reply)> usable);
 
 private:
     std::shared_ptr<ui::ImageView> weatherImageView_;

@@ -1,7 +1,10 @@
 #include "wallet/accounts/AccountActions.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/net/KRVNetRequest.h"
 #include "core/net/ReplyMessage.h"
+#include "core/util/BrintUtil.h"
+#include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
 
@@ -27,6 +30,22 @@ ActionCall FetchTradeDetail::call() const
 std::optional<HNPTradeDetailModel> FetchTradeDetail::read(const base::Json& reply)
 {
     return HNPTradeDetailModel::modelWithDic(reply);
+}
+
+FetchAccounts FetchAccounts::now()
+{
+    return {base::Json{{"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()},
+        {"s_udid", BrintUtil::getUdidStr()}}};
+}
+
+net::HttpTask FetchAccounts::send(
+    std::function<void(const ActionResult<std::vector<QMAccount>>&)> completion) const
+{
+    return KRVNetRequest(ApiUrl::getQMTestBaseUrl(), identity)
+        .postJSONWithUrlStr(
+            ApiUrl::getQMAccountList(), base::Json::object(),
+            [completion = std::move(completion)](const base::Json& reply) { completion(result(reply)); },
+            [](const net::HttpError&) {});
 }
 
 std::optional<std::vector<QMAccount>> FetchAccounts::read(const base::Json& reply)

@@ -8,6 +8,7 @@
 
 #include "base/Json.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +27,18 @@ struct FetchTradeDetail {
 };
 
 // The member's currency accounts, the cards: the objects of "list", whatever "ret" says (a list
-// that is missing or no array is none). The card package sends it with its own request.
+// that is missing or no array is none). The card package sends it with its own fields.
 struct FetchAccounts {
     using Data = std::vector<QMAccount>;
     static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyRet;
+    // The fields sent in place of the common POST ones: the session, the app kind and the device as
+    // they stood when the value was made by now(). The card package makes it once and asks with it on
+    // every appearance.
+    base::Json identity;
+    static FetchAccounts now();
+    // POSTs the list request: `completion` hears every reply as result() reads it, nothing of a failed
+    // transfer. The caller keeps the task.
+    net::HttpTask send(std::function<void(const ActionResult<std::vector<QMAccount>>&)> completion) const;
     static std::optional<std::vector<QMAccount>> read(const base::Json& reply);
     // The reply as the card package takes it: a reply without "ret" is refused with its "msg".
     static ActionResult<std::vector<QMAccount>> result(const base::Json& reply);

@@ -5,7 +5,6 @@
 #include "wallet/accounts/MyIntegralViewController.h"
 
 #include "core/app/KRAppSetting.h"
-#include "core/net/ApiUrl.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
@@ -31,24 +30,15 @@ void MyCardPkgTableViewController::viewDidLoad()
 void MyCardPkgTableViewController::viewWillAppear(bool animated)
 {
     KRTableViewController::viewWillAppear(animated);
-    if (!krvRequest_)
-        initKRVRequest();
+    if (!fetchAccounts_)
+        fetchAccounts_ = accountactions::FetchAccounts::now();
     initTableViewData();
-}
-
-void MyCardPkgTableViewController::initKRVRequest()
-{
-    krvRequest_.emplace(ApiUrl::getQMTestBaseUrl(),
-        base::Json{{"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()},
-            {"s_udid", BrintUtil::getUdidStr()}});
 }
 
 void MyCardPkgTableViewController::initTableViewData()
 {
-    requestScope().add(krvRequest_->postJSONWithUrlStr(ApiUrl::getQMAccountList(), base::Json::object(),
-        requestScope().guard(
-            [this](const base::Json& reply) { handleReply(accountactions::FetchAccounts::result(reply)); }),
-        [](const net::HttpError&) {}));
+    requestScope().add(fetchAccounts_->send(requestScope().guard(
+        [this](const ActionResult<std::vector<QMAccount>>& result) { handleReply(result); })));
 }
 
 void MyCardPkgTableViewController::handleReply(const ActionResult<std::vector<QMAccount>>& result)

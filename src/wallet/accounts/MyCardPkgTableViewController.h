@@ -3,7 +3,6 @@
 #include "wallet/accounts/AccountActions.h"
 #include "wallet/records/QMWalletRecords.h"
 
-#include "core/net/KRVNetRequest.h"
 #include "uikit/screens/KRTableViewController.h"
 
 #include "base/Json.h"
@@ -36,11 +35,11 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
 
 private:
-    void initKRVRequest();
     void initTableViewData();
     // The account behind a row; none for the blank card.
     const QMAccount* accountAt(long row) const;
 
-    std::optional<KRVNetRequest> krvRequest_;
+    // Made on the first appearance.
+    std::optional<accountactions::FetchAccounts> fetchAccounts_;
     std::optional<std::vector<QMAccount>> accountList_;
 };
