@@ -8,14 +8,20 @@
 #include "uikit/screens/KRViewController.h"
 #include "uikit/screens/ScreenRouter.h"
 
+#include "FuzzHome.h"
 #include "FuzzPageViews.h"
 
-#include "base/Log.h"
+#include "base/Clock.h"
+#include "base/RunLoop.h"
+#include "kits/Analytics.h"
+#include "net/HttpClient.h"
+#include "net/Reachability.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -41,7 +47,16 @@ std::shared_ptr<ui::Window> window;
 
 void setUp()
 {
-    base::setMinimumLogLevel(base::LogLevel::Error);
+    // A home of its own (stores, the page-view queue) and the service at a closed port. Any other
+    // address a page fetches goes to that port too, through a proxy, and with no network up the
+    // statistics wait for a fuller queue: nothing leaves the machine, every request is refused at once.
+    fuzz::privateHome();
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+        setenv(proxy, "http://127.0.0.1:9", 1);
+    unsetenv("no_proxy");
+    unsetenv("NO_PROXY");
+    base::RunLoop::resetMain(std::make_shared<base::VirtualClock>());
+    net::Reachability::shared().setForcedStatus(net::Reachability::Status::NotReachable);
     const char* names[] = {routes::kLogin, routes::kPost, routes::kNewPost, routes::kChat, routes::kChatList,
         routes::kMessageCentre, routes::kAbout, routes::kFeed, routes::kFriends, routes::kNearbyUsers,
         routes::kPersonalPage, routes::kChannelLoader, routes::kChannelKinds, routes::kChannelList,
@@ -62,8 +77,12 @@ void setUp()
               opened = opened + id.size() + type.size();
           };
     handlers.musicChannel = [](const std::string& id) { opened = opened + id.size(); };
-    // The bridge's families would queue work on a main loop this target never turns.
+    // The bridge's families would reach the network and the pickers: the rules are what is fuzzed here.
     KRHtmlToApp::setBridgeHandler(std::make_shared<IdleBridge>());
+    // Page views also go to a bounded log: full from the start, each input's replace older ones instead
+    // of growing it, which libFuzzer's leak check would take for a leak to look for.
+    for (size_t i = 0; i < kits::Analytics::kMaxRecords; ++i)
+        kits::Analytics::shared().beginLogPageView("PageSeenBeforeTheFuzzing");
     asking = std::make_shared<KRViewController>();
     window = std::make_shared<ui::Window>();
     window->setRootViewController(asking);
@@ -85,8 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KRHtmlToApp::isJsWithUrlStr(url, asking, nullptr, ui::WebFrame::mainFrame());
     // Without a page the short-link rule answers but loads nothing.
     KRHtmlToApp::isSupPVRuleWithUrlStr(url, asking, nullptr, ui::WebFrame::mainFrame());
+    // What an input opens finishes appearing and leaves, the refusals of what it sent are delivered and
+    // its notices time out: nothing outlives the input, so none pays for the ones before it, and the
+    // leak check (run after every input that allocated more than it freed) has nothing to do.
+    base::RunLoop::main().runOnce(0);
     while (asking->presentedViewController())
         asking->dismissViewController(false);
+    base::RunLoop::main().runUntil([] { return net::HttpClient::shared().activeCount() == 0; }, 5);
+    base::RunLoop::main().advance(3);
     fuzz::forgetPageViews();
     return 0;
 }

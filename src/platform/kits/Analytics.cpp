@@ -84,15 +84,20 @@ void Analytics::add(Kind kind, const std::string& name, const base::Json& attrib
         base::log(
             base::LogLevel::Debug, "analytics: page ", kind == Kind::PageBegin ? "begin " : "end ", name);
     std::lock_guard lock(mutex_);
-    if (records_.size() >= kMaxRecords)
-        records_.erase(records_.begin());
-    records_.push_back({kind, name, attributes});
+    if (records_.size() < kMaxRecords) {
+        records_.push_back({kind, name, attributes});
+        return;
+    }
+    records_[oldest_] = {kind, name, attributes};
+    oldest_ = (oldest_ + 1) % kMaxRecords;
 }
 
 std::vector<Analytics::Record> Analytics::records() const
 {
     std::lock_guard lock(mutex_);
-    return records_;
+    std::vector<Record> inOrder(records_.begin() + static_cast<std::ptrdiff_t>(oldest_), records_.end());
+    inOrder.insert(inOrder.end(), records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(oldest_));
+    return inOrder;
 }
 
 std::size_t Analytics::count(Kind kind, const std::string& name) const

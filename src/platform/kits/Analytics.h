@@ -54,7 +54,10 @@ private:
     std::string appKey_;
     std::string channel_;
     bool crashReportEnabled_ = true;
+    // A ring once full: the next record takes the oldest one's place (at oldest_), so a page opened in
+    // a long session moves no other record.
     std::vector<Record> records_;
+    std::size_t oldest_ = 0;
 };
 
 } // namespace kits
