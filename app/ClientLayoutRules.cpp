@@ -16,6 +16,12 @@ ui::LayoutException written(const char* owner, const char* role, const char* wha
     return {Rule::Untranslated, owner, role, -1, what};
 }
 
+// A caption shown as it stands in every language, by design: the owner's view of that role.
+ui::LayoutException keptAsItStands(const char* owner, const char* role, const char* why)
+{
+    return {Rule::Untranslated, owner, role, -1, why};
+}
+
 } // namespace
 
 const ui::LayoutRules& ClientStart::layoutRules()
@@ -97,6 +103,64 @@ const ui::LayoutRules& ClientStart::layoutRules()
             written("HNPFindTableViewCell", "discover-entry-caption",
                 "the community's caption of an entry, as the service sends it"),
             written("KRSelectLanguageTableCell", "language-name", "each language is named in its own script"),
+            // Names the service gives: members, channels, certifications, currencies, pages.
+            written("KRTiebaPostCell", "member-name", "a member's name"),
+            written("PindaoHomeNewsCell", "member-name", "a member's name"),
+            written("MyCollectionTableCell", "member-name", "a member's name"),
+            written("LKDCommentListCell", "member-name", "a member's name"),
+            written("LKDPraiseListCell", "member-name", "a member's name"),
+            written("RecentlyVisitTableCell", "member-name", "a member's name"),
+            written("MyFeedsCell", "member-name", "a member's name"),
+            written("NearbyUserCell", "member-name", "a member's name"),
+            written("RecommendFriendTableCell", "member-name", "a member's name"),
+            written("KRTiebaPostCell", "post-row-time-and-channel", "the time and the channel's name"),
+            written("KRPindaoListCell", "channel-name", "a channel's name"),
+            written("RecommendPindaoTableCell", "channel-name", "a channel's name"),
+            written("ShequPindaoTableCell", "channel-name", "a channel's name"),
+            written("NearHotPindaoTableCell", "channel-name", "a channel's name"),
+            written("PlateCell", "channel-name", "a channel's name"),
+            written("HNPFollowViewCell", "channel-name", "a channel's name"),
+            written("HNPCircleHeaderView", "channel-name", "a channel's name"),
+            written("KRVOpproveManagerCell", "channel-name", "a certification channel's name"),
+            written("KRVOpprovePindaoTableVc", "channel-name", "a certification channel's name as its title"),
+            written("ShequPindaoTableCell", "channel-description", "a channel's description"),
+            written("NearHotPindaoTableCell", "channel-description", "a channel's description"),
+            written("PlateCell", "channel-description", "a channel's description"),
+            written("HNPFollowViewCell", "channel-description", "a channel's description"),
+            written(
+                "KRVOpproveButton", "certification-tag", "a certification's name, as the service names it"),
+            written("HNPFindTableViewCell", "discover-entry-name", "the community's name of an entry"),
+            written("MyChargeTableViewCell", "form-value", "an order's values, as the service sends them"),
+            written("Window", "alipay-order-subject", "the order's subject, as the payment service shows it"),
+            written("KRVUIWebViewController", "page-title", "the web page's own title"),
+            // What members and the service wrote: titles, texts, records, notices, signatures.
+            written("HNPCircleContentCell", "circle-row-title", "a post's title"),
+            written("PVHistoryViewCell", "history-row-title", "a read post's title"),
+            written("LNVCollectionViewWaterfallHeader", "pinned-post-title", "a pinned post's title"),
+            written("FMCollectionCell", "music-tile-title", "a music post's title"),
+            written("MusicplayMineView", "mini-player-title", "the playing post's title"),
+            written("LKDCommentListCell", "comment-text", "a comment"),
+            written("LKDCommentListCell", "record-text", "the service's line about a comment"),
+            written("LKDPraiseListCell", "record-text", "the service's line about a praise"),
+            written("RecentlyVisitTableCell", "member-row-message", "the service's line about a visit"),
+            written("MyFeedsCell", "member-row-message", "the service's line about a member's act"),
+            written("RecommendFriendTableCell", "member-row-message", "a member's latest post"),
+            written("PersonageCardTableCell", "card-detail", "what a member wrote on their card"),
+            written("KRVSysMsgCell", "notice-text", "a system message, as the service writes it"),
+            written("KRPostView", "member-name", "the author's name"),
+            written("KRPostView", "channel-name", "the post's channel"),
+            written("KRPostView", "review-reason", "the reviewer's reason"),
+            written("TRMTimeLineCell", "withdrawal-step", "a withdrawal's step, as the service names it"),
+            written("TRMTimeLineCell", "withdrawal-step-detail",
+                "a withdrawal step's note, as the service writes it"),
+            // Kept as they stand in every language.
+            keptAsItStands("TRMAuthorityLabel", "authority-badge",
+                "the authority badges read the same in every language"),
+            keptAsItStands("MyTableViewController", "certification-caption",
+                "the certification caption stands as it is"),
+            keptAsItStands(
+                "KRVOpproveController", "certification-caption", "the certification caption stands as it is"),
+            keptAsItStands("EditChannelController", "channel-kind", "channel kinds are named as they stand"),
         },
     };
     return rules;

@@ -45,6 +45,7 @@ void RecommendPindaoTableCell::initSubviews()
     headImageView_->setCornerRadius(4);
     headImageView_->setClipsToBounds(true);
     titleLabel_ = recommendRowLabel({87, 11, 180, 18}, 18, kRecommendTitleColour);
+    titleLabel_->accessibilityIdentifier = "channel-name";
     // At the screen's edge, not the row's: a table narrower than the screen still shows it there.
     recommendIco_ = recommendRowIcon(
         {ui::Screen::main().bounds().width() - kBadgeWidth, 0, kBadgeWidth, 18}, wire("推荐Lab_社区.png"));

@@ -233,7 +233,9 @@ void AppDelegate::didReceiveLocalNotification(const ui::LocalNotification& notif
     auto root = window_ ? window_->rootViewController() : nullptr;
     if (root) {
         const base::Json* key = base::find(notification.userInfo, "key");
-        std::string message = key && !key->is_null() ? base::stringValue(*key) : std::string();
+        // The key names the notice; the member reads it in their language.
+        std::string message
+            = key && !key->is_null() ? inMembersLanguage(base::stringValue(*key)) : std::string();
         auto alert = ui::AlertController::make(localized(kNoticeTitle), message);
         alert->addAction(ui::AlertAction::make("OK", ui::AlertActionStyle::Cancel));
         std::weak_ptr<ui::AlertController> weakAlert = alert;

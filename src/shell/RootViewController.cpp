@@ -141,8 +141,10 @@ std::shared_ptr<ui::ViewController> RootViewController::tabFor(const KRTab& tab)
     if (screen && !frame)
         frame = plainNavigation(screen);
     // The tab screen's title, which a navigation controller's own title passes on to its page.
-    (screen ? screen : std::static_pointer_cast<ui::ViewController>(frame))->setTitle(tab.name);
-    frame->tabBarItem().setTitle(tab.name);
+    // The service names its tabs; they read in the member's language where the tables hold the name.
+    const std::string name = QLLocalizable::localizedString(tab.name);
+    (screen ? screen : std::static_pointer_cast<ui::ViewController>(frame))->setTitle(name);
+    frame->tabBarItem().setTitle(name);
     frame->tabBarItem().setImage(bundleImage(tab.imgName));
     frame->tabBarItem().setSelectedImage(bundleImage(tab.imgNameSelected));
     return frame;

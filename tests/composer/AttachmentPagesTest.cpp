@@ -702,6 +702,33 @@ TEST_F(AttachmentPagesTest, InAnotherLanguageTheButtonsStillDoWhatTheySay)
     EXPECT_FALSE(bar["All"]->isSelected()) << "the bar is put back";
 }
 
+// The kinds are the records' own words: in another language the tiles and their lists read the
+// language's names and still hold the records of their kind.
+TEST_F(AttachmentPagesTest, TilesNameTheirKindsInTheMembersLanguage)
+{
+    QLLocalizable::setUserlanguage("en");
+    file("d.mp3", std::string(1024, 'd'));
+    auto page = openPage(true);
+    page->setSelectedIndex(2);
+    page->scrollToViewWithIndex(2, false);
+    ui.settle();
+    auto local = page->LocVc();
+    ASSERT_TRUE(local && local->isViewLoaded());
+    const auto& tiles = local->LocalViewArr();
+    ASSERT_EQ(tiles.size(), 6u);
+    const char* names[] = {"Documents", "Pictures", "Music", "Videos", "Archives", "Other"};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(tiles[i]->TypeLab()->text(), names[i]) << i;
+    EXPECT_EQ(tiles[2]->Model()->GroupModelArr.size(), 1u);
+    ui.tap(tiles[2]->EventButton());
+    advance(0.5);
+    ui.settle();
+    auto kind = std::dynamic_pointer_cast<DownloadController>(topOfNav());
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->title(), "Music");
+    ASSERT_EQ(kind->dataArray().size(), 1u);
+}
+
 TEST_F(AttachmentPagesTest, TilesOnANarrowScreenCountTheirKinds)
 {
     ui::Screen::main().setSize({320, 568});

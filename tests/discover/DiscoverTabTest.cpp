@@ -2,6 +2,7 @@
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
 
+#include "discover/entries/HNPFindTableViewCell.h"
 #include "discover/entries/HNPFindViewController.h"
 #include "discover/entries/HotActivityPindaoTableCell3.h"
 #include "discover/entries/HotActivityPindaoTableVC2.h"
@@ -18,6 +19,7 @@
 #include "base/JsonValue.h"
 #include "kits/Camera.h"
 #include "kits/ProgressHUD.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -97,6 +99,38 @@ TEST_F(DiscoverTabTest, PostTradingEntriesGoWhenTheSettingIsOn)
     for (const auto& model : tab->listArray())
         shown.push_back(model.findCellID);
     EXPECT_EQ(shown, (std::vector<int64_t>{6, 1}));
+}
+
+// The activity list is titled as its entry's row names it: in the member's language where the tables
+// hold the service's name, as written otherwise.
+TEST_F(DiscoverTabTest, TheActivityListIsTitledAsItsRow)
+{
+    QLLocalizable::setUserlanguage("en");
+    for (const char* name : {"活动", "春季社区活动"}) {
+        SCOPED_TRACE(name);
+        base::Json first = entry(1, "ys");
+        first["name"] = name;
+        auto tab = showDiscover(standin::Reply::json({{"ret", 1}, {"list", {first}}}));
+        server().on(kActs, [](const standin::Request&) {
+            return standin::Reply::json({{"ret", 1}, {"plist", base::Json::array()}});
+        });
+        auto table = tab->tableView();
+        auto row = std::dynamic_pointer_cast<HNPFindTableViewCell>(table->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(row);
+        tab->didSelectRowAtIndexPath(*table, {0, 0});
+        ui.settle();
+        ASSERT_EQ(navigation->viewControllers().size(), 2u);
+        auto list = navigation->viewControllers().back();
+        ASSERT_TRUE(list->navigationItem().titleView());
+        auto title
+            = std::dynamic_pointer_cast<ui::Label>(list->navigationItem().titleView()->subviews().front());
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), row->titleLabel()->text());
+        EXPECT_EQ(row->titleLabel()->text(), std::string(name) == "活动" ? "Events" : name);
+        navigation->popViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::initUserLanguageToChinese();
 }
 
 TEST_F(DiscoverTabTest, EntriesOpenWhatTheirKindSays)

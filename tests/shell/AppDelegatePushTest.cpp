@@ -9,6 +9,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "core/app/LaunchOptions.h"
+#include "core/util/QLLocalizable.h"
 #include "ui/AlertController.h"
 #include "ui/Factories.h"
 #include "ui/NavigationController.h"
@@ -357,13 +358,16 @@ TEST_F(AppDelegatePushTest, TheChatSocketGoesToTheConfiguredServerAndAPushShowsT
     services["chat_port"] = chat.port();
     base::Bundle::main().setInfoValue("VelmoraServices", services);
 
+    // The notice speaks the member's language.
+    QLLocalizable::setUserlanguage("en");
     app->connectSever();
     ASSERT_TRUE(pumpUntil([&] { return chat.goodLogins() == 1 && chat.keepAlives() == 1; }));
     ASSERT_TRUE(pumpUntil([&] {
         ui.settle();
         return notice(*app) != nullptr;
     }));
-    EXPECT_EQ(notice(*app)->message(), "推送的消息");
+    EXPECT_EQ(notice(*app)->message(), "Pushed message");
+    QLLocalizable::initUserLanguageToChinese();
     // Connecting again leaves one connection.
     app->connectSever();
     ASSERT_TRUE(pumpUntil([&] { return chat.connections() == 2 && chat.openConnections() == 1; }));

@@ -156,6 +156,19 @@ TEST_F(RootViewControllerTest, TabListsGiveTheirScreensInListOrder)
     }
 }
 
+// The service names the tabs in Chinese; they read in the member's language where the tables hold the
+// name, and as the service wrote it otherwise.
+TEST_F(RootViewControllerTest, TabsReadInTheMembersLanguage)
+{
+    QLLocalizable::setUserlanguage("en");
+    install(base::Json::array({tab(2, "我的"), tab(1, "频道"), tab(4, "山野图片")}));
+    std::vector<std::string> titles;
+    for (const auto& each : root->viewControllers())
+        titles.push_back(each->tabBarItem().title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Me", "Channel", "山野图片"}));
+    QLLocalizable::initUserLanguageToChinese();
+}
+
 TEST_F(RootViewControllerTest, TabScreensAreSetFromTheirPages)
 {
     standIn("KRWaterfallVC");

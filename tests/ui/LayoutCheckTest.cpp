@@ -1,9 +1,11 @@
 #include "ui/LayoutCheck.h"
 #include "support/UIDriver.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBar.h"
 #include "ui/TextField.h"
@@ -472,6 +474,32 @@ TEST_F(LayoutCheckTest, AnExceptionMayNameTheScreen)
     EXPECT_THAT(found(screen), IsEmpty());
     show(build);
     EXPECT_THAT(found(screen), ElementsAre("outside: ImageView"));
+}
+
+// The navigation bar's title and buttons are the screen's it shows: an exception naming that screen
+// covers them, and no other screen's does.
+TEST_F(LayoutCheckTest, AScreensBarViewsAreTheScreens)
+{
+    using Rule = LayoutFinding::Rule;
+    auto page = std::make_shared<FixtureScreen>();
+    page->setTitle("此处隐藏");
+    page->navigationItem().titleIdentifier = "kept-title";
+    auto caption = Button::make(ButtonType::Custom, {0, 0, 80, 30});
+    caption->setTitle("打赏");
+    caption->accessibilityIdentifier = "kept-caption";
+    page->navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(caption));
+    show([](View&) {}, std::make_shared<NavigationController>(page));
+    LayoutRules rules;
+    rules.untranslated = {"打赏", "此处隐藏"};
+    const auto both
+        = ::testing::UnorderedElementsAre("untranslated: Button “打赏”", "untranslated: Label “此处隐藏”");
+    EXPECT_THAT(found(rules), both);
+    rules.exceptions = {{Rule::Untranslated, "ViewController", "kept-caption", -1, "another screen"},
+        {Rule::Untranslated, "ViewController", "kept-title", -1, "another screen"}};
+    EXPECT_THAT(found(rules), both);
+    rules.exceptions = {{Rule::Untranslated, "FixtureScreen", "kept-caption", -1, "kept as it stands"},
+        {Rule::Untranslated, "FixtureScreen", "kept-title", -1, "kept as it stands"}};
+    EXPECT_THAT(found(rules), IsEmpty());
 }
 
 // A text field's text is the member's and scrolls: it is never cut, but it takes part in overlaps.

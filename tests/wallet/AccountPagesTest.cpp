@@ -1,5 +1,6 @@
 #include "WithdrawTestSupport.h"
 
+#include "wallet/accounts/AccountTexts.h"
 #include "wallet/accounts/HNPTradeDetailViewController.h"
 #include "wallet/accounts/HNPWalletDetailVc.h"
 #include "wallet/accounts/MyCardPkgTableViewCell.h"
@@ -16,6 +17,7 @@
 #include "core/app/CommunityCurrency.h"
 #include "core/app/KRAppSetting.h"
 #include "core/store/VersionedArchive.h"
+#include "core/util/QLLocalizable.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -303,6 +305,31 @@ TEST_F(AccountPagesTest, AccountPagesLayOutTheirEntriesByTypeAndSwitches)
         }
         EXPECT_EQ(page->rightButton()->currentTitle(), std::string(c.type) == "2" ? "余额明细" : "积分明细");
     }
+}
+
+// The service names its currencies in Chinese; the account page's captions name them in the member's
+// language where the tables hold the name, and as the service wrote it otherwise.
+TEST_F(AccountPagesTest, TheCurrencyIsNamedInTheMembersLanguage)
+{
+    struct Case {
+        const char* type;
+        const char* history;
+        const char* charge;
+    } cases[] = {
+        {"2", "Balance history", "Top up"},
+        {"1", "Points history", "Top up Points"},
+    };
+    QLLocalizable::setUserlanguage("en");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto page = openAccount(c.type, "",
+            base::Json{{"ret", 1}, {"currency_type", c.type}, {"sum", "20"}, {"currency_name", "积分"}});
+        EXPECT_EQ(page->rightButton()->currentTitle(), c.history);
+        ASSERT_TRUE(page->chargeButton());
+        EXPECT_EQ(page->chargeButton()->currentTitle(), c.charge);
+    }
+    EXPECT_EQ(accounttexts::currencyShown("金豆"), "金豆");
+    QLLocalizable::initUserLanguageToChinese();
 }
 
 TEST_F(AccountPagesTest, TheWithdrawEntryOpensFromTwoHundredYuan)

@@ -27,6 +27,7 @@ const std::shared_ptr<ui::Label>& KRVOpproveManagerCell::titleLabel()
 {
     if (!titleLabel_) {
         titleLabel_ = std::make_shared<ui::Label>();
+        titleLabel_->accessibilityIdentifier = "channel-name";
         addSubview(titleLabel_);
     }
     return titleLabel_;

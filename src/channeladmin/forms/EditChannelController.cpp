@@ -127,6 +127,7 @@ void EditChannelController::viewDidLoad()
     iconBack_->addSubview(typeCaption_);
     typeLabel_ = blackLabel(localized("频道"));
     typeLabel_->setFont(gfx::Font::systemFont(16));
+    typeLabel_->accessibilityIdentifier = "channel-kind";
     iconBack_->addSubview(typeLabel_);
 
     nameBack_ = whiteBlock();

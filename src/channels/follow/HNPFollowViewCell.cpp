@@ -65,11 +65,13 @@ void HNPFollowViewCell::initSubviews()
     pindaoName_ = std::make_shared<ui::Label>(ui::Rect{textLeft, 12, width - textLeft - 96, 20});
     pindaoName_->setFont(gfx::Font::systemFont(16));
     pindaoName_->setTextColor(ui::Color::rgb(51, 51, 51));
+    pindaoName_->accessibilityIdentifier = "channel-name";
     contentView()->addSubview(pindaoName_);
 
     pindaoDesc_ = std::make_shared<ui::Label>(ui::Rect{textLeft, 36, width - textLeft - 12, 16});
     pindaoDesc_->setFont(gfx::Font::systemFont(13));
     pindaoDesc_->setTextColor(ui::Color::rgb(137, 137, 137));
+    pindaoDesc_->accessibilityIdentifier = "channel-description";
     contentView()->addSubview(pindaoDesc_);
 
     pindaoTime_ = std::make_shared<ui::Label>(ui::Rect{width - 96, 14, 84, 14});

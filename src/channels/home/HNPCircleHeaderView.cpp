@@ -55,6 +55,7 @@ void HNPCircleHeaderView::initSubways()
 
     nameLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 13, kNameMaxWidth, 20});
     nameLabel_->setFont(gfx::Font::systemFont(17));
+    nameLabel_->accessibilityIdentifier = "channel-name";
     addSubview(nameLabel_);
 
     editBtn_ = ui::Button::make(ui::ButtonType::Custom);

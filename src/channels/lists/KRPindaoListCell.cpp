@@ -91,6 +91,7 @@ void KRPindaoListCell::initSubviews()
     pindaoNameLabel_ = std::make_shared<ui::Label>(ui::Rect{8, 12, textWidth_, 18});
     pindaoNameLabel_->setTextAlignment(gfx::TextAlignment::Left);
     pindaoNameLabel_->setTextColor(ui::Color::rgb(50, 50, 50));
+    pindaoNameLabel_->accessibilityIdentifier = "channel-name";
     pindaoNameLabel_->setFont(gfx::Font::systemFont(wideScreen() ? 15 : 14));
     view_->addSubview(pindaoNameLabel_);
 

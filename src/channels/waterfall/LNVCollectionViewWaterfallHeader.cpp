@@ -306,6 +306,7 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         auto row = ui::Button::make(ui::ButtonType::Custom,
             {0, kBlocksHeight + kPinnedRowHeight * static_cast<double>(i), width, kPinnedRowHeight});
         row->setTag(tag);
+        row->accessibilityIdentifier = "pinned-post-title";
         row->setBackgroundColor(ui::Color::white(1));
         row->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
         row->titleLabel()->setFont(gfx::Font::systemFont(14));

@@ -2,6 +2,8 @@
 
 #include "composer/attachments/AttachmentViewController.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include "base/Localized.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -71,7 +73,7 @@ void LocalController::DidSelectLocalViewIndext(long index)
     else
         params.delegate = std::static_pointer_cast<DownloadDelegate>(sharedAs<LocalController>());
     auto list = std::make_shared<DownloadController>(std::move(params));
-    list->setTitle(GroupNameArr_[static_cast<size_t>(index)]);
+    list->setTitle(localized(GroupNameArr_[static_cast<size_t>(index)]));
     // The page sits in the attachments page: the kind list goes on that page's stack.
     auto nav = page ? page->navigationController() : navigationController();
     if (nav)

@@ -39,7 +39,8 @@ LocalView::LocalView(ui::Rect frame)
 void LocalView::setTypeName(std::string TypeName)
 {
     TypeName_ = std::move(TypeName);
-    TypeLab_->setText(TypeName_);
+    // The kind is the records' own word; the tile names it in the member's language.
+    TypeLab_->setText(localized(TypeName_));
 }
 
 void LocalView::setModel(std::shared_ptr<IconModelGroup> Model)

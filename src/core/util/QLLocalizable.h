@@ -50,6 +50,14 @@ inline std::string localized(std::string_view key)
     return QLLocalizable::localizedString(key);
 }
 
+// A text the service or the code names something by ("余额", a notice's name), in the member's language
+// where the tables hold it, else as it stands (also before a language is chosen).
+inline std::string inMembersLanguage(const std::string& text)
+{
+    std::string shown = QLLocalizable::localizedString(text);
+    return shown.empty() ? text : shown;
+}
+
 // Marks a text that is looked up later, not where it stands (a table's entry, a variable's choices): it
 // is the key itself. scripts/check-texts reads these marks.
 constexpr const char* textKey(const char* key)

@@ -26,6 +26,7 @@ HNPFindTableViewCell::HNPFindTableViewCell(std::string reuseIdentifier)
     titleLabel_ = std::make_shared<ui::Label>();
     titleLabel_->setFont(gfx::Font::systemFont(15));
     titleLabel_->setTextColor(gfx::Color::rgb(50, 50, 50));
+    titleLabel_->accessibilityIdentifier = "discover-entry-name";
     content->addSubview(titleLabel_);
     moreContentLabel_ = std::make_shared<ui::Label>();
     moreContentLabel_->setFont(gfx::Font::systemFont(13));

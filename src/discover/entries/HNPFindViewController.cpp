@@ -212,7 +212,9 @@ void HNPFindViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
         switch (entry.findCellID) {
         case 1: {
             auto list = std::make_shared<HotActivityPindaoTableVC2>();
-            list->navigationItem().setTitleView(QuilTools::getNavTitleView(entry.name, 0, 80));
+            // Titled as its entry's row names it.
+            list->navigationItem().setTitleView(
+                QuilTools::getNavTitleView(QLLocalizable::localizedString(entry.name), 0, 80));
             if (auto navigation = navigationController())
                 navigation->pushViewController(list, true);
             const size_t index = static_cast<size_t>(2 * indexPath.section + (indexPath.row > 0 ? 1 : 0));

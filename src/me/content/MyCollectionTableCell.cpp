@@ -29,6 +29,7 @@ MyCollectionTableCell::MyCollectionTableCell(std::string reuseIdentifier)
     name_->setTextColor(ui::Color::black());
     msgLabel_->setFont(gfx::Font::systemFont(13));
     msgLabel_->accessibilityIdentifier = "collection-row-title";
+    name_->accessibilityIdentifier = "member-name";
     msgLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     timeLabel_->setFont(gfx::Font::systemFont(11));
     timeLabel_->setTextAlignment(gfx::TextAlignment::Right);

@@ -206,6 +206,7 @@ void MyTableViewController::setUpNav()
     opproveButton_ = std::make_shared<ui::Button>();
     opproveButton_->setTitleColor(ui::Color::black(), ui::StateNormal);
     opproveButton_->titleLabel()->setFont(gfx::Font::systemFont(15));
+    opproveButton_->accessibilityIdentifier = "certification-caption";
     opproveButton_->addTarget(ui::TouchUpInside, [this](ui::Control&) { opproveBtnClick(); });
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(opproveButton_));
     navigationItem().setBackBarButtonItem(

@@ -50,6 +50,7 @@ KRVSysMsgCell::KRVSysMsgCell()
     timeLabel_->setTextAlignment(gfx::TextAlignment::Center);
     contentView()->addSubview(timeLabel_);
     contentLabel_ = std::make_shared<HFLabel>();
+    contentLabel_->accessibilityIdentifier = "notice-text";
     contentLabel_->setNumberOfLines(0);
     contentLabel_->extendsLinkTouchArea = true;
     contentLabel_->setCornerRadius(5);

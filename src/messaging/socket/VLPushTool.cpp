@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Dates.h"
 #include "base/Singleton.h"
+#include "core/util/QLLocalizable.h"
 #include "kits/LocalNotifications.h"
 
 namespace {
@@ -22,7 +23,8 @@ void VLPushTool::registerLocalNotification(const std::string& text)
     notification.fireDate = base::clock().wallTime();
     notification.timeZone = base::defaultTimeZone();
     notification.repeatInterval = 0;
-    notification.alertBody = text;
+    // The member reads the notice in their language; its key stays the name it was given.
+    notification.alertBody = inMembersLanguage(text);
     notification.applicationIconBadgeNumber = 0;
     notification.soundName = kDefaultSound;
     notification.userInfo = base::Json{{"key", text}};

@@ -7,7 +7,8 @@ class VLPushTool {
 public:
     static VLPushTool& sharedPush();
 
-    // A notice of `text` now, in the device's time zone, with badge 0, the default sound and
+    // A notice of `text` (shown looked up in the member's language) now, in the device's time zone, with
+    // badge 0, the default sound and
     // {"key": text}. It fires once: a notice that repeated every second would never stop, as
     // nothing cancels it.
     static void registerLocalNotification(const std::string& text);

@@ -182,6 +182,7 @@ void Alipay::showPage(const std::string& orderString, CompletionBlock completion
     bar->addSubview(title);
     auto subject = std::make_shared<ui::Label>(ui::Rect{20, 100, screen.width() - 40, 24});
     subject->setText(orderValue(orderString, "subject"));
+    subject->accessibilityIdentifier = "alipay-order-subject";
     subject->setTextAlignment(gfx::TextAlignment::Center);
     subject->setTextColor(ui::Color::rgb(80, 80, 80));
     page_->addSubview(subject);

@@ -6,6 +6,8 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBar.h"
@@ -616,6 +618,18 @@ bool matches(const LayoutException& exception, const View& view)
         if (auto screen = up->viewController();
             screen && isNamed(UIDriver::className(*screen), exception.owner))
             return true;
+        // A bar's title and buttons are the screen's it shows.
+        if (dynamic_cast<const NavigationBar*>(up)) {
+            for (const View* holder = up->superviewPointer(); holder; holder = holder->superviewPointer()) {
+                if (auto navigation
+                    = std::dynamic_pointer_cast<NavigationController>(holder->viewController())) {
+                    auto top = navigation->topViewController();
+                    if (top && isNamed(UIDriver::className(*top), exception.owner))
+                        return true;
+                    break;
+                }
+            }
+        }
     }
     return false;
 }

@@ -40,6 +40,8 @@ public:
     bool hidesBackButton() const { return hidesBack_; }
     void setHidesBackButton(bool hides);
     bool leftItemsSupplementBackButton = false;
+    // The role (accessibility identifier) of the title label the bar shows for this item.
+    std::string titleIdentifier;
 
     // The bar showing the item redraws when it changes.
     std::function<void()> onChange;

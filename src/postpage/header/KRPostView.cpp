@@ -116,6 +116,7 @@ void KRPostView::initUI()
     headBg_->addSubview(txView_);
 
     nameLabel_ = std::make_shared<ui::Label>();
+    nameLabel_->accessibilityIdentifier = "member-name";
     nameLabel_->setFont(gfx::Font::systemFont(16));
     nameLabel_->setTextColor(ui::Color::rgb(54, 104, 178));
     nameLabel_->setNumberOfLines(1);
@@ -139,6 +140,7 @@ void KRPostView::initUI()
     addSubview(timeLabel_);
 
     fromPindaoName_ = ui::Button::make();
+    fromPindaoName_->accessibilityIdentifier = "channel-name";
     fromPindaoName_->titleLabel()->setFont(gfx::Font::systemFont(14));
     fromPindaoName_->setTitleColor(ui::Color::rgb(166, 169, 175));
     fromPindaoName_->setTitleColor(ui::Color::white(1), ui::StateHighlighted);

@@ -184,6 +184,7 @@ void KRPostView::addUserIconBtn()
                 ui::StateNormal, bundleImage("nm.png"));
         }
     }
+    prizeUserLabel_->accessibilityIdentifier.clear();
     prizeUserLabel_->setText(
         std::to_string(rewarders_.list.size()) + QLLocalizable::localizedString("人打赏"));
     setNeedsLayout();

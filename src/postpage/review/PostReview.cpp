@@ -86,6 +86,8 @@ void PostReview::setupReviewBtnForApplication()
     if (!button || !label || !opproveModel)
         return;
     button->titleLabel()->setFont(gfx::Font::systemFont(14));
+    // Under review the line holds the reviewer's reason, as the reviewer wrote it.
+    label->accessibilityIdentifier = "review-reason";
     label->setText("");
     const int status = base::intValue(opproveModel->auth_status);
     if (dressWaitingOrPassed(status) || status != 2)
@@ -114,6 +116,7 @@ void PostReview::setupReviewBtnForStatus()
         return;
     dressReviewBtn(true, false, localized("不通过"));
     const std::string reason = opproveModel ? textOf(opproveModel->reason) : std::string();
+    label->accessibilityIdentifier = "review-reason";
     if (KRVStaticUtil::storedUserPm() < 0) {
         label->setText(reason);
         return;

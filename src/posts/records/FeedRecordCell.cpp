@@ -17,6 +17,7 @@ FeedRecordCell::FeedRecordCell(std::string reuseIdentifier)
     content->addSubview(headIconImageView_);
 
     nameLabel_ = std::make_shared<ui::Label>();
+    nameLabel_->accessibilityIdentifier = "member-name";
     nameLabel_->setFont(gfx::Font::systemFont(14));
     nameLabel_->setTextColor(gfx::Color::rgb(114, 113, 113));
     content->addSubview(nameLabel_);
@@ -28,6 +29,7 @@ FeedRecordCell::FeedRecordCell(std::string reuseIdentifier)
     content->addSubview(timeLabel_);
 
     contentLabel_ = std::make_shared<ui::Label>();
+    contentLabel_->accessibilityIdentifier = "record-text";
     contentLabel_->setFont(gfx::Font::systemFont(13.3));
     contentLabel_->setTextColor(gfx::Color::rgb(50, 50, 50));
     contentLabel_->setNumberOfLines(0);

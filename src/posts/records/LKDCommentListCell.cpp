@@ -24,6 +24,7 @@ LKDCommentListCell::LKDCommentListCell(std::string reuseIdentifier)
     moreContentLabel_->setTextColor(gfx::Color::rgb(80, 80, 80));
     moreContentLabel_->setNumberOfLines(0);
     moreContentLabel_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    moreContentLabel_->accessibilityIdentifier = "comment-text";
     bgView_->addSubview(moreContentLabel_);
 }
 

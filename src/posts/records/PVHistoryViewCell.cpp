@@ -7,6 +7,7 @@ PVHistoryViewCell::PVHistoryViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier)
 {
     tipsLabel_ = std::make_shared<ui::Label>();
+    tipsLabel_->accessibilityIdentifier = "history-row-title";
     tipsLabel_->setFont(gfx::Font::systemFont(15));
     tipsLabel_->setTextColor(gfx::Color::rgb(50, 50, 50));
     contentView()->addSubview(tipsLabel_);

@@ -93,6 +93,7 @@ void HNPCircleContentCell::initSubviews()
     content->addSubview(authorLabel_);
 
     postTitleLab_ = std::make_shared<ui::Label>();
+    postTitleLab_->accessibilityIdentifier = "circle-row-title";
     postTitleLab_->setTextColor(gfx::Color::rgb(50, 50, 50));
     postTitleLab_->setFont(circleFont(16));
     postTitleLab_->setNumberOfLines(0);

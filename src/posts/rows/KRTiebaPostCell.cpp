@@ -49,6 +49,7 @@ void KRTiebaPostCell::initSubviews()
     headBtn_->setBorderWidth(0.5);
     addSubview(headBtn_);
     nameLab_ = std::make_shared<ui::Label>();
+    nameLab_->accessibilityIdentifier = "member-name";
     nameLab_->setTextColor(ui::Color::rgb(42, 42, 45));
     nameLab_->setFont(gfx::Font::systemFont(14));
     addSubview(nameLab_);
@@ -57,6 +58,7 @@ void KRTiebaPostCell::initSubviews()
     authorLabel_ = std::make_shared<TRMAuthorityLabel>();
     contentView()->addSubview(authorLabel_);
     timeLab_ = std::make_shared<ui::Label>();
+    timeLab_->accessibilityIdentifier = "post-row-time-and-channel";
     timeLab_->setTextColor(ui::Color::rgb(170, 170, 170));
     timeLab_->setFont(gfx::Font::systemFont(10));
     addSubview(timeLab_);

@@ -34,6 +34,7 @@ void OpproveTagButtons::setOpproveArray(const std::vector<KRVMineOpproveTagModel
     tagBtnArrM_.clear();
     for (const auto& record : records) {
         auto button = std::make_shared<KRVOpproveButton>();
+        button->accessibilityIdentifier = "certification-tag";
         tagBtnArrM_.push_back(button);
         host.addSubview(button);
         button->titleLabel()->setFont(gfx::Font::systemFont(10));

@@ -92,6 +92,7 @@ void PindaoHomeNewsCell::initSubviews()
 
     const gfx::Color lightGray = gfx::Color::white(2.0 / 3.0);
     userNameLabel = std::make_shared<ui::Label>();
+    userNameLabel->accessibilityIdentifier = "member-name";
     userNameLabel->setFont(gfx::Font::systemFont(kInfoFontSize));
     userNameLabel->setTextColor(lightGray);
     userNameLabel->setNumberOfLines(1);

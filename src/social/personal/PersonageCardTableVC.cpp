@@ -27,6 +27,7 @@ void PersonageCardTableCell::configure(const CardRow& row)
 {
     textLabel()->setText(row.title);
     auto detail = detailTextLabel();
+    detail->accessibilityIdentifier = "card-detail";
     detail->setText(row.detail);
     detail->setNumberOfLines(row.introduction ? 3 : 1);
     setNeedsLayout();

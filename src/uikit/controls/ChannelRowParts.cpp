@@ -20,6 +20,7 @@ ChannelRowParts ChannelRowParts::addTo(const std::shared_ptr<ui::View>& into)
     parts.titleLabel = std::make_shared<ui::Label>();
     parts.titleLabel->setFont(gfx::Font::systemFont(16));
     parts.titleLabel->setTextColor(ui::Color::rgb(50, 55, 62));
+    parts.titleLabel->accessibilityIdentifier = "channel-name";
     into->addSubview(parts.titleLabel);
 
     auto countLabel = [&] {
@@ -39,6 +40,7 @@ ChannelRowParts ChannelRowParts::addTo(const std::shared_ptr<ui::View>& into)
     parts.topicIco = icon(wire("帖数_社区"));
     parts.topicNum = countLabel();
     parts.content = countLabel();
+    parts.content->accessibilityIdentifier = "channel-description";
     return parts;
 }
 

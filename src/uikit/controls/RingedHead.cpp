@@ -29,11 +29,13 @@ MemberRow MemberRow::addTo(ui::View& parent, ui::Color ringBorder, double nameWi
     MemberRow made{ringed.ring, ringed.head, nullptr, nullptr};
 
     made.name = std::make_shared<ui::Label>(ui::Rect{75, 15, nameWidth, 16});
+    made.name->accessibilityIdentifier = "member-name";
     made.name->setFont(gfx::Font::systemFont(15));
     made.name->setTextColor(ui::Color::rgb(0, 0, 0));
     parent.addSubview(made.name);
 
     made.message = std::make_shared<ui::Label>(ui::Rect{75, 42, messageWidth, 14});
+    made.message->accessibilityIdentifier = "member-row-message";
     made.message->setFont(gfx::Font::systemFont(13));
     made.message->setTextColor(ui::Color::rgb(152, 153, 154));
     parent.addSubview(made.message);

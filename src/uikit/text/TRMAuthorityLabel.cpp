@@ -7,6 +7,7 @@ TRMAuthorityLabel::TRMAuthorityLabel(ui::Rect frame)
     : ui::Label({frame.origin.x, frame.origin.y, 62, 14})
 {
     uikit::styleBadge(*this);
+    accessibilityIdentifier = "authority-badge";
 }
 
 void TRMAuthorityLabel::setAuthority(int32_t authority)

@@ -7,11 +7,14 @@
 
 namespace accounttexts {
 
+std::string currencyShown(const std::string& serviceName)
+{
+    return inMembersLanguage(serviceName);
+}
+
 Card cardOf(const QMAccount& account)
 {
-    // The service's name of the currency, in the member's language where the tables hold it.
-    const std::string localized = QLLocalizable::localizedString(account.currency_name);
-    const std::string& name = localized.empty() ? account.currency_name : localized;
+    const std::string name = currencyShown(account.currency_name);
     switch (account.currency_type) {
     case 1:
         return {kPointsCard, kPointsIcon, name, account.points.text()};

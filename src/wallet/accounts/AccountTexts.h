@@ -26,6 +26,9 @@ inline constexpr const char* kMoneyIcon = wire("账户余额@2x.png");
 
 // Points whole (half up), money "¥ 5.00", another kind of account no balance.
 Card cardOf(const QMAccount& account);
+
+// The service's name of a currency ("余额", "积分"), in the member's language where the tables hold it.
+std::string currencyShown(const std::string& serviceName);
 // The blank card of the one row the post-trading switch keeps when no account stands behind it.
 Card blankCard();
 // The balance as the account page is handed it: six places, "150.000000".

@@ -98,7 +98,8 @@ void MyCardPkgTableViewController::didSelectRowAtIndexPath(ui::TableView&, const
     auto page = std::make_shared<MyIntegralViewController>(account->currency_id, account->account_id,
         std::to_string(account->currency_type), account->currency_name,
         accounttexts::sixPlaces(account->sum));
-    page->navigationItem().setTitleView(QuilTools::getNavTitleView(account->currency_name, 0, 100));
+    page->navigationItem().setTitleView(
+        QuilTools::getNavTitleView(accounttexts::currencyShown(account->currency_name), 0, 100));
     page->hidesBottomBarWhenPushed = false;
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);

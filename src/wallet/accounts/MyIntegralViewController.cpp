@@ -118,7 +118,7 @@ void MyIntegralViewController::viewDidLoad()
 void MyIntegralViewController::setUpRightBarItem()
 {
     rightButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    rightButton_->setTitle(currencyName_ + accountText("明细"));
+    rightButton_->setTitle(accounttexts::currencyShown(currencyName_) + accountText("明细"));
     rightButton_->setTitleColor(kAccountText);
     rightButton_->titleLabel()->setFont(gfx::Font::systemFont(14));
     rightButton_->sizeToFit();
@@ -137,8 +137,8 @@ void MyIntegralViewController::initSubview()
     integralLabel_->setTextColor(kAccountText);
     integralLabel_->setTextAlignment(gfx::TextAlignment::Center);
     view()->addSubview(integralLabel_);
-    giftButton_ = accountEntry(
-        currencyName_ + accountText("换礼"), ui::Color::rgb(255, 192, 81), {15, 0, W - 30, kEntryHeight});
+    giftButton_ = accountEntry(accounttexts::currencyShown(currencyName_) + accountText("换礼"),
+        ui::Color::rgb(255, 192, 81), {15, 0, W - 30, kEntryHeight});
     giftButton_->addTarget(ui::TouchUpInside,
         onAccountPage(*this, [](MyIntegralViewController& page) { page.clickExchangeGift(); }));
     view()->addSubview(giftButton_);
@@ -161,7 +161,8 @@ void MyIntegralViewController::initPointsPage(double W)
     integralLabel_->setFrame({0, 200 - kAccountTop, W, 80});
     double below = integralLabel_->frame().maxY();
     if (appsetting::sd_isOpenPay()) {
-        chargeButton_ = accountEntry(base::replaceAll(accountText("%@充值"), "%@", currencyName_),
+        chargeButton_ = accountEntry(
+            base::replaceAll(accountText("%@充值"), "%@", accounttexts::currencyShown(currencyName_)),
             kAccountGreen, {15, below + 48, W - 30, kEntryHeight});
         chargeButton_->addTarget(ui::TouchUpInside,
             onAccountPage(*this, [](MyIntegralViewController& page) { page.clickCharge(); }));
@@ -379,7 +380,7 @@ void MyIntegralViewController::commonQues()
 void MyIntegralViewController::integralDetail()
 {
     auto detail = std::make_shared<MyIntegralDetailTableViewController>(currencyType_, currencyId_);
-    detail->setTitle(currencyName_ + accountText("明细"));
+    detail->setTitle(accounttexts::currencyShown(currencyName_) + accountText("明细"));
     detail->hidesBottomBarWhenPushed = false;
     if (auto navigation = navigationController())
         navigation->pushViewController(detail, true);

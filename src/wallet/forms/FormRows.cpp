@@ -33,6 +33,7 @@ MyChargeTableViewCell::MyChargeTableViewCell(ui::TableViewCellStyle style, const
     contentView()->addSubview(firstLabel);
     valueLabel = formRowLabel({144, 0, walletforms::screenWidth() - 120, 48});
     valueLabel->setTag(walletforms::kValueTag);
+    valueLabel->accessibilityIdentifier = "form-value";
     valueLabel->setTextAlignment(gfx::TextAlignment::Left);
     contentView()->addSubview(valueLabel);
 }

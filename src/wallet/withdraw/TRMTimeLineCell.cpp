@@ -21,9 +21,11 @@ TRMTimeLineCell::TRMTimeLineCell()
     spotView_ = std::make_shared<ui::View>();
     spotView_->setBackgroundColor(kTimelineGreen);
     processLabel_ = std::make_shared<ui::Label>();
+    processLabel_->accessibilityIdentifier = "withdrawal-step";
     processLabel_->setNumberOfLines(0);
     processLabel_->setFont(gfx::Font::systemFont(14));
     desLabel_ = std::make_shared<ui::Label>();
+    desLabel_->accessibilityIdentifier = "withdrawal-step-detail";
     desLabel_->setNumberOfLines(1);
     desLabel_->setTextColor(kTimelineRed);
     desLabel_->setFont(gfx::Font::systemFont(12));

@@ -136,6 +136,7 @@ void KRVUIWebViewController::initSubView()
     titleBtn_->setCenter({w / 2, kBarHeight / 2});
     titleBtn_->titleLabel()->setFont(gfx::Font::systemFont(16));
     titleBtn_->setTitleColor(ui::Color::white(1));
+    titleBtn_->accessibilityIdentifier = "page-title";
     refreshBtn_ = barButton("hyper_link_title_refresh_ico", call(&KRVUIWebViewController::reloadButtonPush));
     refreshBtn_->setFrame({w - 2 * kBarHeight, 0, kBarHeight, kBarHeight});
     moreBtn_ = barButton("hyper_link_title_more_ico", call(&KRVUIWebViewController::clickMore));
