@@ -33,6 +33,7 @@ NaviPindaoView::NaviPindaoView(const ui::Rect& frame)
 void NaviPindaoView::initSubviews()
 {
     titleLab = std::make_shared<ui::Label>(faceFrame(frame()));
+    titleLab->accessibilityIdentifier = "navigation-channel-name";
     styleFace(*titleLab);
     titleLab->setTextAlignment(gfx::TextAlignment::Center);
     titleLab->setTextColor(ui::Color::black());

@@ -25,6 +25,7 @@ std::shared_ptr<SelectedPindaoTVCell> SelectedPindaoTVCell::make(const std::stri
     cell->headImage_->setBorderColor(ui::Color::rgb(211, 211, 211));
     cell->contentView()->addSubview(cell->headImage_);
     cell->name_ = std::make_shared<ui::Label>();
+    cell->name_->accessibilityIdentifier = "channel-name";
     cell->name_->setFont(gfx::Font::systemFont(15));
     cell->name_->setTextColor(ui::Color::rgb(50, 50, 50));
     cell->contentView()->addSubview(cell->name_);

@@ -191,6 +191,7 @@ void KRVSlideSegmentController::setSegmentBarTitle()
         const std::string title = viewControllers_[i]->title();
         const double width = gfx::measureText(title, font, {limit, 0}).width + 20;
         auto button = std::make_shared<NaviButton>(ui::Rect{x, 0, width, kBarHeight});
+        button->accessibilityIdentifier = "navigation-channel-name";
         button->setGapEdgeInsets({6, 4, 6, 4});
         button->setTitle(title);
         button->setTag(static_cast<int>(i));

@@ -27,6 +27,7 @@ void TRMSearchChannelCell::initSubviews()
     contentView()->addSubview(pindaoImageView_);
 
     pindaoNameLabel_ = std::make_shared<TRMKeywordLabel>();
+    pindaoNameLabel_->accessibilityIdentifier = "channel-name";
     pindaoNameLabel_->setTextAlignment(gfx::TextAlignment::Left);
     pindaoNameLabel_->setFont(gfx::Font::systemFont(16));
     pindaoNameLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
@@ -35,6 +36,7 @@ void TRMSearchChannelCell::initSubviews()
     contentView()->addSubview(pindaoNameLabel_);
 
     descLabel_ = std::make_shared<ui::Label>();
+    descLabel_->accessibilityIdentifier = "channel-description";
     descLabel_->setTextAlignment(gfx::TextAlignment::Left);
     descLabel_->setFont(gfx::Font::systemFont(12));
     descLabel_->setTextColor(ui::Color::rgb(153, 153, 153));

@@ -57,6 +57,7 @@ void TRMSearchTopicCell::initSubviews()
     headBtn_->setFrame({kMargin, 10, 22, 22});
 
     channelTitleLabel_ = std::make_shared<ui::Label>();
+    channelTitleLabel_->accessibilityIdentifier = "channel-name";
     channelTitleLabel_->setFont(gfx::Font::systemFont(12));
     channelTitleLabel_->setTextColor(ui::Color::rgb(114, 113, 113));
 

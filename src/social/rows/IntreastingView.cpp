@@ -33,6 +33,7 @@ IntreastingView::IntreastingView(ui::Rect frame)
     addSubview(imageView_);
 
     titleLabel_ = std::make_shared<ui::Label>();
+    titleLabel_->accessibilityIdentifier = "channel-name";
     titleLabel_->setFont(gfx::Font::systemFont(15));
     titleLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
     addSubview(titleLabel_);

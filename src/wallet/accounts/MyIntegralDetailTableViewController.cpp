@@ -27,6 +27,7 @@ MyIntegralDetailTableViewCell::MyIntegralDetailTableViewCell()
 {
     selectionStyle = ui::TableViewCellSelectionStyle::None;
     sourceLabel_ = detailRowLabel(14, ui::Color::rgb(50, 50, 50));
+    sourceLabel_->accessibilityIdentifier = "order-name";
     timeLabel_ = detailRowLabel(12, ui::Color::rgb(120, 120, 120));
     priceLabel_ = detailRowLabel(18, ui::Color::rgb(30, 30, 30));
     priceLabel_->setTextAlignment(gfx::TextAlignment::Right);
