@@ -1,6 +1,7 @@
 #include "channels/home/PindaoHomeFansCell.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/util/JoinWords.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"
 #include "uikit/text/LabelSize.h"
@@ -47,7 +48,7 @@ void PindaoHomeFansCell::initSubviews()
     lab_ = std::make_shared<ui::Label>(ui::Rect{46, 15, 63, 16});
     lab_->setFont(gfx::Font::systemFont(15));
     lab_->setTextColor(Tint::themeColorOrDefault());
-    lab_->setText(localized(KRAppSetting::standardSetting()->pindaoName) + localized("粉丝"));
+    lab_->setText(joinWords({localized(KRAppSetting::standardSetting()->pindaoName), localized("粉丝")}));
     // Wider for a language's longer words, the count after them; past the room left, they shrink.
     lab_->adjustsFontSizeToFitWidth = true;
     lab_->minimumScaleFactor = 0.7;

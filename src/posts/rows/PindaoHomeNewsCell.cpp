@@ -3,6 +3,7 @@
 #include "posts/public/PostCellMetrics.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/util/JoinWords.h"
 #include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
 
@@ -74,9 +75,9 @@ float PindaoHomeNewsCell::getCellHeightByPost(const Post& post)
 
 std::string PindaoHomeNewsCell::postInfoText(const Post& post)
 {
-    return QLLocalizable::localizedString("粉丝") + KRNumberUtil::shortStringByInteger(post.zan) + "  "
-        + QLLocalizable::localizedString("评论") + KRNumberUtil::shortStringByInteger(post.replyNum) + "  "
-        + post.createTime;
+    return joinWords({QLLocalizable::localizedString("粉丝"), KRNumberUtil::shortStringByInteger(post.zan)})
+        + "  " + QLLocalizable::localizedString("评论") + KRNumberUtil::shortStringByInteger(post.replyNum)
+        + "  " + post.createTime;
 }
 
 void PindaoHomeNewsCell::initSubviews()
