@@ -4,6 +4,8 @@
 #include "account/password/FindPwdViewController.h"
 #include "account/public/AccountScreens.h"
 #include "core/app/KRAppSetting.h"
+#include "core/util/QLLocalizable.h"
+#include "support/LongWordsLanguage.h"
 #include "support/SettingsDocument.h"
 #include "ui/NavigationController.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -77,6 +79,27 @@ TEST_F(OlderPagesTest, AnyNonZeroRetLogsInAndReplacesTheStore)
     EXPECT_EQ(storedSession().value("phone_uid", ""), "20001");
     EXPECT_FALSE(storedSession().contains("stale"));
     ASSERT_EQ(loginNotices.size(), 1u);
+}
+
+// "Forgot password" was cut in the link's 100 points: it takes the width its words need, under the
+// login button's right edge.
+TEST_F(OlderPagesTest, TheLoginPageShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"忘记密码", "Forgot your password or account"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        showLogin();
+        std::vector<std::string> findings;
+        for (const auto& finding : ui.checkLayout())
+            findings.push_back(finding.describe());
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GE(login->findPwdBtn()->frame().width(), 100);
+        EXPECT_DOUBLE_EQ(login->findPwdBtn()->frame().maxX(), login->loginBtn()->frame().maxX());
+        root->dismissViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(OlderPagesTest, RegisterOpensTheSceneOfTheCodeSwitch)

@@ -1,4 +1,5 @@
 #include "channeladmin/public/PindaoFansCell.h"
+#include "channeladmin/public/PindaoFansSectionCell.h"
 #include "channels/home/HNPPindaoFansCell.h"
 #include "channels/home/PindaoHomeFansCell.h"
 
@@ -239,6 +240,43 @@ TEST_F(FansRowsTest, TheGradeBadgeFollowsTheNameAndTheAuthorityKeepsRight)
         gradeLefts.push_back(grade.x());
     }
     EXPECT_GT(gradeLefts[1], gradeLefts[0]);
+}
+
+// A staff or fan row's text lines and the sections' titles show whole in every language: Tibetan's
+// taller letters take their height, below the name and within the row.
+TEST_F(FansRowsTest, TheStaffAndFansRowsShowWholeInEveryLanguage)
+{
+    const PindaoFanRecord record = PindaoFanRecord::modelWithDict({{"uid", "7"}, {"name", "阿青"}, {"pm", 1},
+        {"jia_time", 1700000000}, {"save_time", 1700000000}, {"distance", 1200}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (bool manager : {true, false}) {
+            SCOPED_TRACE(std::string(language) + (manager ? " manager" : " fan"));
+            auto cell = PindaoFansCell::make();
+            cell->configure({record, manager});
+            cell->layoutIfNeeded();
+            for (const auto& line : {cell->infoLabel(), cell->tipsLabel()}) {
+                if (line->isHidden())
+                    continue;
+                const auto drawn = line->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+                EXPECT_GE(line->frame().minY(), cell->nameLabel()->frame().maxY());
+                EXPECT_LE(line->frame().maxY(), PindaoFansCell::kHeight);
+            }
+        }
+        for (const char* title : {"管理员", "粉丝"}) {
+            SCOPED_TRACE(std::string(language) + " " + title);
+            auto header = PindaoFansSectionCell::make();
+            header->titleLabel()->setText(localized(title));
+            header->layoutIfNeeded();
+            const auto drawn = header->titleLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_LE(header->titleLabel()->frame().maxX(), header->moreBtn()->frame().minX());
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "posts/public/HNPCircleContentCell.h"
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
 
@@ -8,6 +9,7 @@
 
 #include "base/Json.h"
 #include "gfx/TextMeasure.h"
+#include "ui/LayoutCheck.h"
 #include "ui/Screen.h"
 #include "ui/UIDriver.h"
 #include "ui/ViewController.h"
@@ -179,14 +181,15 @@ TEST_F(CircleContentCellTest, ALongTitleShowsWholeClearOfTheTime)
     QLLocalizable::setUserlanguage("zh-Hans");
 }
 
-// The flag decides the badges in every language; the badges read the language's words.
+// The flag decides the badges in every language; the badges read the language's words, as wide as
+// them (the design's 22 points in Chinese), the counts after them.
 TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirstInEveryLanguage)
 {
     struct Case {
         int flag;
         bool top;
         bool elite;
-        double countsAt;
+        double chineseCountsAt;
     };
     const Case cases[]
         = {{0, false, false, 10}, {1, true, false, 36}, {2, false, true, 40}, {3, true, false, 36}};
@@ -198,7 +201,13 @@ TEST_F(CircleContentCellTest, BadgesShowOneFlagTopFirstInEveryLanguage)
                 = row(circlePost(R"({"subject": "标题", "post_flag": )" + std::to_string(c.flag) + "}"));
             EXPECT_EQ(!cell->setTopBtn()->isHidden(), c.top);
             EXPECT_EQ(!cell->eliteBtn()->isHidden(), c.elite);
-            EXPECT_EQ(cell->praiseBtn()->frame().minX(), c.countsAt);
+            const double countsAt = c.top ? cell->setTopBtn()->frame().maxX() + 4
+                : c.elite                 ? cell->eliteBtn()->frame().maxX() + 8
+                                          : 10;
+            EXPECT_EQ(cell->praiseBtn()->frame().minX(), countsAt);
+            if (std::string(language) == "zh-Hans") {
+                EXPECT_EQ(countsAt, c.chineseCountsAt);
+            }
             EXPECT_EQ(cell->setTopBtn()->currentTitle(), QLLocalizable::localizedString("置顶"));
             EXPECT_EQ(cell->eliteBtn()->currentTitle(), QLLocalizable::localizedString("精华"));
         }
@@ -360,6 +369,49 @@ TEST_F(CircleContentCellTest, TagsWrappingToASecondRowMoveTheTitle)
     EXPECT_TRUE(cell->tagBtnArrM().empty());
     EXPECT_EQ(cell->nextTagBtnCenterY(), 0);
     EXPECT_EQ(cell->postTitleLab()->frame().minY(), 43);
+}
+
+// The preview's two lines, the badges and the counts show whole and apart in every language, with
+// certification tags on the name's line as well: the tags move the title only when they wrap.
+TEST_F(CircleContentCellTest, ThePreviewBadgesAndCountsShowWholeAndApartInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"置顶", "Pinned to the top"}, {"精华", "Best of all"}, {"赞", " likes"}, {"评论", " comments"}});
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(std::make_shared<ui::ViewController>());
+    window->makeKeyAndVisible();
+    ui::UIDriver ui;
+    // The preview is kept to two lines on purpose.
+    const ui::LayoutRules rules{
+        {}, {{ui::LayoutFinding::Rule::Cut, "HNPCircleContentCell", "circle-row-preview", 2, "two lines"}}};
+    const std::string tibetan = "ཉིན་མོ་གསུམ་ལ་རི་བོ་འདིའི་རྩེ་མོར་འགྲོ་བའི་ལམ་ཁ་ནི་ཧ་ཅང་ཡག་པོ་ཡོད། "
+                                "ཆུ་དང་ཟས་འདང་ངེས་ཁྱེར་དགོས། ཉི་མ་ནུབ་གོང་ལ་རི་ནས་མར་འབབ་དགོས།";
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (int flag : {1, 2}) {
+            for (const std::string& preview : {std::string(kLongPreview), tibetan}) {
+                SCOPED_TRACE(std::string(language) + " flag " + std::to_string(flag) + " " + preview);
+                auto cell = row(circlePost(R"({"subject": "周末去爬山的路线推荐", "user_name": "阿青",
+                    "user_level": 5, "pm": 1, "praise_num": 128, "reply_num": 36, "post_flag": )"
+                                    + std::to_string(flag) + R"(, "content": ")" + preview + R"("})"),
+                    Channel::Plain, circleTags({"认证向导", "摄影达人"}));
+                window->rootViewController()->view()->addSubview(cell);
+                ui.settle();
+                std::vector<std::string> findings;
+                for (const auto& finding : ui.checkLayout(rules))
+                    findings.push_back(finding.describe());
+                EXPECT_EQ(findings, std::vector<std::string>{});
+                EXPECT_EQ(cell->postTitleLab()->frame().minY(), cell->nameLab()->frame().midY() + 16);
+                // Both lines of the preview show.
+                const auto shown = cell->postContentLabel()->drawnText();
+                ASSERT_TRUE(shown);
+                EXPECT_GT(shown->ink.height(),
+                    1.5 * gfx::measureText(preview, cell->postContentLabel()->font(), {0, 0}).height);
+                cell->removeFromSuperview();
+            }
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 class TagListener : public HNPCircleContentCellDelegate {

@@ -6,6 +6,7 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "models/followed/PindaoFocusSQL.h"
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/VelmoraTest.h"
 
@@ -348,11 +349,14 @@ TEST_F(PostBarCellsTest, RecommendBadgesFollowTheFlagsInEveryLanguage)
     struct Case {
         long flag;
         bool top, elite, hot;
-        double praiseX;
+        double chinesePraiseX;
     };
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"置顶", "Pinned to the top"}, {"精华", "Best of all"}, {"热门", "Much read"}});
     // Bits 1, 2 and 4: top, elite, hot; the others show nothing here. The flags' names are the same
-    // in every language; the badges read the language's words.
-    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+    // in every language; the badges read the language's words, whole: as wide as them (the design's
+    // 22 points in Chinese) and as tall as their letters, one after another before the counts.
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
         SCOPED_TRACE(language);
         QLLocalizable::setUserlanguage(language);
         for (const Case& c : {Case{0, false, false, false, 10}, Case{1, true, false, false, 36},
@@ -366,15 +370,32 @@ TEST_F(PostBarCellsTest, RecommendBadgesFollowTheFlagsInEveryLanguage)
             EXPECT_EQ(!cell.setTopBtn()->isHidden(), c.top);
             EXPECT_EQ(!cell.eliteBtn()->isHidden(), c.elite);
             EXPECT_EQ(!cell.hotBtn()->isHidden(), c.hot);
-            EXPECT_DOUBLE_EQ(cell.praiseBtn()->frame().x(), c.praiseX);
+            if (std::string(language) == "zh-Hans") {
+                EXPECT_DOUBLE_EQ(cell.praiseBtn()->frame().x(), c.chinesePraiseX);
+            }
             EXPECT_EQ(cell.setTopBtn()->currentTitle(), localized("置顶"));
             EXPECT_EQ(cell.eliteBtn()->currentTitle(), localized("精华"));
             EXPECT_EQ(cell.hotBtn()->currentTitle(), localized("热门"));
+            double right = 0;
+            for (const auto& badge : {cell.setTopBtn(), cell.eliteBtn(), cell.hotBtn()}) {
+                if (badge->isHidden())
+                    continue;
+                const auto drawn = badge->titleLabel()->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+                const ui::Rect ink = badge->titleLabel()->convertRectTo(drawn->ink, badge.get());
+                EXPECT_TRUE(badge->bounds().contains(ink)) << drawn->text;
+                EXPECT_GE(badge->frame().height(), 12);
+                EXPECT_GT(badge->frame().minX(), right);
+                right = badge->frame().maxX();
+            }
+            EXPECT_GT(cell.praiseBtn()->frame().minX(), right);
         }
         if (std::string(language) != "zh-Hans") {
             EXPECT_NE(localized("热门"), "热门");
         }
     }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 class Follows : public HNPTiebaPostCellDelegate {

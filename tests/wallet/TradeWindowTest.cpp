@@ -4,6 +4,7 @@
 #include "wallet/payment/HNPTradeViewController.h"
 #include "wallet/public/HNPTradeWindow.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 
 #include "core/app/CommunityCurrency.h"
@@ -198,6 +199,33 @@ TEST_F(TradeWindowTest, ThePayButtonShowsItsTwoLines)
     button->layoutSubviews();
     EXPECT_TRUE(button->giftLabel()->isHidden());
     EXPECT_DOUBLE_EQ(button->moneyLabel()->center().y, 25);
+}
+
+// The sheet's captions show whole beside their values in every language: the captions' column is as
+// wide as its longest word, a word longer than half the sheet shrinking.
+TEST_F(TradeWindowTest, TheSheetsCaptionsAndValuesShowWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"订单号", "Number of the order you placed"}});
+    openApp();
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto sheet = std::make_shared<HNPTradeAnimaView>();
+        sheet->tradeWaterNum = "SW20261217001";
+        sheet->tradeTitle = "夜景拍摄参数速查表";
+        sheet->tradePrice = Money::fromUnits(990);
+        sheet->setup();
+        sheet->setFrame({0, 200, 375, 440});
+        root->view()->addSubview(sheet);
+        ui.settle();
+        std::vector<std::string> findings;
+        for (const auto& finding : ui.checkLayout())
+            findings.push_back(finding.describe());
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_LE(ui.findText(localized("订单号"))->frame().maxX(), sheet->tradeNumberLabel->frame().minX());
+        sheet->removeFromSuperview();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 class PaySuccessTest : public TradeWindowTest {

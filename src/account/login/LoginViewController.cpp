@@ -9,6 +9,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 namespace {
 
@@ -85,10 +86,13 @@ void LoginViewController::initSubviews()
     });
     page->addSubview(loginBtn_);
 
-    findPwdBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 20 - 100, 276, 100, 30});
+    findPwdBtn_ = ui::Button::make(ui::ButtonType::Custom);
     findPwdBtn_->setTitle(localized("忘记密码"));
     findPwdBtn_->setTitleColor(ui::Color::rgb(128, 128, 128));
     findPwdBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
+    // Wider than its design's 100 points for a longer word, keeping to the right margin.
+    const double findWidth = LabelSize::buttonWidth(*findPwdBtn_, 100, 8);
+    findPwdBtn_->setFrame({W - 20 - findWidth, 276, findWidth, 30});
     findPwdBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto page = weak.lock())
             page->forgetAction();

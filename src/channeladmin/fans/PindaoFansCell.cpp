@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 #include "ui/Screen.h"
+#include "uikit/text/LabelSize.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ constexpr double kFanGradeGap = 5;
 constexpr double kFanGradeWidth = 28;
 constexpr double kFanGradeHeight = 14;
 constexpr double kFanAuthorRightInset = 10;
+constexpr double kFanLineTop = 34;
+constexpr double kFanLineHeight = 14;
+constexpr double kFanTipsWidth = 78;
 
 } // namespace
 
@@ -75,12 +79,12 @@ void PindaoFansCell::initSubviews()
     nameLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
     contentView()->addSubview(nameLabel_);
 
-    infoLabel_ = std::make_shared<ui::Label>(ui::Rect{66, 34, width - 66 - 90, 14});
+    infoLabel_ = std::make_shared<ui::Label>();
     infoLabel_->setFont(gfx::Font::systemFont(12));
     infoLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     contentView()->addSubview(infoLabel_);
 
-    tipsLabel_ = std::make_shared<ui::Label>(ui::Rect{width - 90, 34, 78, 14});
+    tipsLabel_ = std::make_shared<ui::Label>();
     tipsLabel_->setFont(gfx::Font::systemFont(12));
     tipsLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     tipsLabel_->setTextAlignment(gfx::TextAlignment::Right);
@@ -104,10 +108,16 @@ void PindaoFansCell::setUpAuthorLabel()
     authorLabel_ = author;
 }
 
-// The grade badge follows the name, however long; the authority badge keeps to the right edge.
+// The grade badge follows the name, however long; the authority badge keeps to the right edge; the
+// two text lines take the height their letters need (Tibetan's are taller).
 void PindaoFansCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();
+    const double width = ui::Screen::main().bounds().width();
+    infoLabel_->setFrame({66, kFanLineTop, width - 66 - 90, kFanLineHeight});
+    tipsLabel_->setFrame({width - 90, kFanLineTop, kFanTipsWidth, kFanLineHeight});
+    for (const auto& line : {infoLabel_, tipsLabel_})
+        LabelSize::growToShowLetters(*line);
     nameLabel_->sizeToFit();
     const ui::Rect name = nameLabel_->frame();
     if (auto grade = gradeLabel())
@@ -115,9 +125,8 @@ void PindaoFansCell::layoutSubviews()
             kFanGradeWidth, kFanGradeHeight});
     if (auto author = authorLabel()) {
         const ui::Rect frame = author->frame();
-        const double screenWidth = ui::Screen::main().bounds().width();
         const double contentHeight = contentView()->bounds().height();
-        author->setFrame({screenWidth - kFanAuthorRightInset - frame.width(),
-            (contentHeight - frame.height()) / 2, frame.width(), frame.height()});
+        author->setFrame({width - kFanAuthorRightInset - frame.width(), (contentHeight - frame.height()) / 2,
+            frame.width(), frame.height()});
     }
 }

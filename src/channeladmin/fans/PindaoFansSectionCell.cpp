@@ -29,7 +29,8 @@ void PindaoFansSectionCell::initSubviews()
     iconView_ = std::make_shared<ui::ImageView>(ui::Rect{12, 10, 20, 20});
     contentView()->addSubview(iconView_);
 
-    titleLabel_ = std::make_shared<ui::Label>(ui::Rect{40, 10, width - 40 - 84, 20});
+    // As high as the row, the title centred on it: room for taller letters (Tibetan's).
+    titleLabel_ = std::make_shared<ui::Label>(ui::Rect{40, 0, width - 40 - 84, kHeight});
     titleLabel_->setFont(gfx::Font::systemFont(15));
     titleLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
     contentView()->addSubview(titleLabel_);

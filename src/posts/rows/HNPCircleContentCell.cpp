@@ -13,7 +13,6 @@
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
-#include "base/Singleton.h"
 #include "base/Text.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
@@ -45,21 +44,6 @@ std::string circlePreview(const std::optional<std::string>& text)
 double circlePictureWidth()
 {
     return (PostCellMetrics::screenWidth() - 24 - 2) * 0.3333;
-}
-
-// The height of one line of the preview font (small, large): a constant of the font, kept once measured.
-struct CirclePreviewLineHeights {
-    double heights[2] = {0, 0};
-};
-
-double circlePreviewLineHeight(const gfx::Font& font)
-{
-    static const std::string kSample = wire("一行的高度"); // measured only, never shown
-    double& kept
-        = base::Singleton<CirclePreviewLineHeights>::instance().heights[font.pointSize() > 14 ? 1 : 0];
-    if (kept == 0)
-        kept = gfx::measureText(kSample, font, {PostCellMetrics::screenWidth() - 20, 0}).height;
-    return kept;
 }
 
 } // namespace
@@ -105,17 +89,12 @@ void HNPCircleContentCell::initSubviews()
     postContentLabel_->accessibilityIdentifier = "circle-row-preview";
     content->addSubview(postContentLabel_);
 
-    auto badge = [&](const char* title, const gfx::Color& colour, const char* background) {
-        auto button = ui::Button::make();
-        button->setTitle(QLLocalizable::localizedString(title));
-        button->titleLabel()->setFont(gfx::Font::systemFont(8.5));
-        button->setTitleColor(colour);
-        button->setBackgroundImage(PostRowParts::image(background));
-        content->addSubview(button);
-        return button;
-    };
-    setTopBtn_ = badge("置顶", gfx::Color::rgb(255, 81, 38), wire("置顶.png"));
-    eliteBtn_ = badge("精华", gfx::Color::rgb(243, 152, 0), wire("精华.png"));
+    setTopBtn_ = PostRowParts::makeBadge(
+        QLLocalizable::localizedString("置顶"), 8.5, gfx::Color::rgb(255, 81, 38), wire("置顶.png"));
+    eliteBtn_ = PostRowParts::makeBadge(
+        QLLocalizable::localizedString("精华"), 8.5, gfx::Color::rgb(243, 152, 0), wire("精华.png"));
+    content->addSubview(setTopBtn_);
+    content->addSubview(eliteBtn_);
 
     auto count = [&] {
         auto button = PostRowParts::makeCountButton();
@@ -230,11 +209,16 @@ float HNPCircleContentCell::getPostContentHeightByPost(const Post& post, bool bu
     const std::string text = circlePreview(buyChannel ? post.content_simple : post.content);
     if (text.empty())
         return 0;
+    // The lines of its own script (Tibetan's are taller), two at most; half a point more when cut, so
+    // the second line is not left out.
     const gfx::Font font = circleFont(14);
-    const double height = gfx::measureText(text, font, {PostCellMetrics::screenWidth() - 20, 0}).height;
-    if (height / 14 > 2)
-        return static_cast<float>(2 * circlePreviewLineHeight(font) + 0.5);
-    return static_cast<float>(height);
+    const gfx::Size box{PostCellMetrics::screenWidth() - 20, 0};
+    gfx::TextOptions twoLines;
+    twoLines.lineLimit = 2;
+    const double shown = gfx::measureText(text, font, box, twoLines).height;
+    if (gfx::measureText(text, font, box).height > shown)
+        return static_cast<float>(shown + 0.5);
+    return static_cast<float>(shown);
 }
 
 float HNPCircleContentCell::getCellHeightByPost(const Post& post, bool buyChannel)
@@ -294,7 +278,12 @@ void HNPCircleContentCell::layoutSubviews()
     tags_.layout({name, gradeLabel_->frame(), authorLabel_->frame(), authorLabel_->authority() != -1, sw});
 
     const float titleHeight = post_ ? getPostTitleHeightByPost(*post_) : 0;
-    const double titleTop = tags_.nextTagBtnCenterY() != 0 ? tags_.nextTagBtnCenterY() + 16 : head.maxY() + 6;
+    // Under the lowest row of tags, not the row a next tag would take: tags that fit the name's line
+    // leave the title there.
+    double lowestTag = 0;
+    for (const auto& tag : tags_.tagBtnArrM())
+        lowestTag = std::max(lowestTag, tag->frame().midY());
+    const double titleTop = lowestTag != 0 ? lowestTag + 16 : head.maxY() + 6;
     postTitleLab_->setFrame({10, titleTop, width - 20, titleHeight});
 
     const bool pictures = post_ && !post_->imageList.empty();
@@ -309,15 +298,13 @@ void HNPCircleContentCell::layoutSubviews()
     pictures_.layoutWithSide(*contentView(), post_ ? post_->imageList : std::vector<std::string>(),
         postContentLabel_->frame().maxY() + 8, circlePictureWidth());
 
+    // The badges as wide as their words, the counts after them.
     double x = 10;
-    if (!setTopBtn_->isHidden()) {
-        setTopBtn_->setFrame({10, height - 24, 22, 12});
-        x = 36;
-    }
-    if (!eliteBtn_->isHidden()) {
-        eliteBtn_->setFrame({x, height - 24, 22, 12});
-        x += 30;
-    }
+    const double countsMid = height - 24 + 6;
+    if (!setTopBtn_->isHidden())
+        x = PostRowParts::placeBadge(*setTopBtn_, x, countsMid).maxX() + 4;
+    if (!eliteBtn_->isHidden())
+        x = PostRowParts::placeBadge(*eliteBtn_, x, countsMid).maxX() + 8;
     praiseBtn_->setFrame({x, height - 24, praiseBtn_->buttonTitleWidth() + 1.0, 12});
     const ui::Rect praise = praiseBtn_->frame();
     replyBtn_->setFrame({praise.maxX(), praise.minY(), replyBtn_->buttonTitleWidth() + 5.0, praise.height()});

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kIconSize = 20;
-constexpr double kBadgeWidth = 22, kBadgeHeight = 12;
+constexpr double kCountsHeight = 12;
 constexpr double kVoiceMarkSize = 40;
 
 bool wideScreen()
@@ -33,13 +33,9 @@ std::string titleBeforePictures(const Post& post)
     return base::trim(std::string_view(title).substr(0, title.find("[img:")));
 }
 
-std::shared_ptr<ui::Button> makeBadge(const char* caption, const ui::Color& color, const char* background)
+std::shared_ptr<ui::Button> hiddenBadge(const char* caption, const ui::Color& color, const char* background)
 {
-    auto badge = ui::Button::make();
-    badge->titleLabel()->setFont(gfx::Font::systemFont(9));
-    badge->setTitle(QLLocalizable::localizedString(caption));
-    badge->setTitleColor(color);
-    badge->setBackgroundImage(PostRowParts::image(background));
+    auto badge = PostRowParts::makeBadge(QLLocalizable::localizedString(caption), 9, color, background);
     badge->setHidden(true);
     return badge;
 }
@@ -73,9 +69,9 @@ void HNPTiebaPostCell::initSubviews()
     postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(postTitleLab_);
     // The hot badge shares the elite badge's background.
-    setTopBtn_ = makeBadge(textKey("置顶"), ui::Color::rgb(252, 82, 50), wire("置顶.png"));
-    eliteBtn_ = makeBadge(textKey("精华"), ui::Color::rgb(241, 151, 37), wire("精华.png"));
-    hotBtn_ = makeBadge(textKey("热门"), ui::Color::rgb(243, 152, 0), wire("精华.png"));
+    setTopBtn_ = hiddenBadge(textKey("置顶"), ui::Color::rgb(252, 82, 50), wire("置顶.png"));
+    eliteBtn_ = hiddenBadge(textKey("精华"), ui::Color::rgb(241, 151, 37), wire("精华.png"));
+    hotBtn_ = hiddenBadge(textKey("热门"), ui::Color::rgb(243, 152, 0), wire("精华.png"));
     content->addSubview(setTopBtn_);
     content->addSubview(eliteBtn_);
     content->addSubview(hotBtn_);
@@ -221,21 +217,17 @@ void HNPTiebaPostCell::layoutSubviews()
     else
         pictures_.layout(*this, {}, picturesY, sw);
 
+    // The badges as wide as their words, the counts after them.
     double x = 10;
     const double badgeY = h - 26;
-    if (!setTopBtn_->isHidden()) {
-        setTopBtn_->setFrame({10, badgeY, kBadgeWidth, kBadgeHeight});
-        x = 36;
-    }
-    if (!eliteBtn_->isHidden()) {
-        eliteBtn_->setFrame({x, badgeY, kBadgeWidth, kBadgeHeight});
-        x += 26;
-    }
-    if (!hotBtn_->isHidden()) {
-        hotBtn_->setFrame({x, badgeY, kBadgeWidth, kBadgeHeight});
-        x += 30;
-    }
-    praiseBtn_->setFrame({x, badgeY, praiseBtn_->buttonTitleWidth() + 1, kBadgeHeight});
+    const double countsMid = badgeY + kCountsHeight / 2;
+    if (!setTopBtn_->isHidden())
+        x = PostRowParts::placeBadge(*setTopBtn_, x, countsMid).maxX() + 4;
+    if (!eliteBtn_->isHidden())
+        x = PostRowParts::placeBadge(*eliteBtn_, x, countsMid).maxX() + 4;
+    if (!hotBtn_->isHidden())
+        x = PostRowParts::placeBadge(*hotBtn_, x, countsMid).maxX() + 8;
+    praiseBtn_->setFrame({x, badgeY, praiseBtn_->buttonTitleWidth() + 1, kCountsHeight});
     const ui::Rect praise = praiseBtn_->frame();
     replyBtn_->setFrame({praise.maxX() + 2, praise.y(), replyBtn_->buttonTitleWidth() + 5, praise.height()});
     attentionBtn_->setFrame({w - 15 - 38, 15, 38, 22});

@@ -2,6 +2,7 @@
 
 #include "uikit/text/XNFontSize.h"
 
+#include "ui/Button.h"
 #include "ui/Label.h"
 
 #include <algorithm>
@@ -36,6 +37,16 @@ void fitOneLine(ui::Label& label, double widest, double minimumScale)
     const double width = std::min(std::ceil(label.sizeThatFits({0, 0}).width), std::max(0.0, widest));
     label.setFrame({frame.x(), frame.y(), width, frame.height()});
     growToShowLetters(label);
+}
+
+double buttonWidth(ui::Button& button, double minimum, double margin)
+{
+    // Its parts, not its background picture's size (Button::sizeThatFits counts that too).
+    const gfx::Image picture = button.currentImage();
+    const ui::EdgeInsets content = button.contentEdgeInsets(), title = button.titleEdgeInsets();
+    const double need = (picture ? picture.size().width : 0) + button.titleLabel()->sizeThatFits({}).width
+        + content.left + content.right + std::abs(title.left) + std::abs(title.right) + 2 * margin;
+    return std::max(minimum, std::ceil(need));
 }
 
 } // namespace LabelSize

@@ -6,8 +6,9 @@
 #include <string>
 
 namespace ui {
+class Button;
 class Label;
-}
+} // namespace ui
 
 // How much room a label's text needs.
 namespace LabelSize {
@@ -22,5 +23,9 @@ void growToShowLetters(ui::Label& label);
 // A one-line label shows its text whole: as wide as the text up to `widest` points from its left edge,
 // a wider text shrinking down to `minimumScale` of its size, and as high as its letters need.
 void fitOneLine(ui::Label& label, double widest, double minimumScale = 0.75);
+
+// The width a button needs to show its title whole: its picture, title, insets and `margin` on each
+// side of them; never less than `minimum` (its design width).
+double buttonWidth(ui::Button& button, double minimum, double margin = 0);
 
 } // namespace LabelSize

@@ -10,6 +10,7 @@
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,6 +18,9 @@ const ui::Color kTradeText = ui::Color::rgb(35, 35, 35);
 const ui::Color kTradeCaption = ui::Color::rgb(140, 140, 140);
 const ui::Color kTradePrice = ui::Color::rgb(255, 72, 47);
 const ui::Color kTradeBlue = ui::Color::rgb(30, 190, 240);
+// The captions' column at its narrowest, and the room kept after its longest word.
+constexpr double kCaptionColumn = 80;
+constexpr double kCaptionGap = 8;
 
 std::shared_ptr<ui::Label> tradeLabel(double size, const ui::Color& color, gfx::TextAlignment alignment)
 {
@@ -48,6 +52,9 @@ HNPTradeAnimaView::HNPTradeAnimaView()
     for (size_t i = 0; i < 4; ++i) {
         captions_[i] = tradeLabel(15, kTradeCaption, gfx::TextAlignment::Left);
         captions_[i]->setText(localized(captions[i]));
+        // A word longer than the column can grow to shrinks.
+        captions_[i]->adjustsFontSizeToFitWidth = true;
+        captions_[i]->minimumScaleFactor = 0.75;
         addSubview(captions_[i]);
     }
     tradeNumberLabel = tradeLabel(15, kTradeText, gfx::TextAlignment::Right);
@@ -109,10 +116,16 @@ void HNPTradeAnimaView::layoutSubviews()
     line_->setFrame({0, 48, width, 0.5});
     const std::shared_ptr<ui::Label> values[]
         = {tradeNumberLabel, tradeNameLabel, TradeClassLabel, TradeMoneyLabel};
+    // The captions' column is as wide as its longest word needs ("Order number"), up to half the
+    // sheet; the values take the rest.
+    double column = kCaptionColumn;
+    for (const auto& caption : captions_)
+        column = std::max(column, std::ceil(caption->sizeThatFits({}).width) + kCaptionGap);
+    column = std::min(column, (width - 32) / 2);
     for (size_t i = 0; i < 4; ++i) {
         const double y = 60 + static_cast<double>(i) * 40;
-        captions_[i]->setFrame({16, y, 80, 30});
-        values[i]->setFrame({96, y, width - 112, 30});
+        captions_[i]->setFrame({16, y, column, 30});
+        values[i]->setFrame({16 + column, y, width - 32 - column, 30});
     }
     // The pay button rests above the bottom edge of the sheet, whatever the screen.
     const double payY = std::max(60.0 + 4 * 40 + 10, height - 48 - 30);
