@@ -184,6 +184,34 @@ TEST_F(FollowedRecordTest, RecordOperationsKeepTheFormatRules)
     EXPECT_TRUE(PindaoCacher::isFocused(kKind, "30"));
 }
 
+// The followed page's list takes the place of the followed channels, each in the long form; a channel
+// listed twice keeps its last entry, in that entry's place.
+TEST_F(FollowedRecordTest, TheServiceListReplacesTheFollowedChannels)
+{
+    store("20001", json(R"({"ret":"1","list":[
+        {"id":40,"kind":"other","title":"别的"},{"id":12,"kind":"drunmel_pd","title":"旧"}]})"));
+    const base::Json list = json(R"([
+        {"id":"5","title":"first"},
+        {"id":6,"title":null,"img_id":"8","desc":"新帖","top_pindao":"1","create_time":"1767225600",
+         "unread_cnt":3,"post_num":"13"},
+        "not an item",{"id":0,"title":"zero"},
+        {"id":"5","title":"again"},
+        {"id":7}])");
+    ASSERT_TRUE(PindaoCacher::applyServiceList(PindaoCacher::serviceListTicket(), list));
+    const base::Json expected = json(R"([{"id":40,"kind":"other","title":"别的"},
+        {"id":6,"kind":"drunmel_pd","title":"","img_id":8,"desc":"新帖","top_pindao":1,"newPostDesc":"新帖",
+         "create_time":1767225600,"unread_cnt":"3","post_num":"13","newImageID":"8"},
+        {"id":5,"kind":"drunmel_pd","title":"again","img_id":0,"desc":"","top_pindao":0,"newPostDesc":"",
+         "create_time":0,"unread_cnt":"","post_num":"","newImageID":""},
+        {"id":7,"kind":"drunmel_pd","title":"","img_id":0,"desc":"","top_pindao":0,"newPostDesc":"",
+         "create_time":0,"unread_cnt":"","post_num":"","newImageID":""}])");
+    EXPECT_EQ(PindaoCacher::getPindaoList(), expected);
+    EXPECT_EQ((*fileRecord("20001"))["list"], expected);
+    EXPECT_FALSE(PindaoCacher::isFocused(kKind, "12"));
+    for (const char* id : {"5", "6", "7"})
+        EXPECT_TRUE(PindaoCacher::isFocused(kKind, id)) << id;
+}
+
 TEST_F(FollowedRecordTest, TwoItemsOfOneChannelLeaveWithOneUnfollowEach)
 {
     store("20001", json(R"({"ret":"1","list":[

@@ -544,8 +544,9 @@ TEST_F(HttpClientTest, APostIsSentOnceAndALostReplyFailsIt)
 
         EXPECT_EQ(server.requests(), c.expected);
         EXPECT_TRUE(response.error) << "the lost reply was reported as an answer";
-        if (response.error)
+        if (response.error) {
             EXPECT_EQ(response.error->code, c.code) << net::toString(response.error->code);
+        }
     }
     // JSON and multipart bodies are actions alike.
     for (HttpRequest post : {HttpRequest::postJson("", {{"order", 7}}),

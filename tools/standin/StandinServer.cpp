@@ -112,7 +112,7 @@ std::string Request::route() const
 
 struct Server::Impl {
     struct File {
-        std::string bytes;
+        std::shared_ptr<const std::string> bytes;
         std::string contentType;
     };
 
@@ -135,6 +135,8 @@ struct Server::Impl {
 
     bool respond(Request& request, httplib::Response& response);
     Reply resolve(const Request& request);
+    // A file served at a path, whole or the range asked for.
+    static Reply fileReply(const File& file, std::string_view rangeHeader);
     enum class Waited { Elapsed, Stopping, ClientClosed };
     // Sleeps on this worker thread until `seconds` pass, the server stops or the client closes the
     // connection.
@@ -167,7 +169,12 @@ bool Server::Impl::respond(Request& request, httplib::Response& response)
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         response.set_header(name, value);
-    if (reply.cutAfter && *reply.cutAfter < reply.body.size()) {
+    if (reply.sharedBody) {
+        response.set_content_provider(reply.sharedBody->size(), reply.contentType,
+            [body = reply.sharedBody](size_t offset, size_t length, httplib::DataSink& sink) {
+                return sink.write(body->data() + offset, length);
+            });
+    } else if (reply.cutAfter && *reply.cutAfter < reply.body.size()) {
         auto body = std::make_shared<const std::string>(std::move(reply.body));
         response.set_content_provider(body->size(), reply.contentType,
             [body, cut = *reply.cutAfter](size_t offset, size_t length, httplib::DataSink& sink) {
@@ -193,6 +200,16 @@ bool Server::Impl::respond(Request& request, httplib::Response& response)
     return true;
 }
 
+Reply Server::Impl::fileReply(const File& file, std::string_view rangeHeader)
+{
+    // A range is cut out of the bytes; the whole file goes out from them without a copy.
+    if (file.bytes->empty() || parseRange(rangeHeader, file.bytes->size()).kind != ByteRange::Whole)
+        return bytesReply(*file.bytes, file.contentType, rangeHeader);
+    Reply reply = bytesReply(std::string(), file.contentType, {});
+    reply.sharedBody = file.bytes;
+    return reply;
+}
+
 Reply Server::Impl::resolve(const Request& request)
 {
     Handler handler;
@@ -209,7 +226,7 @@ Reply Server::Impl::resolve(const Request& request)
         if (auto found = handlers.find(route); found != handlers.end()) {
             handler = found->second;
         } else if (auto file = files.find(request.path); file != files.end()) {
-            return bytesReply(file->second.bytes, file->second.contentType, request.header("Range"));
+            return fileReply(file->second, request.header("Range"));
         } else {
             community = sample;
         }
@@ -369,7 +386,8 @@ void Server::on(const std::string& route, Handler handler)
 void Server::serveFile(const std::string& path, std::string bytes, std::string contentType)
 {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->files[path] = Impl::File{std::move(bytes), std::move(contentType)};
+    impl_->files[path]
+        = Impl::File{std::make_shared<const std::string>(std::move(bytes)), std::move(contentType)};
 }
 
 void Server::loadSample(const std::string& folder)

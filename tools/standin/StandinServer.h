@@ -46,6 +46,8 @@ struct Reply {
     std::map<std::string, std::string> headers;
     // Held back until released, before `delay`; null: not held.
     std::shared_ptr<Hold> hold;
+    // Sent in place of `body` from where it is kept, without a copy (a served file).
+    std::shared_ptr<const std::string> sharedBody;
 
     static Reply json(const base::Json& body, int status = 200);
     static Reply text(std::string body, std::string contentType = "text/plain", int status = 200);

@@ -151,10 +151,13 @@ bool storeFollowRecord(FollowState& s, base::Json record)
 
 base::Json recordWithList(base::Json list)
 {
-    // Not a braced list: that would copy the list.
+    // Not a braced list, and room for both keys first: a pair with a const key is copied, not moved,
+    // when its vector grows, so growing would copy the whole list.
     base::Json record = base::Json::object();
-    record["list"] = std::move(list);
-    record["ret"] = "1";
+    auto& fields = record.get_ref<base::Json::object_t&>();
+    fields.reserve(2);
+    fields.emplace_back("list", std::move(list));
+    fields.emplace_back("ret", "1");
     return record;
 }
 
@@ -187,22 +190,26 @@ bool removeFirstFollowed(base::Json& list, const std::string& key)
     return false;
 }
 
-base::Json longFollowItem(const base::Json& name, const std::string& kind, const base::Json& kindID,
-    const base::Json& imgID, const std::optional<std::string>& desc, const PindaoCacher::LongItem& more)
+// Everything by value: the service's list moves its values in instead of copying them twice.
+base::Json longFollowItem(base::Json name, std::string kind, base::Json kindID, base::Json imgID,
+    std::optional<std::string> desc, PindaoCacher::LongItem more)
 {
     base::Json item = base::Json::object();
-    item.get_ref<base::Json::object_t&>().reserve(11);
-    item["id"] = kindID;
-    item["kind"] = kind;
-    item["title"] = name.is_null() ? base::Json("") : name;
-    item["img_id"] = imgID.is_null() ? base::Json(0) : imgID;
-    item["desc"] = desc.value_or("");
-    item["top_pindao"] = more.setTop ? 1 : 0;
-    item["newPostDesc"] = more.newPostDesc.value_or("");
-    item["create_time"] = more.creatTime.value_or(base::Json(0));
-    item["unread_cnt"] = more.unread_cnt.value_or(base::Json(""));
-    item["post_num"] = more.post_num.value_or(base::Json(""));
-    item["newImageID"] = more.newImageId.value_or(base::Json(""));
+    // Room for all keys first (a growing vector would copy every pair), and appended rather than
+    // looked up: the keys are distinct.
+    auto& fields = item.get_ref<base::Json::object_t&>();
+    fields.reserve(11);
+    fields.emplace_back("id", std::move(kindID));
+    fields.emplace_back("kind", std::move(kind));
+    fields.emplace_back("title", name.is_null() ? base::Json("") : std::move(name));
+    fields.emplace_back("img_id", imgID.is_null() ? base::Json(0) : std::move(imgID));
+    fields.emplace_back("desc", std::move(desc).value_or(""));
+    fields.emplace_back("top_pindao", more.setTop ? 1 : 0);
+    fields.emplace_back("newPostDesc", std::move(more.newPostDesc).value_or(""));
+    fields.emplace_back("create_time", std::move(more.creatTime).value_or(base::Json(0)));
+    fields.emplace_back("unread_cnt", std::move(more.unread_cnt).value_or(base::Json("")));
+    fields.emplace_back("post_num", std::move(more.post_num).value_or(base::Json("")));
+    fields.emplace_back("newImageID", std::move(more.newImageId).value_or(base::Json("")));
     return item;
 }
 
@@ -219,7 +226,7 @@ base::Json serviceFollowItem(const base::Json& item, long long id)
     more.post_num = base::Json(base::optionalString(item, "post_num").value_or(""));
     more.newImageId = base::Json(base::optionalString(item, "img_id").value_or(""));
     return longFollowItem(title ? *title : base::Json(), PindaoCacher::kPindaoFocusKind, base::Json(id),
-        base::Json(base::longLongValue(item, "img_id")), desc, more);
+        base::Json(base::longLongValue(item, "img_id")), std::move(desc), std::move(more));
 }
 
 // The record as uploaded: an item with a "newImageID" carries it as its "img_id".

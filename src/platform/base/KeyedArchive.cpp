@@ -78,6 +78,71 @@ void putBytes(std::string& out, std::string_view bytes)
     out.append(bytes);
 }
 
+std::size_t varintSize(std::uint64_t value)
+{
+    std::size_t size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
+std::size_t bytesSize(std::size_t length)
+{
+    return varintSize(length) + length;
+}
+
+// The bytes encodeValue writes for `value`, so the file is made in one allocation; nullopt where
+// encodeValue fails.
+std::optional<std::size_t> encodedSize(const Json& value, int depth)
+{
+    if (depth > KeyedArchive::kMaxDepth)
+        return std::nullopt;
+    switch (value.type()) {
+    case Json::value_t::null:
+    case Json::value_t::boolean:
+        return 1;
+    case Json::value_t::number_integer: {
+        auto n = value.get<std::int64_t>();
+        return 1 + varintSize((static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63));
+    }
+    case Json::value_t::number_unsigned: {
+        auto n = value.get<std::uint64_t>();
+        if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return 1 + varintSize(n << 1);
+        return 1 + varintSize(n);
+    }
+    case Json::value_t::number_float:
+        return 1 + 8;
+    case Json::value_t::string:
+        return 1 + bytesSize(value.get_ref<const std::string&>().size());
+    case Json::value_t::binary:
+        return 1 + bytesSize(value.get_binary().size());
+    case Json::value_t::array: {
+        std::size_t size = 1 + varintSize(value.size());
+        for (const Json& element : value) {
+            std::optional<std::size_t> part = encodedSize(element, depth + 1);
+            if (!part)
+                return std::nullopt;
+            size += *part;
+        }
+        return size;
+    }
+    case Json::value_t::object: {
+        std::size_t size = 1 + varintSize(value.size());
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            std::optional<std::size_t> part = encodedSize(it.value(), depth + 1);
+            if (!part)
+                return std::nullopt;
+            size += bytesSize(it.key().size()) + *part;
+        }
+        return size;
+    }
+    case Json::value_t::discarded:
+        break;
+    }
+    return std::nullopt;
+}
+
 bool encodeValue(std::string& out, const Json& value, int depth)
 {
     if (depth > KeyedArchive::kMaxDepth)
@@ -284,27 +349,45 @@ private:
     std::string_view in_;
 };
 
-} // namespace
-
-std::string KeyedArchive::frame(std::string_view payload)
+std::string header(std::string_view payload)
 {
     std::string out(kMagic, sizeof kMagic);
     out += static_cast<char>(kVersion);
     putU32(out, static_cast<std::uint32_t>(payload.size()));
     putU32(out, crc32(payload));
+    return out;
+}
+
+} // namespace
+
+std::string KeyedArchive::frame(std::string_view payload)
+{
+    std::string out = header(payload);
     out.append(payload);
     return out;
 }
 
 std::optional<std::string> KeyedArchive::encode(const ArchiveValue& value, std::string_view rootKey)
 {
-    std::string payload;
-    payload += static_cast<char>(kDictionary);
-    putVarint(payload, 1);
-    putBytes(payload, rootKey);
-    if (!encodeValue(payload, value, 1) || payload.size() > std::numeric_limits<std::uint32_t>::max())
+    // The whole file in one allocation: the payload after room for the header, which then goes in
+    // place. Growing the text as it is written, then framing it, would copy it twice.
+    std::optional<std::size_t> valueSize = encodedSize(value, 1);
+    if (!valueSize)
         return std::nullopt;
-    return frame(payload);
+    const std::size_t payloadSize = 1 + varintSize(1) + bytesSize(rootKey.size()) + *valueSize;
+    if (payloadSize > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    std::string out;
+    out.reserve(kHeaderSize + payloadSize);
+    out.append(kHeaderSize, '\0');
+    out += static_cast<char>(kDictionary);
+    putVarint(out, 1);
+    putBytes(out, rootKey);
+    if (!encodeValue(out, value, 1))
+        return std::nullopt;
+    const std::string head = header(std::string_view(out).substr(kHeaderSize));
+    out.replace(0, kHeaderSize, head);
+    return out;
 }
 
 std::optional<ArchiveValue> KeyedArchive::decode(std::string_view bytes, std::string_view rootKey)

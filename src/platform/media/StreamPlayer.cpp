@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace media {
@@ -43,12 +46,31 @@ bool isNetworkAddress(const std::string& url)
 
 } // namespace
 
+// Storage the decoder writes before anything reads it: growing it leaves the new elements as they
+// are instead of zeroing them first.
+template <typename T> struct UninitializedAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    template <typename U> void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using Samples = std::vector<int16_t, UninitializedAllocator<int16_t>>;
+using Bytes = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+
 // libmpg123 in feed mode over a file that may still be growing: each call feeds what the file holds
 // beyond what was fed before and decodes a piece. Used by one background job at a time.
 class Mp3Feed {
 public:
     struct Piece {
-        std::vector<int16_t> samples;
+        Samples samples;
         // The frame the samples start at.
         int64_t frame = 0;
         int rate = 0;
@@ -105,11 +127,11 @@ public:
         piece.frame = position_;
         const size_t frameBytes = 2 * static_cast<size_t>(rate_ > 0 ? channels_ : 2);
         // Decoded straight into the piece's samples: no second buffer to copy from.
-        std::vector<int16_t>& out = piece.samples;
+        Samples& out = piece.samples;
         out.resize(maxFrames * frameBytes / 2);
         auto* bytes = reinterpret_cast<unsigned char*>(out.data());
         size_t produced = 0;
-        std::vector<unsigned char> input;
+        Bytes input;
         while (produced + frameBytes <= out.size() * 2) {
             size_t got = 0;
             const int result = mpg123_read(handle_, bytes + produced, out.size() * 2 - produced, &got);
@@ -196,7 +218,7 @@ private:
     }
 
     // Reads the next bytes at hand; false when the file gives none yet.
-    bool readInput(const std::string& path, int64_t available, std::vector<unsigned char>& input)
+    bool readInput(const std::string& path, int64_t available, Bytes& input)
     {
         if (!file_)
             file_ = std::fopen(path.c_str(), "rb");
@@ -317,7 +339,7 @@ public:
         return ++generation_;
     }
 
-    void push(uint64_t generation, int64_t frame, std::vector<int16_t> samples, bool last)
+    void push(uint64_t generation, int64_t frame, Samples samples, bool last)
     {
         std::lock_guard lock(mutex_);
         if (generation == generation_)
@@ -346,7 +368,7 @@ private:
     struct Piece {
         uint64_t generation;
         int64_t frame;
-        std::vector<int16_t> samples;
+        Samples samples;
         bool last;
     };
 

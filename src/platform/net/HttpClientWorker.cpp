@@ -199,6 +199,9 @@ void HttpClientCore::chooseSink(Transfer& t)
         t.writeFailed = true;
         return;
     }
+    // Each piece goes to the file in one write, and the bytes a progress report counts are in the
+    // file for whoever reads it as it grows (the streaming player).
+    std::setvbuf(t.file, nullptr, _IONBF, 0);
     t.shared->ownsFile = true;
     if (!append)
         t.offset = 0;

@@ -6,6 +6,12 @@
 namespace net {
 namespace detail {
 
+namespace {
+
+constexpr long kDownloadPiece = 128 * 1024;
+
+} // namespace
+
 bool HttpClientCore::setup(Transfer& t, std::string& problem)
 {
     CURL* easy = t.easy;
@@ -41,6 +47,8 @@ bool HttpClientCore::setup(Transfer& t, std::string& problem)
     }
 
     if (t.isDownload()) {
+        // Large pieces: a file arrives in a few writes and progress reports rather than one per 16 KB.
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kDownloadPiece);
         std::error_code error;
         auto size = t.resume ? std::filesystem::file_size(request.downloadPath, error) : 0;
         t.offset = error ? 0 : static_cast<int64_t>(size);
