@@ -57,8 +57,10 @@ void HNPTempViewController::ensureWayBack()
 void HNPTempViewController::showStaying(const std::string& message, const base::Json& record)
 {
     // What the member reads once the notice has gone: the channel's name and why nothing opened.
-    if (const std::string name = base::stringValue(record, "kind"); !name.empty())
+    if (const std::string name = base::stringValue(record, "kind"); !name.empty()) {
         setTitle(name);
+        navigationItem().titleIdentifier = "channel-name";
+    }
     if (!messageLabel_) {
         messageLabel_ = std::make_shared<ui::Label>();
         messageLabel_->setFont(gfx::Font::systemFont(15));

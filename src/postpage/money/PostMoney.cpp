@@ -71,6 +71,8 @@ void PostMoney::handleRewardListReply(const ActionResult<postactions::Rewarders>
     // A review's caption stays where the header would count the rewarders.
     const std::optional<std::string> review = host_.hostReviewCaption(header->prizeUserLabel()->text());
     header->addUserIconBtn();
+    if (review)
+        header->prizeUserLabel()->accessibilityIdentifier = "review-reason";
     header->prizeUserLabel()->setText(review
             ? *review
             : std::to_string(header->rewarders().list.size()) + QLLocalizable::localizedString("人打赏"));

@@ -68,6 +68,7 @@ void HNPCircleContentCell::initSubviews()
     content->addSubview(headBtn_);
 
     nameLab_ = std::make_shared<ui::Label>();
+    nameLab_->accessibilityIdentifier = "member-name";
     nameLab_->setTextColor(gfx::Color::rgb(114, 113, 113));
     nameLab_->setFont(circleFont(14));
     content->addSubview(nameLab_);

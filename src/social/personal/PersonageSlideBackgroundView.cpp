@@ -124,6 +124,7 @@ void PersonageSlideBackgroundView::start()
     addSubview(head_);
 
     name_ = std::make_shared<ui::Label>();
+    name_->accessibilityIdentifier = "member-name";
     name_->setFont(gfx::Font::systemFont(16));
     name_->setTextColor(ui::Color::white(1));
     addSubview(name_);
