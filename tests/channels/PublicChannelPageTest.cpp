@@ -124,6 +124,32 @@ TEST_F(PublicChannelPageTest, StartsOnNewTopicsAndAnOrderPickAsksAtOnceUnderAHud
     }
 }
 
+// "Channel home" was cut in the title's 100 points, under its arrow: the title widens to its words,
+// the arrow after them, up to what the bar leaves, where the words shrink.
+TEST_F(PublicChannelPageTest, TheTitleShowsWholeBeforeItsArrowInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        editSetting([](KRAppSetting& s) { s.pindaoName = localized("频道"); });
+        navigation->popToRootViewController(false);
+        settle();
+        auto page = openPage();
+        ASSERT_TRUE(page);
+        const auto& title = page->orderMenu().themBtn();
+        const auto& arrow = page->orderMenu().iv();
+        ASSERT_TRUE(title && arrow);
+        const auto drawn = title->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+        EXPECT_GE(title->frame().width(), 100);
+        const ui::Rect words = title->titleLabel()->convertRectTo(drawn->ink, title.get());
+        EXPECT_LE(words.maxX(), arrow->frame().minX());
+        EXPECT_LE(arrow->frame().maxX(), title->bounds().width());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(PublicChannelPageTest, RowsShowFansPinnedAndPostBarCells)
 {
     auto page = openPage();

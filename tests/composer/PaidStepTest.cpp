@@ -4,6 +4,7 @@
 #include "composer/publish/PaidPrice.h"
 #include "composer/publish/PostingPublish.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -235,6 +236,28 @@ TEST_F(PaidStepTest, BothFlagsOrNoneShowTheStateToastAndPop)
         ui.settle();
         EXPECT_EQ(nav->topViewController(), composer);
     }
+}
+
+// The send button was cut at its 50 points in Tibetan: it widens to its caption in every language.
+TEST_F(PaidStepTest, TheSendCaptionShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(
+        home() + "/long-words", {{"发表", "Publish it now"}, {"更新", "Save the changes"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const bool editing : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (editing ? " edit" : ""));
+            auto step = push(make(editing ? edit(post(true)) : post(true)));
+            const auto drawn = step->sendButton()->titleLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_EQ(drawn->text, QLLocalizable::localizedString(editing ? "更新" : "发表"));
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_GE(step->sendButton()->frame().width(), 50);
+            nav->popViewController(false);
+            ui.settle();
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 // Presets by kind; the third is chosen again every time the step appears.

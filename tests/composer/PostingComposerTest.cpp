@@ -1,3 +1,4 @@
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
@@ -298,6 +299,30 @@ TEST_F(PostingComposerTest, TheSendCaptionFollowsTheModeThePaidFlagsAndPostTradi
     EXPECT_EQ(ui.textOf(*button), "下一步");
     EXPECT_TRUE(composer->boxView()->anonymousBt->isHidden());
     EXPECT_TRUE(composer->boxView()->addressBt->isHidden());
+}
+
+// The send button was cut at its 50 points in Tibetan: it widens to its caption in every language.
+TEST_F(PostingComposerTest, TheSendCaptionShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(
+        ServiceTest::home() + "/long-words", {{"发表", "Publish it now"}, {"下一步", "Go on to the price"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const bool gift : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (gift ? " gift" : ""));
+            auto composer = open({}, gift);
+            auto button = std::dynamic_pointer_cast<ui::Button>(composer->sendBarBtn()->customView);
+            ASSERT_TRUE(button);
+            const auto drawn = button->titleLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_EQ(drawn->text, QLLocalizable::localizedString(gift ? "下一步" : "发表"));
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_GE(button->frame().width(), 50);
+            nav->dismissViewController(false);
+            ui.settle();
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(PostingComposerTest, AnonymityFlipsInAFreeChannelAndIsRefusedInAPaidOne)

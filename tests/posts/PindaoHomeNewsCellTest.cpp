@@ -3,6 +3,7 @@
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/VelmoraTest.h"
 
@@ -131,8 +132,41 @@ TEST_F(PindaoHomeNewsCellTest, InfoLineShowsShortCountsBeforeTheTime)
     auto cell = laidOut(shown, 80);
     EXPECT_EQ(cell->postInfoLabel->text(), "粉丝1.2万  评论1.0万  " + shown->createTime);
     EXPECT_EQ(cell->userNameLabel->text(), "作者");
-    EXPECT_EQ(cell->postInfoLabel->frame(), gfx::Rect(140, 57, 375 - 140 - 30, 13));
+    // The name as wide as its words, the facts in the rest of the line.
+    EXPECT_EQ(cell->userNameLabel->frame(), gfx::Rect(10, 57, 24, 13));
+    EXPECT_EQ(cell->postInfoLabel->frame(), gfx::Rect(44, 57, 375 - 44 - 30, 13));
     EXPECT_EQ(cell->managerBtn->frame(), gfx::Rect(335, 40, 40, 40));
+}
+
+// "Fans 10.2K   Comments 15…" lost its time in the room a 120-point name left it: the fans, the
+// comments and the time show whole in every language, after a short name or a long one; a long name
+// beside long words gives way, ending in an ellipsis.
+TEST_F(PindaoHomeNewsCellTest, TheFactsLineShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(
+        home() + "/long-words", {{"粉丝", "Followers"}, {"评论", " Comments written "}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const char* name : {"苏苏", "一个名字很长很长很长的作者"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            auto shown = post(kOneLine, 0,
+                R"(,"praise_num":102345,"reply_num":15021,"create_time":1765613340,"user_name":")"
+                    + std::string(name) + "\"");
+            auto cell = laidOut(shown, 80);
+            const auto facts = cell->postInfoLabel->drawnText();
+            ASSERT_TRUE(facts);
+            EXPECT_FALSE(facts->cut) << facts->text;
+            const auto author = cell->userNameLabel->drawnText();
+            ASSERT_TRUE(author);
+            const bool givesWay
+                = language == std::string(LongWordsLanguage::kCode) && std::string(name) != "苏苏";
+            EXPECT_EQ(author->cut, givesWay) << author->text;
+            EXPECT_NE(cell->postInfoLabel->text().find(shown->createTime), std::string::npos);
+            EXPECT_LE(cell->userNameLabel->frame().maxX() + 10, cell->postInfoLabel->frame().minX());
+            EXPECT_LE(cell->postInfoLabel->frame().maxX(), 375 - 30);
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(PindaoHomeNewsCellTest, SelectingARowMarksItReadAndAReloadKeepsItGrey)

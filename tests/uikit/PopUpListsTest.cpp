@@ -1,8 +1,10 @@
 #include "uikit/controls/KRVPostManagerView.h"
 #include "uikit/controls/PostManagerView.h"
+#include "uikit/controls/TabPostManagerView.h"
 
 #include "core/util/QLLocalizable.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -11,13 +13,17 @@
 
 namespace {
 
-struct ListRecorder : PostManagerViewDelegate, KRVPostManagerViewDelegate {
+struct ListRecorder : PostManagerViewDelegate, KRVPostManagerViewDelegate, TabPostManagerViewDelegate {
     std::vector<std::string> chosen;
     int dimmingTaps = 0;
     int released = 0;
     bool answers = true;
     void postManagerView(PostManagerView&, const std::string& title) override { chosen.push_back(title); }
     void krvPostManagerView(KRVPostManagerView&, const std::string& title) override
+    {
+        chosen.push_back(title);
+    }
+    void tabPostManagerView(TabPostManagerView&, const std::string& title) override
     {
         chosen.push_back(title);
     }
@@ -43,6 +49,16 @@ protected:
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
     }
+    // What the layout check finds on screen once it settles.
+    std::vector<std::string> findings()
+    {
+        ui.settle();
+        std::vector<std::string> found;
+        for (const auto& finding : ui.checkLayout())
+            found.push_back(finding.describe());
+        return found;
+    }
+
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ListRecorder> recorder = std::make_shared<ListRecorder>();
 };
@@ -167,17 +183,48 @@ TEST_F(PopUpListsTest, MenuCaptionsShowWholeInEveryLanguage)
                 list.push_back({{"title", QLLocalizable::localizedString(key)}, {"image", "置顶_3.0"}});
             auto menu = std::make_shared<PostManagerView>(list, recorder, form);
             menu->show();
-            ui.settle();
-            std::vector<std::string> findings;
-            for (const auto& finding : ui.checkLayout())
-                findings.push_back(finding.describe());
-            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_EQ(findings(), std::vector<std::string>{});
             const ui::Rect panel = ui.frameOf(*menu->bgView());
             EXPECT_GE(panel.width(), 150);
             EXPECT_LE(panel.maxX(), screen.width);
             EXPECT_GE(panel.x(), 0);
             menu->removeSelf();
         }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
+// "Open in browser" and "Share screenshot" were cut in the browser's 150-point menus: the menu that
+// rises from the floating button and the one under the navigation bar widen to their longest
+// caption, up to the screen.
+TEST_F(PopUpListsTest, BrowserMenuCaptionsShowWholeInEveryLanguage)
+{
+    velmora::test::LongWordsLanguage longWords(
+        home() + "/long-words", {{"浏览器打开", "Open this page in the web browser"}});
+    const ui::Size screen = ui::Screen::main().size();
+    for (const char* language : {"zh-Hans", "en", "bo-CN", velmora::test::LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        base::Json list = base::Json::array();
+        for (const auto& [key, icon] : {std::pair{"分享", "分享"}, std::pair{"截图分享", "截图"},
+                 std::pair{"后退", "tab_pv_后退"}, std::pair{"刷新", "tab_pv_刷新"},
+                 std::pair{"复制网址", "tab_pv_复制链接"}, std::pair{"浏览器打开", "tab_pv_浏览器打开"}})
+            list.push_back({{"title", QLLocalizable::localizedString(key)}, {"image", icon}});
+        auto menu = std::make_shared<TabPostManagerView>(list, recorder);
+        const ui::Size size = menu->viewFrame.size;
+        EXPECT_GE(size.width, 150);
+        EXPECT_LE(size.width, screen.width - 16);
+        menu->viewFrame = {12, screen.height - 80 - size.height, size.width, size.height};
+        menu->show();
+        EXPECT_EQ(findings(), std::vector<std::string>{});
+        menu->removeSelf();
+        ui.settle();
+        // The menu under the navigation bar.
+        auto top = std::make_shared<KRVPostManagerView>(list, 35, recorder);
+        top->show();
+        EXPECT_EQ(findings(), std::vector<std::string>{});
+        top->removeSelf();
+        ui.settle();
     }
     QLLocalizable::setUserlanguage("zh-Hans");
 }

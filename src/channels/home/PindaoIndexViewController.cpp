@@ -10,6 +10,7 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
@@ -17,10 +18,19 @@
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
 
 namespace {
 
 struct PublicPageState : ChannelHomeViewController::ClassState { };
+
+// The title's design width; the room kept on each side of its words for the arrow after them; the
+// room the bar's buttons take on each side of it.
+constexpr double kTitleWidth = 100;
+constexpr double kTitleArrowRoom = 18;
+constexpr double kTitleBarButtonsRoom = 60;
 
 } // namespace
 
@@ -38,12 +48,20 @@ PindaoIndexViewController::PindaoIndexViewController(channels::ChannelHomeParams
 ChannelHomeViewController::TitleControls PindaoIndexViewController::buildTitleView(const std::string&)
 {
     const ui::Color colour = ui::Color::rgb(87, 95, 103);
-    auto button = ui::Button::make(ui::ButtonType::Custom, ui::Rect{0, 0, 100, 18});
+    auto button = ui::Button::make(ui::ButtonType::Custom);
     button->setTitle(base::replaceAll(localized("%@主页"), "%@", KRAppSetting::standardSetting()->pindaoName));
     button->titleLabel()->setFont(gfx::Font::systemFont(16));
     button->setTitleColor(colour);
     button->setBackgroundColor(ui::Color::clear());
-    auto arrow = std::make_shared<ui::ImageView>(ui::Rect{100 - 14, 18 - 9, 8, 8});
+    // The words centred with room for the arrow on either side: wider than the design's 100 points for
+    // longer words, up to what the bar leaves between its buttons, where they shrink.
+    button->setContentEdgeInsets({0, kTitleArrowRoom, 0, kTitleArrowRoom});
+    button->titleLabel()->adjustsFontSizeToFitWidth = true;
+    button->titleLabel()->minimumScaleFactor = 0.75;
+    const double width = std::min(LabelSize::buttonWidth(*button, kTitleWidth),
+        ui::Screen::main().size().width - 2 * kTitleBarButtonsRoom);
+    button->setFrame({0, 0, width, 18});
+    auto arrow = std::make_shared<ui::ImageView>(ui::Rect{width - 14, 18 - 9, 8, 8});
     if (auto image = gfx::Image::named(wire("频道名_jt_频道主页.png")))
         arrow->setImage(Tint::imageWithTintColor(*image, colour));
     button->addSubview(arrow);

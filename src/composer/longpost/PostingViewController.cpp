@@ -9,6 +9,7 @@
 #include "models/channels/Pindao.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/support/KRVStaticUtil.h"
+#include "uikit/text/LabelSize.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/RunLoop.h"
@@ -137,6 +138,8 @@ void PostingViewController::setUpSendButton()
     sendButton_->titleLabel()->setFont(gfx::Font::systemFont(15));
     sendButton_->setTitle(sendCaption(editingsubject_, buyGiftPostChannel_, buyMoneyPostChannel_,
         KRAppSetting::standardSetting()->isOpenPostTradingAuth()));
+    // Wider than its design's 50 points for a longer word.
+    sendButton_->setFrame({0, 0, LabelSize::buttonWidth(*sendButton_, 50, 4), 44});
     std::weak_ptr<PostingViewController> weak = self();
     sendButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto screen = weak.lock())

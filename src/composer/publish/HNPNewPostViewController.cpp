@@ -12,6 +12,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/text/LabelSize.h"
 #include "web/Routes.h"
 
 #include "base/Bundle.h"
@@ -410,6 +411,8 @@ void HNPNewPostViewController::setUpTitle()
     sendButton_->setTitleColor(kPaidInk);
     sendButton_->setTitleColor(ui::Color::rgb(180, 180, 180), ui::StateDisabled);
     sendButton_->titleLabel()->setFont(gfx::Font::systemFont(wide ? 15 : 14));
+    // Wider than its design's 50 points for a longer word.
+    sendButton_->setFrame({0, 0, LabelSize::buttonWidth(*sendButton_, 50, 4), 44});
     sendButton_->accessibilityIdentifier = "paid-send";
     const std::weak_ptr<HNPNewPostViewController> weak = self();
     sendButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {

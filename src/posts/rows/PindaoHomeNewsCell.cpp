@@ -6,10 +6,14 @@
 #include "core/util/JoinWords.h"
 #include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/JsonValue.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +24,10 @@ constexpr double kPictureAspect = 0.64349;
 constexpr size_t kMaxPictures = 3;
 // Space under the title or picture for the author line.
 constexpr float kBottomBand = 38;
+// The author line's height, its name's widest, and how far its facts shrink.
+constexpr double kInfoLineHeight = 13;
+constexpr double kNameWidth = 120;
+constexpr double kInfoMinimumScale = 0.75;
 
 gfx::Font titleFont()
 {
@@ -102,6 +110,8 @@ void PindaoHomeNewsCell::initSubviews()
     postInfoLabel->setFont(gfx::Font::systemFont(kInfoFontSize));
     postInfoLabel->setTextColor(lightGray);
     postInfoLabel->setNumberOfLines(1);
+    postInfoLabel->adjustsFontSizeToFitWidth = true;
+    postInfoLabel->minimumScaleFactor = kInfoMinimumScale;
 
     managerBtn = ui::Button::make();
     if (auto more = gfx::Image::named(wire("更多操作_评论_查看话题.png"))) {
@@ -191,12 +201,19 @@ void PindaoHomeNewsCell::layoutSubviews()
     const double h = bounds().height();
 
     postFlagIv->setImage(Post::imageByPostFlag(shown->flag).value_or(gfx::Image()));
-    userNameLabel->setText(shown->userName.value_or(""));
-    userNameLabel->setFrame({10, h - 23, 120, 13});
-    const double nameRight = userNameLabel->frame().maxX();
+    // The facts come first: the name as wide as its words (120 points at most) in what the facts
+    // leave it shrunk to their smallest, the facts in the rest of the line, shrinking when they need
+    // more; both as high as their letters (Tibetan's are taller).
     postInfoLabel->setText(postInfoText(*shown));
-    postInfoLabel->setFrame({nameRight + 10, h - 23, w - nameRight - 10 - 30, 13});
+    const double factsLeast = std::ceil(postInfoLabel->sizeThatFits({}).width * kInfoMinimumScale);
+    const double nameWidest = std::clamp(w - 10 - 30 - 10 - factsLeast, 0.0, kNameWidth);
+    userNameLabel->setText(shown->userName.value_or(""));
+    userNameLabel->setFrame({10, h - 23, nameWidest, kInfoLineHeight});
+    LabelSize::fitOneLine(*userNameLabel, nameWidest);
+    const double nameRight = userNameLabel->frame().maxX();
+    postInfoLabel->setFrame({nameRight + 10, h - 23, w - nameRight - 10 - 30, kInfoLineHeight});
     postInfoLabel->setTextAlignment(gfx::TextAlignment::Right);
+    LabelSize::growToShowLetters(*postInfoLabel);
     managerBtn->setFrame({PostCellMetrics::screenWidth() - 40.0, h - 40, 40, 40});
     lineImgView->setFrame({0, h - 0.5, w, 0.5});
     displayPostTitleAndPostImageByPost(*shown);

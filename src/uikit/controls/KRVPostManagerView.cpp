@@ -3,12 +3,20 @@
 #include "uikit/controls/PostButton.h"
 
 #include "base/JsonValue.h"
+#include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The rows lay out their icon at this width whatever the opener asks for.
+// The rows lay out their icon at this width whatever the opener asks for, their caption 4 points
+// after it.
 constexpr double kIconWidth = 32;
+constexpr double kCaptionStart = kIconWidth + 4;
+// The panel is this much wider than its rows.
+constexpr double kPanelExtra = 6;
 
 } // namespace
 
@@ -20,10 +28,17 @@ KRVPostManagerView::KRVPostManagerView(
 {
     setBackgroundColor(ui::Color::white(1));
     const size_t count = titles_.size();
+    // The rows' design width, or what the longest caption needs (up to the screen).
+    const gfx::Font font = gfx::Font::systemFont(PostButton::kTitleFontSize);
+    for (const base::Json& entry : titles_)
+        rowWidth_ = std::max(rowWidth_,
+            std::ceil(
+                kCaptionStart + gfx::textWidth(base::stringOr(entry, "title", ""), font) + kCaptionEnd));
+    rowWidth_ = std::min(rowWidth_, ui::Screen::main().size().width - kPanelExtra - kScreenMargin);
     for (size_t i = 0; i < count; ++i) {
         const base::Json& entry = titles_[i];
         auto button = std::make_shared<PostButton>(
-            ui::Rect{0, kRowHeight * i, kRowWidth, kRowHeight}, kRowWidth, kRowHeight, kIconWidth);
+            ui::Rect{0, kRowHeight * i, rowWidth_, kRowHeight}, rowWidth_, kRowHeight, kIconWidth);
         if (auto icon = gfx::Image::named(base::stringValue(entry, "image") + ".png"))
             button->setImage(*icon);
         button->setTitle(base::stringOr(entry, "title", ""));
@@ -38,7 +53,8 @@ KRVPostManagerView::KRVPostManagerView(
 
 void KRVPostManagerView::show()
 {
-    present({ui::Screen::main().size().width - 150, 64, 150, view_->bounds().height()}, 0.5, true);
+    const double width = rowWidth_ + kPanelExtra;
+    present({ui::Screen::main().size().width - width, 64, width, view_->bounds().height()}, 0.5, true);
 }
 
 void KRVPostManagerView::selectButton(ui::Button& button)

@@ -18,7 +18,7 @@ public:
 };
 
 // The in-app browser's drop-down menu: 144 by 36 rows of an icon and a caption under the navigation
-// bar on the right.
+// bar on the right, wider for a longer caption.
 class KRVPostManagerView : public PopUpMenu {
 public:
     static constexpr double kRowWidth = 144;
@@ -38,5 +38,6 @@ public:
 private:
     base::Json titles_;
     double imageWidth_;
+    double rowWidth_ = kRowWidth;
     std::weak_ptr<KRVPostManagerViewDelegate> delegate_;
 };

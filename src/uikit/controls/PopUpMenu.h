@@ -17,6 +17,11 @@ public:
     const std::shared_ptr<ui::Button>& bgButton() const { return bgButton_; }
 
 protected:
+    // A menu widened for its longest caption keeps this room after it, and this much of the screen
+    // beside the menu.
+    static constexpr double kCaptionEnd = 12;
+    static constexpr double kScreenMargin = 16;
+
     // Puts the list on the key window: the dimming button (black at `dimAlpha`), then the container at
     // `container`, holding the panel at its top; `slide` brings the panel down from one panel height
     // above in 0.3 seconds.

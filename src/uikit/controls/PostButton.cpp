@@ -6,7 +6,7 @@ PostButton::PostButton(ui::Rect frame, double width, double height, double image
     , bheight(height)
     , imageWidth(imageWidth)
 {
-    titleLabel()->setFont(gfx::Font::systemFont(14));
+    titleLabel()->setFont(gfx::Font::systemFont(kTitleFontSize));
     setTitleColor(ui::Color::rgb(102, 102, 102));
 }
 

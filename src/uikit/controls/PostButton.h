@@ -5,6 +5,8 @@
 // An icon left of its caption, at fixed rectangles (the page-action grid of the browser).
 class PostButton : public ui::Button {
 public:
+    static constexpr double kTitleFontSize = 14;
+
     PostButton(ui::Rect frame, double width, double height, double imageWidth);
 
     double bwidth = 0;

@@ -14,10 +14,6 @@ namespace {
 constexpr double kMenuWidth = 150;
 constexpr double kRowHeight = 44;
 constexpr double kLongRowHeight = 47.5;
-// Room kept between the menu's right-hand rows and the screen's left edge.
-constexpr double kScreenMargin = 16;
-// Room after a row's caption.
-constexpr double kCaptionEnd = 12;
 
 // The insets the form gives a row's icon and caption.
 struct RowInsets {

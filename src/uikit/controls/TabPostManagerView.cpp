@@ -1,6 +1,12 @@
 #include "uikit/controls/TabPostManagerView.h"
 
+#include "uikit/text/LabelSize.h"
+
 #include "base/JsonValue.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -15,9 +21,12 @@ TabPostManagerView::TabPostManagerView(base::Json titles, std::weak_ptr<TabPostM
 {
     setBackgroundColor(ui::Color::white(1));
     const size_t count = titles_.size();
+    std::vector<std::shared_ptr<ui::Button>> rows;
+    // The rows' design width, or what the longest caption needs after its icon (up to the screen).
+    double width = kRowWidth;
     for (size_t i = 0; i < count; ++i) {
         const base::Json& entry = titles_[i];
-        auto button = ui::Button::make(ui::ButtonType::Custom, {0, kRowHeight * i, kRowWidth, kRowHeight});
+        auto button = ui::Button::make(ui::ButtonType::Custom);
         const std::string image = base::stringValue(entry, "image");
         if (auto normal = gfx::Image::named(image + ".png"))
             button->setImage(*normal);
@@ -33,17 +42,24 @@ TabPostManagerView::TabPostManagerView(base::Json titles, std::weak_ptr<TabPostM
         setRowBackground(*button);
         button->addTarget(
             ui::TouchUpInside, [this](ui::Control& c) { clickedButton(static_cast<ui::Button&>(c)); });
+        width = std::max(width, LabelSize::buttonWidth(*button, kRowWidth, kCaptionEnd / 2));
+        rows.push_back(std::move(button));
+    }
+    width = std::min(width, ui::Screen::main().size().width - kScreenMargin);
+    for (size_t i = 0; i < count; ++i) {
+        const auto& button = rows[i];
+        button->setFrame({0, kRowHeight * i, width, kRowHeight});
         view_->addSubview(button);
         if (i + 1 < count) {
-            auto line = std::make_shared<ui::View>(ui::Rect{0, 43, kRowWidth, 0.5});
+            auto line = std::make_shared<ui::View>(ui::Rect{0, 43, width, 0.5});
             line->setBackgroundColor(ui::Color::rgb(217, 217, 217));
             button->addSubview(line);
         }
     }
-    view_->setBounds({0, 0, kRowWidth, kRowHeight * count});
+    view_->setBounds({0, 0, width, kRowHeight * count});
     view_->setCornerRadius(5);
     view_->setClipsToBounds(true);
-    viewFrame = {0, 0, kRowWidth, kRowHeight * count};
+    viewFrame = {0, 0, width, kRowHeight * count};
 }
 
 void TabPostManagerView::show()
