@@ -16,7 +16,9 @@
 #include "FuzzReader.h"
 
 #include "base/Json.h"
+#include "base/RunLoop.h"
 #include "ui/TableView.h"
+#include "ui/UIDriver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +101,10 @@ VELMORA_FUZZ_ENTRY
         (void)certification::applyState(page->opproveArray(), reader.bytes());
         drawRows(*page);
     }
+    // A reply the page cannot read puts up a notice: it goes with its input, so no input leaves memory
+    // behind for libFuzzer's leak check to hunt after every later one.
+    ui::UIDriver().dismissAlerts();
+    base::RunLoop::main().runOnce(0);
     return 0;
 }
 
