@@ -420,7 +420,7 @@ void KRHtmlToApp::toShequVCWithVC(const Screen& vc)
     const auto settings = KRAppSetting::standardSetting();
     std::vector<Page> pages{
         {PindaoKindSwitch::shared().isOpenPindaoKind() ? routes::kChannelKinds : routes::kChannelList,
-            base::Json::object(), localized("社区") + settings->pindaoName},
+            base::Json::object(), joinWords({localized("社区"), settings->pindaoName})},
         {routes::kNearHotChannels, base::Json::object(), localized("附近热点")}};
     if (!settings->isCreatePindaoLimit)
         pages.push_back(

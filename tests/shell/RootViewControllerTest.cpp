@@ -1,4 +1,5 @@
 #include "StandInScreens.h"
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
@@ -20,6 +21,7 @@
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
+#include "base/Text.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -169,6 +171,43 @@ TEST_F(RootViewControllerTest, TabsReadInTheMembersLanguage)
     QLLocalizable::initUserLanguageToChinese();
 }
 
+// Each tab shows its image over its title, and the title whole: side by side, "Pictures" and
+// "Channel" had a third of their tab and were cut, and "Community" carried a trailing blank.
+TEST_F(RootViewControllerTest, TabTitlesShowWholeUnderTheirImagesInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"图片", "Photographs"}, {"社区", "Neighbourhood"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        // The sample's icons; the composer's empty tab keeps its large one under the centre button.
+        base::Json tabs = sixTabs();
+        for (auto& entry : tabs) {
+            if (!base::stringValue(entry, "name").empty())
+                entry["img"] = entry["img_s"] = "3.0_new_频道.png";
+        }
+        install(tabs);
+        std::vector<std::string> found;
+        for (const auto& finding : ui.checkLayout()) {
+            const std::string said = finding.describe();
+            if (said.find("TabBar") != std::string::npos)
+                found.push_back(said);
+        }
+        EXPECT_EQ(found, std::vector<std::string>{});
+        auto bar = root->standardTabBar();
+        ASSERT_TRUE(bar);
+        for (const auto& button : bar->buttons()) {
+            if (button->titleLabel()->text().empty())
+                continue;
+            const ui::Rect image = button->imageView()->frame();
+            const ui::Rect title = button->titleLabel()->frame();
+            EXPECT_LE(image.maxY(), title.y()) << button->titleLabel()->text();
+            EXPECT_LE(title.maxY(), button->bounds().height());
+            EXPECT_EQ(button->titleLabel()->text(), base::trim(button->titleLabel()->text()));
+        }
+    }
+    QLLocalizable::initUserLanguageToChinese();
+}
+
 TEST_F(RootViewControllerTest, TabScreensAreSetFromTheirPages)
 {
     standIn("KRWaterfallVC");
@@ -203,7 +242,7 @@ TEST_F(RootViewControllerTest, CentreButtonSitsOverTheComposerTabAtAFifthOfTheWi
     install(sixTabs());
     ASSERT_TRUE(root->btn());
     const double width = root->view()->bounds().width();
-    const auto bar = root->tabBar();
+    const auto bar = root->standardTabBar();
     EXPECT_EQ(root->btn()->superview().get(), bar.get());
     EXPECT_DOUBLE_EQ(root->btn()->frame().width(), width / 5) << "at most five slots count";
     EXPECT_DOUBLE_EQ(root->btn()->center().x, width / 12 + 3 * width / 6) << "over its own, fourth tab";

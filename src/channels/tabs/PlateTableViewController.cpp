@@ -370,7 +370,7 @@ void PlateTableViewController::shequPindao()
     add(router.make(
             PindaoKindSwitch::shared().isOpenPindaoKind() ? routes::kChannelKinds : routes::kChannelList,
             base::Json::object()),
-        plateText("社区") + setting->pindaoName);
+        joinWords({plateText("社区"), setting->pindaoName}));
     add(router.make(routes::kNearHotChannels, base::Json::object()), plateText("附近热点"));
     if (!setting->isCreatePindaoLimit)
         add(std::make_shared<EditChannelTabViewController>(channels::EditChannelParams{nullptr, 0}),

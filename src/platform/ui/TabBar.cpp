@@ -2,7 +2,45 @@
 
 #include "gfx/TextMeasure.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
+
+namespace {
+
+// An item shows its image over its title, as tab bars do: side by side, a title of a few Latin words
+// had a third of the item's width and was cut.
+class TabBarButton : public Button {
+public:
+    static std::shared_ptr<TabBarButton> make() { return std::make_shared<TabBarButton>(); }
+
+    void layoutSubviews() override
+    {
+        Button::layoutSubviews();
+        const Rect area = bounds();
+        const Size image = currentImage() ? currentImage().size() : Size{};
+        auto title = titleLabel();
+        title->setTextAlignment(gfx::TextAlignment::Center);
+        // A title longer than its item shrinks a little before it is cut.
+        title->adjustsFontSizeToFitWidth = true;
+        title->minimumScaleFactor = 0.7;
+        const double titleHeight = std::ceil(title->sizeThatFits({0, 0}).height);
+        const double titleTop = area.height() - kBottom - titleHeight;
+        // Without a title the image takes the item's middle.
+        const double imageTop = currentTitle().empty() ? (area.height() - image.height) / 2
+                                                       : std::max(0.0, titleTop - kGap - image.height);
+        imageView()->setFrame({area.width() / 2 - image.width / 2, imageTop, image.width, image.height});
+        title->setFrame({kSide, titleTop, std::max(0.0, area.width() - 2 * kSide), titleHeight});
+    }
+
+private:
+    static constexpr double kSide = 2;
+    static constexpr double kBottom = 2;
+    static constexpr double kGap = 1;
+};
+
+} // namespace
 
 TabBar::TabBar(Rect frame)
     : View(frame)
@@ -17,9 +55,7 @@ void TabBar::setItems(std::vector<TabBarItem*> items)
     buttons_.clear();
     items_ = std::move(items);
     for (size_t i = 0; i < items_.size(); ++i) {
-        auto button = Button::make();
-        button->setContentVerticalAlignment(ContentVerticalAlignment::Bottom);
-        button->setContentEdgeInsets({0, 0, 3, 0});
+        std::shared_ptr<Button> button = TabBarButton::make();
         button->addTarget(TouchUpInside, [this, i](Control&) {
             if (onSelect)
                 onSelect(i);
