@@ -123,6 +123,24 @@ TEST_F(TopicRowTest, MarksSitAtTheStartOfTheLastRow)
         EXPECT_DOUBLE_EQ(row->praiseBtn()->frame().x(), c.praiseX);
         EXPECT_DOUBLE_EQ(row->replyBtn()->frame().x(), row->praiseBtn()->frame().maxX() + 5);
     }
+    // In every language a badge shows its word whole and its letters inside it, the counts after it.
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        for (long long flag : {1, 2}) {
+            auto row
+                = rowOf({{"subject", "标题"}, {"content", "正文"}, {"tj_flag", flag}, {"praise_num", "5"}});
+            const auto& badge = flag == 1 ? row->setTopBtn() : row->eliteBtn();
+            const auto caption = badge->titleLabel();
+            const auto drawn = caption->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << caption->text();
+            const ui::Rect ink = drawn->ink.offsetBy(caption->frame().x(), caption->frame().y());
+            EXPECT_TRUE(badge->bounds().contains(ink)) << caption->text();
+            EXPECT_GE(row->praiseBtn()->frame().x(), badge->frame().maxX() + 4);
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
     EXPECT_EQ(TRMSearchTopicModel::stringByTopicFlag(3), "置顶");
     EXPECT_EQ(TRMSearchTopicModel::stringByTopicFlag(2), "精华");
     EXPECT_EQ(TRMSearchTopicModel::stringByTopicFlag(4), "");

@@ -4,6 +4,7 @@
 #include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "richtext/core/Extention.h"
+#include "uikit/controls/BadgeStyle.h"
 
 #include "base/JsonValue.h"
 #include "gfx/Image.h"
@@ -18,12 +19,7 @@ constexpr double kGap = 5;
 
 std::shared_ptr<ui::Button> markButton(const char* title, const char* picture, const ui::Color& colour)
 {
-    auto button = ui::Button::make();
-    button->setTitle(localized(title));
-    button->setTitleColor(colour);
-    button->titleLabel()->setFont(gfx::Font::systemFont(8.5));
-    if (auto image = gfx::Image::named(picture))
-        button->setBackgroundImage(*image);
+    auto button = uikit::makeBadge(localized(title), 8.5, colour, picture);
     button->setUserInteractionEnabled(false);
     return button;
 }
@@ -150,14 +146,11 @@ void TRMSearchTopicCell::layoutSubviews()
 
     const double y = bottom + kGap;
     double x = kMargin;
-    if (!setTopBtn_->isHidden()) {
-        setTopBtn_->setFrame({x, y, 22, 12});
-        x = 41;
-    }
-    if (!eliteBtn_->isHidden()) {
-        eliteBtn_->setFrame({x, y, 22, 12});
-        x += 30;
-    }
+    // The badges take their words' width and their letters' height, centred on the counts' line.
+    if (!setTopBtn_->isHidden())
+        x = uikit::placeBadge(*setTopBtn_, x, y + 6).maxX() + 4;
+    if (!eliteBtn_->isHidden())
+        x = uikit::placeBadge(*eliteBtn_, x, y + 6).maxX() + 8;
     praiseBtn_->setFrame({x, y, praiseBtn_->buttonTitleWidth() + 1, 12});
     replyBtn_->setFrame({praiseBtn_->frame().maxX() + kGap, y, replyBtn_->buttonTitleWidth() + 5,
         praiseBtn_->frame().height()});

@@ -3,6 +3,7 @@
 #include "posts/public/PostCellMetrics.h"
 #include "posts/rows/PostRowParts.h"
 #include "richtext/core/Extention.h"
+#include "uikit/controls/BadgeStyle.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
@@ -90,9 +91,9 @@ void HNPCircleContentCell::initSubviews()
     postContentLabel_->accessibilityIdentifier = "circle-row-preview";
     content->addSubview(postContentLabel_);
 
-    setTopBtn_ = PostRowParts::makeBadge(
+    setTopBtn_ = uikit::makeBadge(
         QLLocalizable::localizedString("置顶"), 8.5, gfx::Color::rgb(255, 81, 38), wire("置顶.png"));
-    eliteBtn_ = PostRowParts::makeBadge(
+    eliteBtn_ = uikit::makeBadge(
         QLLocalizable::localizedString("精华"), 8.5, gfx::Color::rgb(243, 152, 0), wire("精华.png"));
     content->addSubview(setTopBtn_);
     content->addSubview(eliteBtn_);
@@ -303,9 +304,9 @@ void HNPCircleContentCell::layoutSubviews()
     double x = 10;
     const double countsMid = height - 24 + 6;
     if (!setTopBtn_->isHidden())
-        x = PostRowParts::placeBadge(*setTopBtn_, x, countsMid).maxX() + 4;
+        x = uikit::placeBadge(*setTopBtn_, x, countsMid).maxX() + 4;
     if (!eliteBtn_->isHidden())
-        x = PostRowParts::placeBadge(*eliteBtn_, x, countsMid).maxX() + 8;
+        x = uikit::placeBadge(*eliteBtn_, x, countsMid).maxX() + 8;
     praiseBtn_->setFrame({x, height - 24, praiseBtn_->buttonTitleWidth() + 1.0, 12});
     const ui::Rect praise = praiseBtn_->frame();
     replyBtn_->setFrame({praise.maxX(), praise.minY(), replyBtn_->buttonTitleWidth() + 5.0, praise.height()});

@@ -3,6 +3,7 @@
 #include "models/followed/PindaoCacher.h"
 #include "posts/public/PostCellMetrics.h"
 #include "posts/rows/PostRowParts.h"
+#include "uikit/controls/BadgeStyle.h"
 #include "uikit/support/Tint.h"
 
 #include "core/net/ApiUrl.h"
@@ -35,7 +36,7 @@ std::string titleBeforePictures(const Post& post)
 
 std::shared_ptr<ui::Button> hiddenBadge(const char* caption, const ui::Color& color, const char* background)
 {
-    auto badge = PostRowParts::makeBadge(QLLocalizable::localizedString(caption), 9, color, background);
+    auto badge = uikit::makeBadge(QLLocalizable::localizedString(caption), 9, color, background);
     badge->setHidden(true);
     return badge;
 }
@@ -222,11 +223,11 @@ void HNPTiebaPostCell::layoutSubviews()
     const double badgeY = h - 26;
     const double countsMid = badgeY + kCountsHeight / 2;
     if (!setTopBtn_->isHidden())
-        x = PostRowParts::placeBadge(*setTopBtn_, x, countsMid).maxX() + 4;
+        x = uikit::placeBadge(*setTopBtn_, x, countsMid).maxX() + 4;
     if (!eliteBtn_->isHidden())
-        x = PostRowParts::placeBadge(*eliteBtn_, x, countsMid).maxX() + 4;
+        x = uikit::placeBadge(*eliteBtn_, x, countsMid).maxX() + 4;
     if (!hotBtn_->isHidden())
-        x = PostRowParts::placeBadge(*hotBtn_, x, countsMid).maxX() + 8;
+        x = uikit::placeBadge(*hotBtn_, x, countsMid).maxX() + 8;
     praiseBtn_->setFrame({x, badgeY, praiseBtn_->buttonTitleWidth() + 1, kCountsHeight});
     const ui::Rect praise = praiseBtn_->frame();
     replyBtn_->setFrame({praise.maxX() + 2, praise.y(), replyBtn_->buttonTitleWidth() + 5, praise.height()});
