@@ -4,6 +4,7 @@
 
 #include "core/util/QLLocalizable.h"
 #include "kits/PhotoAlbum.h"
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "ui/Screen.h"
 #include "ui/UIDriver.h"
@@ -297,6 +298,30 @@ TEST_F(ViewerTest, FirstIndexStaysAtTheStart)
     auto viewer = present(0);
     EXPECT_EQ(viewer->img()->m_TableView()->contentOffset(), (ui::Point{0, 0}));
     EXPECT_EQ(viewer->pageLabel()->text(), "1/5");
+}
+
+// The save button took 44 points whatever its word: the Tibetan one was cut.
+TEST_F(ViewerTest, TheSaveButtonShowsItsWordWholeInEveryLanguage)
+{
+    velmora::test::LongWordsLanguage longWords(home() + "/long-words", {{"保存", "Save picture"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", velmora::test::LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        present(0);
+        auto save
+            = std::dynamic_pointer_cast<ui::Button>(ui.findText(QLLocalizable::localizedString("保存")));
+        ASSERT_TRUE(save);
+        const auto drawn = save->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut);
+        const ui::Rect frame = ui.frameOf(*save);
+        EXPECT_GE(frame.width(), 44);
+        EXPECT_DOUBLE_EQ(frame.maxX(), 316) << "its right edge stays";
+        EXPECT_LT(ui.frameOf(*ui.findText("1/5")).maxX(), frame.x()) << "clear of the page number";
+        root->dismissViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(ViewerTest, RefusedSavingToastsAndLeavesTheAlbumAlone)

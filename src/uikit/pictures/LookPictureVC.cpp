@@ -1,10 +1,14 @@
 #include "uikit/pictures/LookPictureVC.h"
 
 #include "core/util/QLLocalizable.h"
-#include "ui/Button.h"
-#include "ui/NavigationController.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
+
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+
+#include <algorithm>
 
 LookPictureVC::LookPictureVC(std::vector<std::string> imageStrs, int32_t index, bool stopSaveImg)
     : imageStrs_(std::move(imageStrs))
@@ -62,6 +66,13 @@ void LookPictureVC::viewDidLoad()
     saveButton->setTitleColor(ui::Color::white(1));
     saveButton->titleLabel()->setFont(gfx::Font::systemFont(18));
     roundedBlack(*saveButton);
+    // A longer word than "保存" widens the button leftwards, its right edge kept, up to the page
+    // number; a word longer still shrinks.
+    const double widest = naviView_->bounds().width() - 4 - pageLabel_->frame().maxX() - 4;
+    const double saveWidth = std::min(widest, LabelSize::buttonWidth(*saveButton, 44, 6));
+    saveButton->titleLabel()->adjustsFontSizeToFitWidth = true;
+    saveButton->titleLabel()->minimumScaleFactor = 0.6;
+    saveButton->setFrame({naviView_->bounds().width() - 4 - saveWidth, 20, saveWidth, 44});
     saveButton->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto screen = weak.lock())
             screen->save();
