@@ -483,12 +483,13 @@ TEST_F(LayoutCheckTest, AScreensBarViewsAreTheScreens)
     using Rule = LayoutFinding::Rule;
     auto page = std::make_shared<FixtureScreen>();
     page->setTitle("此处隐藏");
-    page->navigationItem().titleIdentifier = "kept-title";
     auto caption = Button::make(ButtonType::Custom, {0, 0, 80, 30});
     caption->setTitle("打赏");
     caption->accessibilityIdentifier = "kept-caption";
     page->navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(caption));
     show([](View&) {}, std::make_shared<NavigationController>(page));
+    // Named after the bar shows the title, as a screen does once its record arrives.
+    page->navigationItem().setTitleIdentifier("kept-title");
     LayoutRules rules;
     rules.untranslated = {"打赏", "此处隐藏"};
     const auto both

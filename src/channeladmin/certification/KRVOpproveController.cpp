@@ -40,7 +40,7 @@ void KRVOpproveController::setNavigaton()
         navigationItem().setRightBarButtonItem(nullptr);
         return;
     }
-    navigationItem().titleIdentifier = "certification-caption";
+    navigationItem().setTitleIdentifier("certification-caption");
     auto button = ui::Button::make(ui::ButtonType::Custom);
     button->setTitle(localized("创建认证"));
     button->setTitleColor(ui::Color::black());

@@ -88,7 +88,7 @@ void KRVOpprovePindaoTableVc::viewWillAppear(bool animated)
 void KRVOpprovePindaoTableVc::setTitleName()
 {
     setTitle(certification::titleFor(channelName_));
-    navigationItem().titleIdentifier = "channel-name";
+    navigationItem().setTitleIdentifier("channel-name");
 }
 
 void KRVOpprovePindaoTableVc::setuptableView()

@@ -59,7 +59,7 @@ void HNPTempViewController::showStaying(const std::string& message, const base::
     // What the member reads once the notice has gone: the channel's name and why nothing opened.
     if (const std::string name = base::stringValue(record, "kind"); !name.empty()) {
         setTitle(name);
-        navigationItem().titleIdentifier = "channel-name";
+        navigationItem().setTitleIdentifier("channel-name");
     }
     if (!messageLabel_) {
         messageLabel_ = std::make_shared<ui::Label>();

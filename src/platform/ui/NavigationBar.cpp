@@ -82,7 +82,7 @@ void NavigationBar::rebuild()
     titleLabel_->setFont(look.titleFont);
     titleLabel_->setTextColor(look.titleColor);
     titleLabel_->setText(item_ ? item_->title() : std::string());
-    titleLabel_->accessibilityIdentifier = item_ ? item_->titleIdentifier : std::string();
+    titleLabel_->accessibilityIdentifier = item_ ? item_->titleIdentifier() : std::string();
     if (!item_) {
         setNeedsLayout();
         return;

@@ -8,6 +8,12 @@ void NavigationItem::setTitle(std::string title)
     changed();
 }
 
+void NavigationItem::setTitleIdentifier(std::string identifier)
+{
+    titleIdentifier_ = std::move(identifier);
+    changed();
+}
+
 void NavigationItem::setTitleView(std::shared_ptr<View> view)
 {
     titleView_ = std::move(view);

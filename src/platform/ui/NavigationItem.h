@@ -41,7 +41,8 @@ public:
     void setHidesBackButton(bool hides);
     bool leftItemsSupplementBackButton = false;
     // The role (accessibility identifier) of the title label the bar shows for this item.
-    std::string titleIdentifier;
+    const std::string& titleIdentifier() const { return titleIdentifier_; }
+    void setTitleIdentifier(std::string identifier);
 
     // The bar showing the item redraws when it changes.
     std::function<void()> onChange;
@@ -54,6 +55,7 @@ private:
     }
 
     std::string title_;
+    std::string titleIdentifier_;
     std::shared_ptr<View> titleView_;
     std::vector<std::shared_ptr<BarButtonItem>> left_;
     std::vector<std::shared_ptr<BarButtonItem>> right_;
