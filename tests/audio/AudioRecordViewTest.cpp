@@ -2,6 +2,7 @@
 
 #include "audio/recording/PlayProgressBar.h"
 #include "core/util/QLLocalizable.h"
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 #include "uikit/support/Tint.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace velmora::test;
@@ -312,6 +314,47 @@ TEST_F(AudioRecordViewTest, ReRecordDropsTheClipAndTheNextOneGetsANewName)
     waitUntilIdle();
     EXPECT_EQ(host->created.size(), 2u);
     EXPECT_EQ(host->cancelled, 2);
+}
+
+// The caption under the button showed cut in Tibetan: in each face it shows whole, its taller letters
+// given their height, below the button and within the panel.
+TEST_F(AudioRecordViewTest, TheCaptionShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"长按开始录音", "Press and hold the button to record"},
+            {"松开结束录音", "Let go of the button to finish"}});
+    media::AudioInput::shared().setTone(440, -6);
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        panel->removeFromSuperview();
+        panel = AudioRecordView::make({0, 0, 375, AudioRecordView::kHeight});
+        panel->setDelegate(host);
+        panel->setHiddenSendBtn(true);
+        window->addSubview(panel);
+        const auto showsWhole = [&](const char* face) {
+            SCOPED_TRACE(std::string(language) + " " + face);
+            const auto& caption = panel->messageLabel();
+            const auto drawn = caption->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_GE(caption->frame().minY(), panel->recordBtn()->frame().maxY());
+            EXPECT_LE(caption->frame().maxY(), AudioRecordView::kHeight);
+        };
+        showsWhole("idle");
+        const size_t kept = host->created.size();
+        panel->recordBtn()->sendActionsForControlEvents(ui::TouchDown);
+        showsWhole("recording");
+        advance(1.5);
+        panel->recordBtn()->sendActionsForControlEvents(ui::TouchUpInside);
+        showsWhole("recorded");
+        pumpUntil([&] { return host->created.size() == kept + 1; });
+        waitUntilIdle();
+        tapPlay();
+        showsWhole("playing");
+        tapPlay();
+        waitUntilIdle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(AudioRecordViewTest, TheShownSendButtonSendsASecondFileAndRefusesAnEmptyRecording)

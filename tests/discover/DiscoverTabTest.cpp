@@ -1,3 +1,4 @@
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
@@ -311,6 +312,49 @@ TEST_F(ActivityListTest, CardsAreShorterWithoutAPictureAtEveryWidth)
         EXPECT_NEAR(HotActivityPindaoTableCell3::getPostTitleHeightByPost(*longTitle),
             2 * gfx::Font::systemFont(16).lineHeight(), 1);
     }
+}
+
+// A card's time line showed cut in Tibetan: it shows whole in every language, its taller letters given
+// their height, and the card grows by as much, so the line keeps its room under the title and above the
+// picture or the bottom row. In Chinese the card keeps its height.
+TEST_F(ActivityListTest, TheTimeLineShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(
+        home() + "/long-words", {{"活动时间", "Dates and times of this weekend's activity"}});
+    base::Json record = {{"post_id", "1"}, {"subject", "周末徒步"}, {"act_time_info", "报名中"},
+        {"start_time", "2019-03-05 09:30:00.000"}, {"end_time", "2019-03-08 17:00:00.000"},
+        {"img_list", {"6001"}}, {"img_wh", {{"w6001", 300}, {"h6001", 200}}}};
+    auto withPicture = Post::getPostByJson(record);
+    record["img_list"] = base::Json::array();
+    auto withoutPicture = Post::getPostByJson(record);
+    const double line = gfx::Font::systemFont(13).lineHeight();
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const auto& post : {withPicture, withoutPicture}) {
+            SCOPED_TRACE(std::string(language) + (post == withPicture ? " with a picture" : " without"));
+            auto cell = KRPostListCell::make<HotActivityPindaoTableCell3>();
+            cell->setPost(post);
+            const double height = HotActivityPindaoTableCell3::getCellHeightByPost(*post);
+            cell->setFrame({0, 0, 375, height});
+            cell->layoutIfNeeded();
+            const auto& time = cell->activityTimeLab();
+            const auto drawn = time->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_GE(time->frame().minY(), cell->postTitleLab()->frame().maxY() + 10);
+            const double below = post == withPicture ? cell->postImgView()->frame().minY() : height - 40;
+            EXPECT_LE(time->frame().maxY() + 15, below + 0.01);
+            EXPECT_LE(time->frame().maxX(), 375 - 20);
+            if (language == std::string("zh-Hans")) {
+                EXPECT_NEAR(time->frame().height(), line, 0.01);
+                EXPECT_NEAR(height,
+                    HotActivityPindaoTableCell3::getPostTitleHeightByPost(*post) + 42 + 10 + line + 15
+                        + (post == withPicture ? 168 : 0) + 40,
+                    0.01);
+            }
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(ActivityListTest, PagesComeFromThePlistAndHostileRepliesChangeNothing)

@@ -1,4 +1,5 @@
 #include "PersonalPageFixture.h"
+#include "support/LongWordsLanguage.h"
 
 #include "messaging/public/HNPMsgCacher.h"
 #include "social/friends/FriendReqsViewController.h"
@@ -319,6 +320,31 @@ TEST_F(FriendsTest, MemberRowsMarkNewRecordsAndOpenThePersonalPage)
     EXPECT_EQ(opened->userId(), "20003");
     EXPECT_EQ(opened->title(), "个人主页");
     EXPECT_TRUE(opened->hidesBottomBarWhenPushed);
+}
+
+// A member row's id line showed cut in Tibetan: it shows whole in every language, its taller letters
+// given their height and a longer word shrinking to its line, below the name and within the row.
+TEST_F(FriendsTest, TheMemberIdLineShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"用户", "Registered community member "}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (int64_t uid : {7, 2147483647}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(uid));
+            FriendItemCell row;
+            row.setFrame({0, 0, 375, FriendItemCell::kHeight});
+            row.configure({"山风", uid, 7003, true});
+            row.layoutIfNeeded();
+            const auto& line = row.descLabel();
+            const auto drawn = line->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            EXPECT_GE(line->frame().minY(), row.titleLabel()->frame().maxY());
+            EXPECT_LE(line->frame().maxY(), FriendItemCell::kHeight);
+            EXPECT_LE(line->frame().maxX(), 75 + 237);
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 // A row shown again for another member or group keeps nothing of what it showed before.

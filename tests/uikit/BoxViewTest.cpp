@@ -1,6 +1,7 @@
 #include "uikit/controls/BoxView.h"
 
 #include "core/util/QLLocalizable.h"
+#include "support/LongWordsLanguage.h"
 #include "support/VelmoraTest.h"
 #include "ui/Screen.h"
 #include "ui/ViewRenderer.h"
@@ -29,6 +30,34 @@ TEST_F(BoxViewTest, WindowHintAndCornersStandWhereTheScannerExpects)
     ASSERT_EQ(marks.size(), 5u);
     EXPECT_EQ(marks[4]->frame(), (ui::Rect{206, 206, 15, 15}));
     EXPECT_EQ(marks[1]->frame(), (ui::Rect{-1, -1, 15, 15}));
+}
+
+// The caption under the window showed cut in Tibetan: its taller letters, or a caption longer than a
+// line, take the height they need, wrapping within the screen below the window.
+TEST_F(BoxViewTest, TheCaptionShowsWholeInEveryLanguage)
+{
+    velmora::test::LongWordsLanguage longWords(home() + "/long-words",
+        {{"将二维码放入框内，即可自动扫描",
+            "Hold the QR code of a channel, a member or a post inside the frame and it is scanned by "
+            "itself"}});
+    for (double width : {320.0, 414.0}) {
+        ui::Screen::main().setSize({width, 736});
+        for (const char* language : {"zh-Hans", "en", "bo-CN", velmora::test::LongWordsLanguage::kCode}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
+            QLLocalizable::setUserlanguage(language);
+            auto box = BoxView::make({0, 0, width, 736});
+            const auto& hint = box->hintLabel();
+            const auto drawn = hint->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            const ui::Rect ink = hint->convertRectTo(drawn->ink, box.get());
+            EXPECT_GE(ink.minY(), box->rimView()->frame().maxY());
+            EXPECT_GE(ink.minX(), 0);
+            EXPECT_LE(ink.maxX(), width);
+            EXPECT_LE(ink.maxY(), 736);
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(BoxViewTest, OnlyTheBandsAroundTheWindowDarken)

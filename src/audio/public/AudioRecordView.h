@@ -92,6 +92,7 @@ private:
     // Lights the `kind` innermost pairs of bars (0 to 3).
     void setVoiceBgKind(int kind);
     void setTimeBTnValue(int seconds);
+    void showMessage(const std::string& text);
     void displayPlayView();
     void showRecordFace();
     void createAudio();

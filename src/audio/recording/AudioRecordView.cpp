@@ -5,6 +5,7 @@
 #include "audio/recording/PlayProgressBar.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/Files.h"
 #include "base/Localized.h"
@@ -117,8 +118,16 @@ void AudioRecordView::initRecordViews()
     messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
     messageLabel_->setFont(gfx::Font::systemFont(15));
     messageLabel_->setTextColor(ui::Color::white(0.5));
-    messageLabel_->setText(localized("长按开始录音"));
+    showMessage(localized("长按开始录音"));
     addSubview(messageLabel_);
+}
+
+// Each caption gets the height its letters need (Tibetan's are taller than the line), about the same
+// middle under the button.
+void AudioRecordView::showMessage(const std::string& text)
+{
+    messageLabel_->setText(text);
+    LabelSize::growToShowLetters(*messageLabel_);
 }
 
 void AudioRecordView::initRecorder()
@@ -153,7 +162,7 @@ void AudioRecordView::record()
     });
     if (recorder_->prepareToRecord() && recorder_->record()) {
         ++recordings_;
-        messageLabel_->setText(localized("松开结束录音"));
+        showMessage(localized("松开结束录音"));
     }
 }
 
@@ -222,7 +231,7 @@ void AudioRecordView::recordFinished()
         return;
     }
     recorder_->deleteRecording();
-    messageLabel_->setText(localized("长按开始录音"));
+    showMessage(localized("长按开始录音"));
     setTimeBTnValue(0);
     setVoiceBgKind(0);
     stopMeter();
@@ -345,7 +354,7 @@ void AudioRecordView::displayPlayView()
     }
     bringSubviewToFront(playView_);
     bringSubviewToFront(messageLabel_);
-    messageLabel_->setText(localized("点击播放"));
+    showMessage(localized("点击播放"));
     playDuration_->setText(timeBtn_->titleForState(ui::StateNormal));
     playBtn_->setSelected(false);
     playProgress_->setValue(0);
@@ -363,7 +372,7 @@ void AudioRecordView::playAudio()
         avPlay_->stop();
         playBtn_->setSelected(false);
         playTimer_.invalidate();
-        messageLabel_->setText(localized("点击播放"));
+        showMessage(localized("点击播放"));
         return;
     }
     playBtn_->setSelected(true);
@@ -383,7 +392,7 @@ void AudioRecordView::playAudio()
                 self->updateUI();
         });
     }
-    messageLabel_->setText(localized("点击暂停"));
+    showMessage(localized("点击暂停"));
 }
 
 void AudioRecordView::updateUI()
@@ -398,7 +407,7 @@ void AudioRecordView::audioPlayerDidFinishPlaying()
     playBtn_->setSelected(false);
     playProgress_->setValue(1);
     playTimer_.invalidate();
-    messageLabel_->setText(localized("点击播放"));
+    showMessage(localized("点击播放"));
 }
 
 void AudioRecordView::stopPlaying()
@@ -414,7 +423,7 @@ void AudioRecordView::showRecordFace()
     setVoiceBgKind(0);
     bringSubviewToFront(recordView_);
     bringSubviewToFront(messageLabel_);
-    messageLabel_->setText(localized("长按开始录音"));
+    showMessage(localized("长按开始录音"));
     setTimeBTnValue(0);
 }
 

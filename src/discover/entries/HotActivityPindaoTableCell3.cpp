@@ -6,6 +6,7 @@
 #include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr size_t kTagUnits = 4;
 const gfx::Color kActivityRed = gfx::Color::rgb(230, 0, 18);
 const gfx::Color kActivityDark = gfx::Color::rgb(50, 55, 62);
+const gfx::Color kActivityTimeColor = gfx::Color::rgb(135, 141, 152);
+// The card's text keeps this far from the screen's edges.
+constexpr double kInset = 20;
 
 std::shared_ptr<ui::Label> activityLabel(double size, gfx::Color color, gfx::TextAlignment alignment)
 {
@@ -29,9 +33,22 @@ std::shared_ptr<ui::Label> activityLabel(double size, gfx::Color color, gfx::Tex
     return label;
 }
 
-double timeLineHeight()
+// The time line at `top`: one line in the card's width, shrinking when it needs more, and as high as
+// its letters need (Tibetan's are taller than the font's line); the card makes room for that height.
+void placeTimeLine(ui::Label& line, double top, double width)
 {
-    return gfx::Font::systemFont(13).lineHeight();
+    line.setFrame({kInset, top, width, gfx::Font::systemFont(13).lineHeight()});
+    LabelSize::fitOneLine(line, width);
+    const ui::Rect fitted = line.frame();
+    line.setFrame({kInset, top, fitted.width(), fitted.height()});
+}
+
+double timeLineHeight(const Post& post)
+{
+    auto line = activityLabel(13, kActivityTimeColor, gfx::TextAlignment::Left);
+    line->setText(HotActivityPindaoTableCell3::activityTimeText(post));
+    placeTimeLine(*line, 0, PostCellMetrics::screenWidth() - 2 * kInset);
+    return line->frame().height();
 }
 
 } // namespace
@@ -64,7 +81,7 @@ float HotActivityPindaoTableCell3::getCellHeightByPost(const Post& post)
 {
     const double title = getPostTitleHeightByPost(post);
     const double picture = post.imageList.empty() ? 0 : kPictureHeight;
-    return static_cast<float>(title + 42 + 10 + timeLineHeight() + 15 + picture + 40);
+    return static_cast<float>(title + 42 + 10 + timeLineHeight(post) + 15 + picture + 40);
 }
 
 std::string HotActivityPindaoTableCell3::spanEndText(const std::string& text)
@@ -99,7 +116,7 @@ void HotActivityPindaoTableCell3::initSubviews()
     tagLab_->setClipsToBounds(true);
     tagLab_->accessibilityIdentifier = "activity-tag";
     content->addSubview(tagLab_);
-    activityTimeLab_ = activityLabel(13, gfx::Color::rgb(135, 141, 152), gfx::TextAlignment::Left);
+    activityTimeLab_ = activityLabel(13, kActivityTimeColor, gfx::TextAlignment::Left);
     content->addSubview(activityTimeLab_);
     postImgView_ = std::make_shared<ui::ImageView>();
     postImgView_->setContentMode(ui::ContentMode::ScaleAspectFill);
@@ -151,9 +168,9 @@ void HotActivityPindaoTableCell3::layoutSubviews()
     postTitleLab_->setText(tag.empty() ? title : "          " + title);
     postTitleLab_->setFrame({20, 42, w - 40, titleHeight});
 
-    const double line = timeLineHeight();
-    activityTimeLab_->setFrame({20, titleHeight + 52, w - 40, line});
     activityTimeLab_->setText(post ? activityTimeText(*post) : "");
+    placeTimeLine(*activityTimeLab_, titleHeight + 52, w - 2 * kInset);
+    const double line = activityTimeLab_->frame().height();
 
     if (post && !post->imageList.empty()) {
         postImgView_->setHidden(false);

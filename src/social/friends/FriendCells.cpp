@@ -13,6 +13,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A member row's id line: its frame by design.
+const ui::Rect kDescFrame{75, 42, 237, 14};
+
+} // namespace
+
 std::shared_ptr<ui::Button> makeNewsTips(ui::Rect frame)
 {
     auto tips = ui::Button::make(ui::ButtonType::Custom, frame);
@@ -133,7 +140,7 @@ void FriendItemCell::initSubviews()
     titleLabel_->setTextColor(ui::Color::rgb(0, 0, 0));
     addSubview(titleLabel_);
 
-    descLabel_ = std::make_shared<ui::Label>(ui::Rect{75, 42, 237, 14});
+    descLabel_ = std::make_shared<ui::Label>(kDescFrame);
     descLabel_->setFont(gfx::Font::systemFont(13));
     descLabel_->setTextColor(ui::Color::rgb(152, 153, 154));
     addSubview(descLabel_);
@@ -153,6 +160,9 @@ void FriendItemCell::configure(const members::FriendMember& member)
         titleLabel_->setText(member.name);
     }
     descLabel_->setText(localized("用户") + "UID:" + std::to_string(member.uid));
+    // Within its design frame, as high as its letters (Tibetan's are taller), a longer word shrinking.
+    descLabel_->setFrame(kDescFrame);
+    LabelSize::fitOneLine(*descLabel_, kDescFrame.width());
     kits::setImage(*imgView_, ApiUrl::getImageUrlStrFromID(member.txId, 100),
         gfx::Image::named("nm").value_or(gfx::Image()));
 }

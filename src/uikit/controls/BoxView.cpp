@@ -4,6 +4,18 @@
 #include "ui/Screen.h"
 #include "uikit/support/UIKitExtension.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The caption's gap under the window, its one line's height and its margins once it wraps.
+constexpr double kHintGap = 15;
+constexpr double kHintHeight = 14;
+constexpr double kHintMargin = 15;
+
+} // namespace
+
 std::shared_ptr<BoxView> BoxView::make(ui::Rect frame)
 {
     auto box = std::make_shared<BoxView>(frame);
@@ -37,11 +49,21 @@ void BoxView::build()
         rimView_->addSubview(
             extension::imageViewWithFrame({corner.at.x, corner.at.y, 15, 15}, corner.image, 0));
 
-    hint_ = std::make_shared<ui::Label>(ui::Rect{0, rimView_->frame().maxY() + 15, box.width(), 14});
+    const double hintTop = rimView_->frame().maxY() + kHintGap;
+    hint_ = std::make_shared<ui::Label>(ui::Rect{0, hintTop, box.width(), kHintHeight});
     hint_->setText(QLLocalizable::localizedString("将二维码放入框内，即可自动扫描"));
     hint_->setFont(gfx::Font::systemFont(12));
     hint_->setTextColor(ui::Color::white(1));
     hint_->setTextAlignment(gfx::TextAlignment::Center);
+    // Taller letters (Tibetan's) or a caption longer than the line take the height they need, wrapping
+    // within the screen's margins, from the same top.
+    if (const auto drawn = hint_->drawnText(); drawn && drawn->cut) {
+        hint_->setNumberOfLines(0);
+        const double width = std::max(0.0, box.width() - 2 * kHintMargin);
+        const double height = std::ceil(hint_->sizeThatFits({width, 0}).height);
+        hint_->setFrame(
+            {kHintMargin, hintTop, width, std::min(height, std::max(0.0, box.height() - hintTop))});
+    }
     addSubview(hint_);
 
     scanAnimate(sweepView_);
