@@ -29,8 +29,8 @@ const std::string& replyBytes()
     static const std::string bytes = [] {
         static const char* const kTitles[]
             = {"周末山里走了一圈", "新手第一次露营该带些什么？帐篷、睡袋、炉头和灯都列在这里了，欢迎补充",
-                "从山脚到山顶一共四个小时，沿途的风景、补给点和需要注意的几段碎石路，我按顺序都写下来了，"
-                "照片在楼下，路线图在最后"};
+                ("从山脚到山顶一共四个小时，沿途的风景、补给点和需要注意的几段碎石路，我按顺序都写下来了，"
+                 "照片在楼下，路线图在最后")};
         base::Json list = base::Json::array();
         for (int i = 0; i < kPosts; ++i) {
             base::Json imgList = base::Json::array();
