@@ -4,6 +4,8 @@
 #include "channeladmin/forms/EditChannelController.h"
 #include "models/channels/Pindao.h"
 
+#include "support/LongWordsLanguage.h"
+
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
@@ -163,6 +165,44 @@ TEST_F(ChannelEditTest, ACertificationChannelSavesItsLabel)
     }());
     ASSERT_TRUE(saved);
     EXPECT_NE(saved->body.find("认证向导"), std::string::npos);
+}
+
+// The captions show whole in every language: the certification editor's captions ("Certification
+// badge") widen their column, up to half the row, with the preview after it; the name's caption
+// pushes its field on; the description's caption has the row up to its pencil.
+TEST_F(ChannelEditTest, TheCaptionsShowWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"认证名称", "Name of the certification"}, {"认证标签", "Badge of the certification"},
+            {"标志底色", "Colour of the badge"}, {"名称", "Channel's full name"},
+            {"简介", "What the channel is about"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const long kind : {0L, 128L}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(kind));
+            auto page = openEdit(kind);
+            std::vector<std::string> findings;
+            for (const auto& finding : ui.checkLayout())
+                findings.push_back(finding.describe());
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            if (auto editor = page->editView()) {
+                const auto badge = ui.findText(QLLocalizable::localizedString("认证标签"));
+                ASSERT_TRUE(badge);
+                EXPECT_LT(ui.frameOf(*badge).maxX(), ui.frameOf(*editor->CertifyFlagBtn).minX());
+                if (std::string(language) == "zh-Hans")
+                    EXPECT_DOUBLE_EQ(editor->CertifyFlagBtn->frame().minX(), 100);
+            } else {
+                const auto name = ui.findText(QLLocalizable::localizedString("名称"));
+                ASSERT_TRUE(name);
+                EXPECT_LT(ui.frameOf(*name).maxX(), ui.frameOf(*page->PDNameTextField()).minX());
+                if (std::string(language) == "zh-Hans")
+                    EXPECT_DOUBLE_EQ(page->PDNameTextField()->frame().minX(), 80);
+            }
+            navigation->popToRootViewController(false);
+            ui.settle();
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(ChannelEditTest, NameAndDescriptionKeepToTheirLengths)

@@ -3,6 +3,9 @@
 #include "channeladmin/forms/CreatePindaoTableVC.h"
 #include "channeladmin/forms/PindaoSettingTableVC.h"
 #include "models/channels/Pindao.h"
+#include "models/channels/PindaoSetting.h"
+
+#include "support/LongWordsLanguage.h"
 
 #include "core/util/QuilTools.h"
 
@@ -225,6 +228,40 @@ TEST_F(ChannelFormTest, EditModeSendsTheChannelsOwnBits)
     auto shown = openForm(channel, 1);
     EXPECT_TRUE(shown->createPindaoBtn()->isHidden());
     EXPECT_FALSE(shown->pindaoName()->isUserInteractionEnabled());
+}
+
+// "Channel name", "Channel settings" and "Channel Intro" were cut in the 90 points the Chinese
+// captions take: the captions' column widens to the longest, up to two fifths of the screen, a longer
+// caption shrinking, and the values follow it.
+TEST_F(ChannelFormTest, TheCaptionsShowWholeBeforeTheirValuesInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"频道", "Channel"}, {"设定", " posting rules"}, {"名称", " name"}, {"简介", " intro"},
+            {"图标", " icon"}, {"所在位置", "Location"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        editSetting([&](KRAppSetting& s) { s.pindaoName = QLLocalizable::localizedString("频道"); });
+        const std::string word = QLLocalizable::localizedString("频道");
+        auto form = openForm();
+        form->pindaoName()->setText("山野摄影");
+        form->pindaoSettingLabel()->setText(PindaoSetting::pindaoSettingTitleByValue(Pindao::kPicture));
+        std::vector<std::string> findings;
+        for (const auto& finding : ui.checkLayout())
+            findings.push_back(finding.describe());
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        const auto nameCaption = ui.findText(word + QLLocalizable::localizedString("名称"));
+        const auto settingCaption = ui.findText(word + QLLocalizable::localizedString("设定"));
+        ASSERT_TRUE(nameCaption && settingCaption);
+        EXPECT_LE(ui.frameOf(*nameCaption).maxX(), ui.frameOf(*form->pindaoName()).minX());
+        EXPECT_LE(ui.frameOf(*settingCaption).maxX(), ui.frameOf(*form->pindaoSettingLabel()).minX());
+        EXPECT_GE(form->pindaoName()->frame().width(), 150);
+        if (std::string(language) == "zh-Hans")
+            EXPECT_DOUBLE_EQ(form->pindaoName()->frame().minX(), 105);
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "uikit/screens/PXSlideSegmentController.h"
 #include "uikit/screens/ScreenRouter.h"
 
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
@@ -506,6 +507,35 @@ TEST_F(PlateTabTest, NoReloadWhileCoveredUntilItShowsAgain)
     navigation->popViewController(false);
     ui.settle();
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
+}
+
+// "I Follow the community Channel" was cut in the 120 points the Chinese title takes: the title has
+// the header's width, a longer one shrinking.
+TEST_F(PlateTabTest, TheFollowedChannelsTitleShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"我", "Me "}, {"关注", "Following"}, {"的社区", "in the neighbourhood community, the "},
+            {"频道", "Channels and circles"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        editSetting([&](KRAppSetting& s) {
+            s.unfocusName = QLLocalizable::localizedString("关注");
+            s.pindaoName = QLLocalizable::localizedString("频道");
+        });
+        open();
+        const auto header = page->attentionView();
+        ASSERT_FALSE(header->subviews().empty());
+        const auto title = std::dynamic_pointer_cast<ui::Label>(header->subviews().front());
+        ASSERT_TRUE(title);
+        const auto drawn = title->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+        EXPECT_LE(title->frame().maxX(), header->bounds().width() - 8);
+        EXPECT_GE(title->frame().minY(), 0);
+        EXPECT_LE(title->frame().maxY(), header->bounds().height());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(PlateTabTest, TheCommunityPagerHasItsPagesByTheSettings)

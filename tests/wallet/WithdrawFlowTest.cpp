@@ -3,6 +3,8 @@
 #include "wallet/accounts/MyIntegralViewController.h"
 #include "wallet/withdraw/WithdrawScreens.h"
 
+#include "support/LongWordsLanguage.h"
+
 #include "ui/Label.h"
 
 namespace {
@@ -314,6 +316,41 @@ TEST_F(WithdrawFormTest, TheSubmittedPageReturnsToTheAccountPageOnly)
     lone->bigBack();
     run(1);
     EXPECT_EQ(top(), lone);
+}
+
+// "To Alipay account" was cut in the 100 points the Chinese caption takes: on the form and on the
+// submitted page a caption takes its words, up to half the row, and the value follows it.
+TEST_F(WithdrawFormTest, TheAccountCaptionsShowWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"到账支付宝", "Paid into your Alipay account"}, {"提交时间", "Time of the request"}});
+    const auto findings = [&] {
+        std::vector<std::string> found;
+        for (const auto& finding : ui.checkLayout())
+            found.push_back(finding.describe());
+        return found;
+    };
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        const std::string account = QLLocalizable::localizedString("到账支付宝");
+        auto form = openForm("350.00");
+        EXPECT_EQ(findings(), std::vector<std::string>{});
+        ASSERT_TRUE(ui.findText(account));
+        EXPECT_LE(ui.frameOf(*ui.findText(account)).maxX(), ui.frameOf(*form->mailLabel()).minX());
+        if (std::string(language) == "zh-Hans")
+            EXPECT_DOUBLE_EQ(form->mailLabel()->frame().minX(), 115);
+
+        TRMDepSucceedViewController::Params doneParams;
+        doneParams.withdraw_money = "100.00";
+        doneParams.alipay = "13500000009";
+        doneParams.time = "2026-12-16 10:30";
+        push(std::make_shared<TRMDepSucceedViewController>(std::move(doneParams)));
+        EXPECT_EQ(findings(), std::vector<std::string>{});
+        ASSERT_TRUE(ui.findText(account));
+        EXPECT_LE(ui.frameOf(*ui.findText(account)).maxX(), ui.frameOf(*ui.findText("135****0009")).minX());
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 #include "channeladmin/certification/CeritfyFlagEditView.h"
 
-#include "gfx/Font.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/text/LabelSize.h"
+
+#include "gfx/Font.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr double kEditorSwatch = 34;
+// The captions' column at its narrowest (the Chinese captions' width) and the gap before the preview.
+constexpr double kCaptionColumn = 80;
+constexpr double kPreviewGap = 5;
 
 std::shared_ptr<ui::Label> caption(const std::string& text)
 {
@@ -15,6 +21,9 @@ std::shared_ptr<ui::Label> caption(const std::string& text)
     label->setText(text);
     label->setFont(gfx::Font::systemFont(15));
     label->setTextColor(ui::Color::rgb(51, 51, 51));
+    // A caption longer than the column can grow to shrinks.
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumScaleFactor = 0.75;
     return label;
 }
 
@@ -66,13 +75,22 @@ void CeritfyFlagEditView::layoutSubviews()
 {
     ui::View::layoutSubviews();
     const double width = bounds().width();
-    nameCaption_->setFrame({15, 15, 80, 20});
+    // The captions' column is as wide as its longest caption ("Certification badge"), up to half the
+    // row; the preview follows it.
+    double column = kCaptionColumn;
+    const std::shared_ptr<ui::Label> captions[] = {nameCaption_, labelCaption_, colourCaption_};
+    for (const auto& label : captions)
+        column = std::max(column, std::ceil(label->sizeThatFits({}).width));
+    column = std::min(column, std::max(kCaptionColumn, (width - 30) / 2));
+    nameCaption_->setFrame({15, 15, column, 20});
     channelNameTextField->setFrame({15, 45, width - 30, 40});
-    labelCaption_->setFrame({15, 100, 80, 20});
+    labelCaption_->setFrame({15, 100, column, 20});
     CertifyFlagBtn->sizeToFit();
-    CertifyFlagBtn->setFrame({100, 100, CertifyFlagBtn->frame().width() + 10, 20});
+    CertifyFlagBtn->setFrame({15 + column + kPreviewGap, 100, CertifyFlagBtn->frame().width() + 10, 20});
     nameTextField->setFrame({15, 130, width - 30, 40});
-    colourCaption_->setFrame({15, 190, 80, 20});
+    colourCaption_->setFrame({15, 190, column, 20});
+    for (const auto& label : captions)
+        LabelSize::growToShowLetters(*label);
     const double gap = std::max(0.0, (width - 30 - 8 * kEditorSwatch) / 7);
     for (size_t i = 0; i < swatches.size(); ++i)
         swatches[i]->setFrame(

@@ -32,18 +32,27 @@
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 const ui::Color kCaptionColour = ui::Color::rgb(87, 95, 103);
 const char* const kPlacePicker = "SelectLocationTVC";
+// The captions' column at its narrowest (the Chinese captions' room) and the room kept after a
+// longer caption.
+constexpr double kCaptionColumn = 90;
+constexpr double kCaptionGap = 8;
 
 std::shared_ptr<ui::Label> rowCaption()
 {
-    auto label = std::make_shared<ui::Label>(ui::Rect{15, 0, 90, 45});
+    auto label = std::make_shared<ui::Label>(ui::Rect{15, 0, kCaptionColumn, 45});
     label->setFont(gfx::Font::systemFont(15));
     label->setTextColor(kCaptionColour);
+    // A caption longer than the column can grow to shrinks.
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumScaleFactor = 0.75;
     return label;
 }
 
@@ -183,6 +192,7 @@ void CreatePindaoTableVC::buildCells()
     localCell_->contentView()->addSubview(pindaoAddr_);
 
     const double width = ui::Screen::main().size().width;
+    placeCaptionColumn(width);
     auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 90});
     createPindaoBtn_ = ui::Button::make(ui::ButtonType::Custom, {15, 25, width - 30, 44});
     createPindaoBtn_->setAutoresizingMask(ui::FlexibleWidth);
@@ -200,6 +210,29 @@ void CreatePindaoTableVC::buildCells()
     });
     footer->addSubview(createPindaoBtn_);
     tableView()->setTableFooterView(footer);
+}
+
+void CreatePindaoTableVC::placeCaptionColumn(double width)
+{
+    // The captions' column is as wide as its longest caption ("Channel settings") up to two fifths
+    // of the screen; the values move after it, keeping their right edges.
+    const std::shared_ptr<ui::Label> captions[]
+        = {pindaoIcoLab_, pindaoNameLab_, pindaoSettingLab_, pindaoDescHiteLab_, pindaoAddrLabel_};
+    double column = kCaptionColumn;
+    for (const auto& caption : captions)
+        column = std::max(column, std::ceil(caption->sizeThatFits({}).width) + kCaptionGap);
+    column = std::min(column, std::max(kCaptionColumn, std::floor(width * 0.4)));
+    for (const auto& caption : captions) {
+        const ui::Rect frame = caption->frame();
+        caption->setFrame({frame.x(), frame.y(), column, frame.height()});
+    }
+    const double shift = column - kCaptionColumn;
+    const std::shared_ptr<ui::View> values[]
+        = {pindaoName_, pindaoSettingLabel_, pindaoDesc_, pindaoDescHite_, pindaoAddr_};
+    for (const auto& value : values) {
+        const ui::Rect frame = value->frame();
+        value->setFrame({frame.x() + shift, frame.y(), frame.width() - shift, frame.height()});
+    }
 }
 
 void CreatePindaoTableVC::viewWillAppear(bool animated)

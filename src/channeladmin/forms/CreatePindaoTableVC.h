@@ -85,6 +85,8 @@ private:
     bool viewMode() const { return pindao_ && pindaoMode_ == 1; }
     bool editMode() const { return pindao_ && pindaoMode_ == 2; }
     void buildCells();
+    // Widens the captions' column to its longest caption on a screen `width` wide.
+    void placeCaptionColumn(double width);
     void toast(const std::string& text);
     // After a success the form closes, when it was pushed; as a page of another screen it stays.
     void closeLater(double delay);

@@ -16,6 +16,7 @@
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
+#include "uikit/text/LabelSize.h"
 #include "uikit/text/XNFontSize.h"
 
 #include "base/JsonValue.h"
@@ -30,6 +31,9 @@
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double kIconSide = 70;
@@ -38,6 +42,9 @@ constexpr double kNameHeight = 50;
 constexpr double kDescHeight = 150;
 constexpr double kRowHeight = 45;
 constexpr double kPencil = 15;
+// The name's caption at its narrowest (the Chinese caption's room) and the gap before its field.
+constexpr double kNameCaption = 60;
+constexpr double kNameGap = 5;
 const gfx::Font kNameMeasureFont = gfx::Font::systemFont(13);
 
 std::shared_ptr<ui::Label> blackLabel(const std::string& text)
@@ -272,13 +279,18 @@ void EditChannelController::viewWillLayoutSubviews()
     typeLabel_->setFrame({kIconSide + 30, 50, width - kIconSide - 45, 22});
     const double nameHeight = editView_ ? CeritfyFlagEditView::kHeight : kNameHeight;
     nameBack_->setFrame({0, kIconBlockHeight + 10, width, nameHeight});
-    nameCaption_->setFrame({15, 15, 60, 20});
-    nameField_->setFrame({80, 10, width - 120, 30});
+    // The name's caption takes its word's width up to a third of the row, the field the rest.
+    nameCaption_->setFrame({15, 15, kNameCaption, 20});
+    LabelSize::fitOneLine(*nameCaption_, std::max(kNameCaption, std::floor(width / 3)));
+    const double nameX = 15 + std::max(kNameCaption, nameCaption_->frame().width()) + kNameGap;
+    nameField_->setFrame({nameX, 10, width - 40 - nameX, 30});
     if (editView_)
         editView_->setFrame({0, 0, width, CeritfyFlagEditView::kHeight});
     placeNamePencil();
     descBack_->setFrame({0, nameBack_->frame().maxY() + 10, width, kDescHeight});
+    // The description's caption has the row up to its pencil.
     descCaption_->setFrame({15, 12, 100, 20});
+    LabelSize::fitOneLine(*descCaption_, width - 38 - 8 - 15);
     descView_->setFrame({10, 36, width - 20, kDescHeight - 44});
     if (!descView_->isFirstResponder())
         descPencil_->setFrame({width - 38, 15, kPencil, kPencil});

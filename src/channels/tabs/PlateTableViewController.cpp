@@ -10,6 +10,7 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
 #include "web/routes/DiscoverRoutes.h"
@@ -466,6 +467,8 @@ std::shared_ptr<ui::View> PlateTableViewController::attentionView()
     label->setTextColor(kPlateHeaderGrey);
     label->setText(
         joinWords({plateText("我"), setting->unfocusName, plateText("的社区"), setting->pindaoName}));
+    // The title has the header's width ("I Follow the community Channel"), a longer one shrinking.
+    LabelSize::fitOneLine(*label, attentionView_->bounds().width() - 16);
     attentionView_->addSubview(label);
     return attentionView_;
 }

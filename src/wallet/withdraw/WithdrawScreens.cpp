@@ -9,6 +9,7 @@
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/Text.h"
 #include "base/Utf16.h"
@@ -18,6 +19,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +48,16 @@ std::shared_ptr<ui::Button> withdrawGreenButton(const std::string& title, ui::Re
     button->setCornerRadius(2.5);
     button->setClipsToBounds(true);
     return button;
+}
+
+// A row's caption shows whole up to half the row ("To Alipay account"), a longer one shrinking; its
+// value, right-aligned to the row's edge, starts where it did or after the caption.
+void fitCaptionBeforeValue(ui::Label& caption, ui::Label& value, double rowWidth)
+{
+    LabelSize::fitOneLine(caption, (rowWidth - 30) / 2);
+    const ui::Rect frame = value.frame();
+    const double x = std::max(frame.x(), caption.frame().maxX() + 8);
+    value.setFrame({x, frame.y(), rowWidth - 15 - x, frame.height()});
 }
 
 } // namespace
@@ -78,10 +91,12 @@ void TRMDepositProViewController::viewDidLoad()
 
     auto accountCard = std::make_shared<ui::View>(ui::Rect{0, 10, W, 50});
     accountCard->setBackgroundColor(ui::Color::white(1));
-    accountCard->addSubview(withdrawLabel(localized("到账支付宝"), 15, kWithdrawText, {15, 15, 100, 20}));
+    auto accountCaption = withdrawLabel(localized("到账支付宝"), 15, kWithdrawText, {15, 15, 100, 20});
+    accountCard->addSubview(accountCaption);
     mailLabel_
         = withdrawLabel(QuilTools::hideSomeMidStr(params_.alipay), 15, kWithdrawText, {115, 15, W - 130, 20});
     mailLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    fitCaptionBeforeValue(*accountCaption, *mailLabel_, W);
     accountCard->addSubview(mailLabel_);
     page->addSubview(accountCard);
 
@@ -409,14 +424,18 @@ void TRMDepSucceedViewController::viewDidLoad()
     auto line = std::make_shared<ui::View>(ui::Rect{15, 106, W - 30, 0.5});
     line->setBackgroundColor(kWithdrawGrey);
     card->addSubview(line);
-    card->addSubview(withdrawLabel(localized("到账支付宝"), 14, kWithdrawGreyText, {15, 120, 120, 20}));
+    auto accountCaption = withdrawLabel(localized("到账支付宝"), 14, kWithdrawGreyText, {15, 120, 120, 20});
+    card->addSubview(accountCaption);
     mailLabel_ = withdrawLabel(
         QuilTools::hideSomeMidStr(params_.alipay), 14, kWithdrawText, {135, 120, W - 150, 20});
     mailLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    fitCaptionBeforeValue(*accountCaption, *mailLabel_, W);
     card->addSubview(mailLabel_);
-    card->addSubview(withdrawLabel(localized("提交时间"), 14, kWithdrawGreyText, {15, 156, 120, 20}));
+    auto timeCaption = withdrawLabel(localized("提交时间"), 14, kWithdrawGreyText, {15, 156, 120, 20});
+    card->addSubview(timeCaption);
     dateLabel_ = withdrawLabel(params_.time, 14, kWithdrawText, {135, 156, W - 150, 20});
     dateLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    fitCaptionBeforeValue(*timeCaption, *dateLabel_, W);
     card->addSubview(dateLabel_);
     page->addSubview(card);
 
