@@ -142,6 +142,12 @@ const ui::LayoutRules& ClientStart::layoutRules()
             written("LKDCommentListCell", "comment-text", "a comment"),
             written("LKDCommentListCell", "record-text", "the service's line about a comment"),
             written("LKDPraiseListCell", "record-text", "the service's line about a praise"),
+            written("HNPDynamicCell", "comment-text", "a member's words in their feed"),
+            written("HNPDynamicCell", "record-text", "the service's line about a member's act"),
+            written(
+                "MyMsgBoxTableViewController", "notice-title", "a notice's title, as the service writes it"),
+            written("MyMsgBoxTableViewController", "notice-text", "a notice, as the service writes it"),
+            written("HNPTradeDetailViewController", "order-name", "an order's name, as the service names it"),
             written("RecentlyVisitTableCell", "member-row-message", "the service's line about a visit"),
             written("MyFeedsCell", "member-row-message", "the service's line about a member's act"),
             written("RecommendFriendTableCell", "member-row-message", "a member's latest post"),

@@ -138,8 +138,10 @@ std::shared_ptr<ui::View> MyMsgBoxTableViewController::viewForHeaderInSection(
     title->setTextColor(ui::Color::rgb(35, 35, 35));
     title->setTextAlignment(gfx::TextAlignment::Left);
     title->setText(held->msg_title);
+    title->accessibilityIdentifier = "notice-title";
     header->addSubview(title);
     auto text = noticeTextLabel(held->msg_content);
+    text->accessibilityIdentifier = "notice-text";
     const double height = std::ceil(noticeTextHeight(*text, width - 24));
     text->setFrame({12, title->frame().maxY(), width - 24, height});
     header->addSubview(text);

@@ -107,6 +107,7 @@ void HNPTradeDetailViewController::buildRows()
     std::weak_ptr<ui::ViewController> weak = sharedController();
     order_name_ = tradeLabel(tradeText("交易名称"), 14, kTradeCaption);
     tradeNameBtn_ = valueButton("--");
+    tradeNameBtn_->accessibilityIdentifier = "order-name";
     tradeNameBtn_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto screen = std::static_pointer_cast<HNPTradeDetailViewController>(weak.lock()))
             screen->tradeBtnClick();
