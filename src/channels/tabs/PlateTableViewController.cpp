@@ -493,6 +493,7 @@ std::shared_ptr<ui::View> PlateTableViewController::changeView()
     more->setTitle(
         joinWords({plateText("点击"), setting->unfocusName, plateText("更多"), setting->pindaoName}),
         ui::StateNormal);
+    more->accessibilityIdentifier = "plate-follow-more";
     more->addTarget(ui::TouchUpInside, [this](ui::Control&) { shequPindao(); });
     changeView_->addSubview(more);
 
