@@ -66,8 +66,8 @@ const bench::Pair kChannelPostPage("channel-post-page", [] {
         sides.error = "the read posts could not be stored";
         return sides;
     }
-    const size_t readOnPage = (kPagePosts + 2) / 3;
-    sides.ours = [bytes, store, readOnPage] {
+    constexpr size_t kReadOnPage = (kPagePosts + 2) / 3;
+    sides.ours = [bytes, store] {
         auto reply = base::parseJson(bytes);
         if (!reply)
             return false;
@@ -77,7 +77,7 @@ const bench::Pair kChannelPostPage("channel-post-page", [] {
         for (const auto& post : page.posts)
             read += post->isLocked;
         benchmark::DoNotOptimize(page);
-        return page.posts.size() == kPagePosts && page.tags.size() == kPagePosts && read == readOnPage;
+        return page.posts.size() == kPagePosts && page.tags.size() == kPagePosts && read == kReadOnPage;
     };
     sides.anchor = [bytes] {
         auto reply = base::parseJson(bytes);
