@@ -194,6 +194,11 @@ TEST_F(ChannelEditTest, TheCaptionsShowWholeInEveryLanguage)
             } else {
                 const auto name = ui.findText(QLLocalizable::localizedString("名称"));
                 ASSERT_TRUE(name);
+                // Alone, the captions read as words of their own: " name" and " Intro" did not.
+                if (std::string(language) == "en") {
+                    EXPECT_EQ(ui::UIDriver::textOf(*name), "Name");
+                    EXPECT_TRUE(ui.findText("Intro"));
+                }
                 EXPECT_LT(ui.frameOf(*name).maxX(), ui.frameOf(*page->PDNameTextField()).minX());
                 if (std::string(language) == "zh-Hans")
                     EXPECT_DOUBLE_EQ(page->PDNameTextField()->frame().minX(), 80);

@@ -7,6 +7,7 @@
 
 #include "support/LongWordsLanguage.h"
 
+#include "core/util/JoinWords.h"
 #include "core/util/QuilTools.h"
 
 #include "ui/TableView.h"
@@ -250,7 +251,7 @@ TEST_F(ChannelFormTest, TheCaptionsShowWholeBeforeTheirValuesInEveryLanguage)
         for (const auto& finding : ui.checkLayout())
             findings.push_back(finding.describe());
         EXPECT_EQ(findings, std::vector<std::string>{});
-        const auto nameCaption = ui.findText(word + QLLocalizable::localizedString("名称"));
+        const auto nameCaption = ui.findText(joinWords({word, QLLocalizable::localizedString("名称")}));
         const auto settingCaption = ui.findText(word + QLLocalizable::localizedString("设定"));
         ASSERT_TRUE(nameCaption && settingCaption);
         EXPECT_LE(ui.frameOf(*nameCaption).maxX(), ui.frameOf(*form->pindaoName()).minX());

@@ -13,6 +13,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/net/UploadImage.h"
 #include "core/util/BrintUtil.h"
+#include "core/util/JoinWords.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
@@ -149,13 +150,13 @@ void CreatePindaoTableVC::buildCells()
 
     nameCell_ = formCell(false);
     pindaoNameLab_ = rowCaption();
-    pindaoNameLab_->setText(word + localized("名称"));
+    pindaoNameLab_->setText(joinWords({word, localized("名称")}));
     nameCell_->contentView()->addSubview(pindaoNameLab_);
     pindaoName_ = std::make_shared<ui::TextField>(ui::Rect{105, 0, 200, 45});
     pindaoName_->setAutoresizingMask(ui::FlexibleWidth);
     pindaoName_->accessibilityIdentifier = "channel-form-name";
     pindaoName_->setFont(gfx::Font::systemFont(15));
-    pindaoName_->setPlaceholder(localized("请输入") + word + localized("名称"));
+    pindaoName_->setPlaceholder(joinWords({localized("请输入"), word, localized("名称")}));
     nameCell_->contentView()->addSubview(pindaoName_);
 
     settingCell_ = formCell(true);

@@ -149,7 +149,8 @@ void EditChannelController::viewDidLoad()
 
     descBack_ = whiteBlock();
     view()->addSubview(descBack_);
-    descCaption_ = blackLabel(localized("简介"));
+    // The table keeps a blank before "Intro" to follow the channel word; alone it shows without.
+    descCaption_ = blackLabel(base::trim(localized("简介")));
     descBack_->addSubview(descCaption_);
     descView_ = std::make_shared<ui::TextView>();
     descView_->setFont(gfx::Font::systemFont(14));
