@@ -3,6 +3,7 @@
 #include "postpage/public/KRPostView.h"
 
 #include "posts/public/PostCellMetrics.h"
+#include "uikit/text/LabelSize.h"
 
 #include "core/app/CommunityCurrency.h"
 #include "core/app/KRAppSetting.h"
@@ -54,6 +55,23 @@ ui::Label& styleCoverLine(ui::Label& label)
     return label;
 }
 
+// The cover's two lines about its middle; lines that need more height for their letters (Tibetan's)
+// take it and stack apart instead.
+void placeCoverLines(ui::Label& upper, ui::Label& lower, double width)
+{
+    const double middle = kCoverHeight / 2;
+    upper.setFrame({0, middle - kCoverLineOffset - kCoverLineHeight / 2, width, kCoverLineHeight});
+    lower.setFrame({0, middle + kCoverLineOffset - kCoverLineHeight / 2, width, kCoverLineHeight});
+    LabelSize::growToShowLetters(upper);
+    LabelSize::growToShowLetters(lower);
+    const double upperHeight = upper.frame().height(), lowerHeight = lower.frame().height();
+    if (upperHeight == kCoverLineHeight && lowerHeight == kCoverLineHeight)
+        return;
+    const double top = middle - (upperHeight + lowerHeight) / 2;
+    upper.setFrame({0, top, width, upperHeight});
+    lower.setFrame({0, top + upperHeight, width, lowerHeight});
+}
+
 bool tradingSwitchedOn()
 {
     return KRAppSetting::standardSetting()->isOpenPostTradingAuth();
@@ -92,11 +110,8 @@ void KRPostView::initRewardUI()
     auto coverImage = std::make_shared<ui::ImageView>(bundleImage("3.0_photo.png"));
     coverImage->setFrame({0, 0, coverWidth, kCoverHeight});
     coverView_->addSubview(coverImage);
-    const double middle = kCoverHeight / 2;
     coverLabel1_ = std::make_shared<ui::Label>();
     styleCoverLine(*coverLabel1_);
-    coverLabel1_->setFrame(
-        {0, middle - kCoverLineOffset - kCoverLineHeight / 2, coverWidth, kCoverLineHeight});
     coverView_->addSubview(coverLabel1_);
     coverLabel2_ = std::make_shared<ui::Label>();
     styleCoverLine(*coverLabel2_);
@@ -113,8 +128,6 @@ void KRPostView::initRewardUI()
     centred.alignment = gfx::TextAlignment::Center;
     prompt.addParagraphStyle(centred, {0, prompt.length()});
     coverLabel2_->setAttributedText(prompt);
-    coverLabel2_->setFrame(
-        {0, middle + kCoverLineOffset - kCoverLineHeight / 2, coverWidth, kCoverLineHeight});
     coverView_->addSubview(coverLabel2_);
     buyView_->addSubview(coverView_);
 
@@ -201,10 +214,12 @@ void KRPostView::setupBuyView()
     buyView_->setFrame({0, contentTextView_->frame().maxY() + 20, sw, d + 140});
     const ui::Rect cover = coverView_->frame();
     coverView_->setFrame({sw / 2 - cover.width() / 2, 0, cover.width(), cover.height()});
+    placeCoverLines(*coverLabel1_, *coverLabel2_, cover.width());
     buyPostBtn_->setFrame({sw / 2 - kBuyBtnSize / 2, d + 55, kBuyBtnSize, kBuyBtnSize});
     const ui::Rect area = buyView_->frame();
     buyCountLabel_->setFrame(
         {area.midX() - area.width() / 2, buyPostBtn_->frame().maxY() + 15, area.width(), 12});
+    LabelSize::growToShowLetters(*buyCountLabel_);
     bottomLine_->setFrame({0, area.maxY() + 30, sw, 0.5});
     prizeBtn_->setFrame({});
     prizeUserLabel_->setFrame({});
