@@ -27,6 +27,8 @@ constexpr double kRewarderPitch = 40;
 // Six heads 40 apart, the last one 32 wide.
 constexpr double kRewarderRowWidth = 232;
 constexpr double kPrizeBtnSize = 55;
+// Room on each side of a word wider than the round button.
+constexpr double kPrizeTitleMargin = 6;
 constexpr double kBuyBtnSize = 68;
 constexpr double kCoverHeight = 60;
 constexpr double kCoverLineHeight = 22;
@@ -256,7 +258,9 @@ void KRPostView::layoutRewardArea(double bodyBottom)
         // Under post trading an unpaid post has no reward button: the header closes up under the body.
         const double y0 = bodyBottom + 20 - (unpaidUnderTrading ? 110 : 0);
         const auto placePrize = [&](double y) {
-            prizeBtn_->setFrame({(w - kPrizeBtnSize) / 2, y, kPrizeBtnSize, kPrizeBtnSize});
+            // Round, or wider for a longer word (the review's state in English).
+            const double width = LabelSize::buttonWidth(*prizeBtn_, kPrizeBtnSize, kPrizeTitleMargin);
+            prizeBtn_->setFrame({(w - width) / 2, y, width, kPrizeBtnSize});
             prizeBtn_->setCornerRadius(kPrizeBtnSize / 2);
             prizeUserLabel_->setFrame({0, prizeBtn_->frame().maxY() + 5, w, 28});
         };
