@@ -3,6 +3,7 @@
 #include "composer/tools/NewPostBoxView.h"
 
 #include "models/channels/Pindao.h"
+#include "support/LongWordsLanguage.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
@@ -467,6 +468,41 @@ TEST_F(NewTopicTest, PaidChannelsOpenThePaidStepAndTheChooserSettlesTheFlags)
     advance(NewPostViewController::kSendTapInterval);
     server().enqueue(kNewPost, standin::Reply::json({{"ret", 0}, {"msg", "拒绝"}}));
     EXPECT_EQ(sendAndReceive(*composer).param("kind_id"), "101");
+}
+
+// The send word was cut at its 50 points in Tibetan: it widens to its word, right of the channel's
+// title, in every language, also when choosing a paid channel changes the word.
+TEST_F(NewTopicTest, TheSendWordShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"发表", "Publish now"}, {"下一步", "Next step"}});
+    logIn();
+    cacheChannel("101", 1);
+    cacheChannel("32", 32);
+    const auto expectWhole = [&](NewPostViewController& composer, const char* key) {
+        SCOPED_TRACE(key);
+        ui.settle();
+        const auto& label = composer.sendLabel();
+        const auto drawn = label->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString(key));
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+        const auto bar = nav->navigationBar();
+        const ui::Rect frame = label->convertRectTo(label->bounds(), bar.get());
+        EXPECT_GE(frame.width(), 50);
+        EXPECT_DOUBLE_EQ(frame.maxX(), bar->bounds().width() - 8);
+        EXPECT_GE(frame.minX(), (bar->bounds().width() + 200) / 2) << "right of the title";
+    };
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto composer = open({.superPVJump = false, .pindao = channel("101", "户外")});
+        expectWhole(*composer, "发表");
+        ui::ViewController chooser;
+        composer->channel().selectedPindaoTVC(chooser, channel("32", "付费频道"));
+        expectWhole(*composer, "下一步");
+        close();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 // The channel row: shown for a web link and for an opener that gave no channel, where it opens the

@@ -1,4 +1,5 @@
 #include "PostPageFixture.h"
+#include "support/LongWordsLanguage.h"
 #include "support/UIDriver.h"
 
 #include "postpage/page/PostViewController.h"
@@ -258,6 +259,53 @@ TEST_F(PostPageReviewTest, PassAndRejectSendTheirOwnKeysAndDressTheButton)
     EXPECT_EQ(probe(page).postView()->prizeUserLabel()->text(), kDefaultLabel);
     EXPECT_FALSE(onScreen(probe(page).review().coverView()));
     EXPECT_FALSE(onScreen(probe(page).review().opproveView()));
+}
+
+// "Approved" was cut in the round button's 55 points: the button widens to its word about the same
+// centre, and stays round where the word fits (in Chinese), also when a review changes the word.
+TEST_F(PostPageReviewTest, TheReviewWordShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"通过", "Approved by the reviewers"}, {"待审核", "Waiting for a reviewer"}});
+    pointAtStandIn();
+    const auto expectWhole = [](PostViewController& page, const char* key) {
+        SCOPED_TRACE(key);
+        const auto& header = probe(page).postView();
+        const auto& button = header->prizeBtn();
+        const auto drawn = button->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString(key));
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+        EXPECT_TRUE(button->bounds().contains(button->titleLabel()->convertRectTo(drawn->ink, button.get())));
+        const ui::Rect frame = button->frame();
+        EXPECT_EQ(frame.height(), 55);
+        EXPECT_GE(frame.width(), 55);
+        EXPECT_NEAR(frame.midX(), header->bounds().midX(), 0.5);
+        if (QLLocalizable::userLanguage() == "zh-Hans")
+            EXPECT_EQ(frame.width(), 55);
+    };
+    struct Case {
+        long long userPm;
+        int status;
+        const char* key;
+    };
+    const Case cases[] = {{1, 0, "审核"}, {-1, 0, "待审核"}, {1, 1, "通过"}, {1, 2, "不通过"}};
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        for (const Case& c : cases) {
+            KRVStaticUtil::setStoredUserPm(c.userPm);
+            auto page = open(postInfo({{"k_status", 128}, {"auth_status", c.status}}));
+            expectWhole(*page, c.key);
+        }
+        // A pass turns the reviewer's word into the passed one after the header's layout.
+        KRVStaticUtil::setStoredUserPm(1);
+        auto page = open(waitingApplication());
+        probe(page).review().handleReviewReply(true, 1, "");
+        ui.settle();
+        expectWhole(*page, "通过");
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 struct OutcomeCase {

@@ -1,6 +1,7 @@
 #include "postpage/public/KRPostView.h"
 
 #include "audio/public/MusicManager.h"
+#include "support/LongWordsLanguage.h"
 #include "support/SettingsDocument.h"
 #include "support/VelmoraTest.h"
 
@@ -493,6 +494,51 @@ TEST_F(PostViewTest, CoverTellsWhatIsHidden)
             EXPECT_EQ(header->coverLabel1()->text(), std::string(code) == "en" ? c.english : c.text);
         }
     }
+}
+
+// A paid post's purchase lines cut Tibetan's taller letters: each shows whole within the header, the
+// cover's two lines inside the cover and apart, the price under the buy button.
+TEST_F(PostViewTest, ThePurchaseAreaShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words",
+        {{"  %ld人购买", "  bought by %ld members"},
+            {"您需要 购买 才能查看", "You need to buy it to see it whole"}, {"购买", "buy it"},
+            {"此处隐藏%ld字,", "%ld words are hidden here"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const bool bought : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (bought ? " bought" : ""));
+            auto post = makePost();
+            post->buyPrice = Money::fromUnits(600);
+            post->buyCount = 41;
+            post->contentTextCount = 300;
+            auto header = show(post, [&](KRPostView&, PostHeader& h) {
+                h.buyPostViewFlag = 2;
+                h.haveBuyPost = bought;
+            });
+            std::vector<std::shared_ptr<ui::Label>> lines{header->buyCountLabel()};
+            if (!bought)
+                lines.insert(lines.end(), {header->coverLabel1(), header->coverLabel2()});
+            std::vector<ui::Rect> inks;
+            for (const auto& line : lines) {
+                const auto drawn = line->drawnText();
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(drawn->cut) << drawn->text;
+                inks.push_back(line->convertRectTo(drawn->ink, header.get()));
+                EXPECT_TRUE(header->bounds().contains(inks.back())) << drawn->text;
+            }
+            EXPECT_GE(inks[0].y(),
+                header->buyPostBtn()->convertRectTo(header->buyPostBtn()->bounds(), header.get()).maxY());
+            if (bought)
+                continue;
+            const ui::Rect cover
+                = header->coverView()->convertRectTo(header->coverView()->bounds(), header.get());
+            EXPECT_TRUE(cover.contains(inks[1]));
+            EXPECT_TRUE(cover.contains(inks[2]));
+            EXPECT_LE(inks[1].maxY(), inks[2].y());
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(PostViewTest, RewardersFillRowsOfSixUpToEighteen)

@@ -1,3 +1,4 @@
+#include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
@@ -201,6 +202,31 @@ TEST_F(SubReplyPageTest, RendersTheInputOverTheKeyboard)
     EXPECT_EQ(ui.frameOf(*page->boxView()),
         (ui::Rect{0, ui::Screen::main().size().height - ui::Keyboard::kHeight - 40, 375, 40}));
     EXPECT_TRUE(ui.snapshot(home() + "/subreply-page.png"));
+}
+
+// The publish word was cut at its 40 points in Tibetan: the button widens to its word in every
+// language, within the bar.
+TEST_F(SubReplyPageTest, ThePublishWordShowsWholeInEveryLanguage)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"发表", "Publish it now"}});
+    logIn();
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto page = open();
+        const auto& button = page->publishButton();
+        const auto drawn = button->titleLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QLLocalizable::localizedString("发表"));
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+        EXPECT_TRUE(button->bounds().contains(button->titleLabel()->convertRectTo(drawn->ink, button.get())));
+        EXPECT_GE(button->frame().width(), 40);
+        const auto bar = navigation->navigationBar();
+        EXPECT_TRUE(bar->bounds().contains(button->convertRectTo(button->bounds(), bar.get())));
+        navigation->popViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 // Opened by its name, the page is presented on its own: its back arrow closes it, as every composer's.

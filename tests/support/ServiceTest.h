@@ -26,10 +26,11 @@ protected:
     standin::ChatServer& chatServer() { return *chat_; }
     // "http://127.0.0.1:<port>"
     std::string baseUrl() const;
-
-private:
+    // Points the main bundle at the stand-in again, after a test put a bundle of its own in place (a
+    // language of long words).
     void pointAtStandIn();
 
+private:
     std::unique_ptr<standin::Server> server_;
     std::unique_ptr<standin::ChatServer> chat_;
 };

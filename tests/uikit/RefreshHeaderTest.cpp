@@ -330,6 +330,41 @@ TEST_F(RefreshTest, BackFooterRefreshesWhenPulledUpPastIt)
     EXPECT_EQ(table->contentInset().bottom, 0);
 }
 
+// An ended list keeps its footer's room under the content, so its end note shows whole once scrolled
+// to the end: a short list's that runs past the list's bottom was cut there. A new pull gives it back.
+TEST_F(RefreshTest, AnEndedListScrollsToShowItsBackFootersNoteWhole)
+{
+    struct Case {
+        const char* name;
+        long rows;
+    };
+    // The list is 500 high and its rows 44: 11 rows leave less room than the footer's under them.
+    const Case cases[]
+        = {{"the note fits under the rows", 5}, {"the note runs past the bottom", 11}, {"a long list", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->sections = {c.rows};
+        table->reloadData();
+        table->setContentOffset({0, 0});
+        auto footer = kits::RefreshBackFooter::footerWithRefreshingBlock(nullptr);
+        kits::setRefreshFooter(*table, footer);
+        footer->endRefreshingWithNoMoreData();
+        ui.settle();
+        EXPECT_EQ(table->contentInset().bottom, kits::RefreshFooter::kHeight);
+        table->setContentOffset(table->maximumContentOffset());
+        ui.settle();
+        const ui::Rect note
+            = footer->stateLabel()->convertRectTo(footer->stateLabel()->bounds(), table.get());
+        EXPECT_LE(note.maxY(), table->bounds().maxY());
+        for (const auto& finding : ui.checkLayout())
+            ADD_FAILURE() << finding.describe();
+
+        footer->resetNoMoreData();
+        EXPECT_EQ(table->contentInset().bottom, 0);
+        kits::setRefreshFooter(*table, nullptr);
+    }
+}
+
 TEST_F(RefreshTest, HeaderFollowsOffsetsSetFromCode)
 {
     auto header = TRMCopyrightRefreshHeader::headerWithRefreshingBlock(nullptr);

@@ -14,6 +14,7 @@
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/Bundle.h"
 #include "base/RunLoop.h"
@@ -33,6 +34,10 @@ namespace {
 
 const ui::Color kTopicScreenBackground = ui::Color::rgb(243, 243, 243);
 const ui::Color kTopicBarInk = ui::Color::rgb(50, 50, 50);
+constexpr double kTitleWidth = 200;
+// The send word's design width, and the bar's inset at its right edge.
+constexpr double kSendWidth = 50;
+constexpr double kBarInset = 8;
 
 } // namespace
 
@@ -81,7 +86,7 @@ void NewPostViewController::initUI()
     const double width = ui::Screen::main().bounds().width();
     auto& defaults = base::UserDefaults::standard();
 
-    sendLabel_ = std::make_shared<ui::Label>(ui::Rect{0, 0, 50, 44});
+    sendLabel_ = std::make_shared<ui::Label>(ui::Rect{0, 0, kSendWidth, 44});
     sendLabel_->setTextAlignment(gfx::TextAlignment::Right);
     sendLabel_->setFont(gfx::Font::systemFont(15));
     sendLabel_->setTextColor(kTopicBarInk);
@@ -98,12 +103,12 @@ void NewPostViewController::initUI()
     refreshSendCaption();
 
     // The channel given at opening names the screen; a chosen one shows in its row.
-    auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, 200, 44});
+    auto titleView = std::make_shared<ui::View>(ui::Rect{0, 0, kTitleWidth, 44});
     titleView->setBackgroundColor(ui::Color::clear());
     titleLabel_ = std::make_shared<ui::Label>();
     titleLabel_->setFont(gfx::Font::systemFont(width > 400 ? 18 : 17));
     titleLabel_->setTextColor(kTopicBarInk);
-    titleLabel_->setFrame({0, 0, 200, 44});
+    titleLabel_->setFrame({0, 0, kTitleWidth, 44});
     titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
     titleLabel_->setText(channel_->givenName());
     titleView->addSubview(titleLabel_);
@@ -149,8 +154,18 @@ void NewPostViewController::showNewPostBoxView()
 
 void NewPostViewController::refreshSendCaption()
 {
-    if (sendLabel_)
-        sendLabel_->setText(localized(channel_->paid() ? "下一步" : "发表"));
+    if (!sendLabel_)
+        return;
+    sendLabel_->setText(localized(channel_->paid() ? "下一步" : "发表"));
+    // Wider than its design for a longer word, up to the title's room (Tibetan's "publish").
+    const double widest = (ui::Screen::main().bounds().width() - kTitleWidth) / 2 - kBarInset;
+    sendLabel_->setFrame({0, 0, kSendWidth, 44});
+    LabelSize::fitOneLine(*sendLabel_, widest);
+    const ui::Rect fitted = sendLabel_->frame();
+    sendLabel_->setFrame({0, 0, std::max(kSendWidth, fitted.width()), fitted.height()});
+    // The bar places its items by their widths.
+    if (auto bar = sendLabel_->superview())
+        bar->setNeedsLayout();
 }
 
 void NewPostViewController::topicChanged()

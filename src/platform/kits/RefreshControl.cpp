@@ -659,18 +659,20 @@ void RefreshBackFooter::setState(RefreshState state)
     if (state == RefreshState::NoMoreData || old == RefreshState::NoMoreData)
         placeSubviews();
     auto list = scrollView();
-    if (state == RefreshState::Refreshing && list) {
+    if (!list)
+        return;
+    // Refreshing, and once the list has ended, the footer keeps its room under the content: the list
+    // scrolls far enough to show it whole, a short list's end note too.
+    const double room
+        = state == RefreshState::Refreshing || state == RefreshState::NoMoreData ? frame().height() : 0;
+    if (room != lastBottomDelta_) {
         ui::EdgeInsets inset = list->contentInset();
-        lastBottomDelta_ = frame().height();
-        inset.bottom += lastBottomDelta_;
-        list->setContentInset(inset);
-        list->setContentOffset({list->contentOffset().x, happenOffsetY() + lastBottomDelta_});
-    } else if (old == RefreshState::Refreshing && list) {
-        ui::EdgeInsets inset = list->contentInset();
-        inset.bottom -= lastBottomDelta_;
-        lastBottomDelta_ = 0;
+        inset.bottom += room - lastBottomDelta_;
+        lastBottomDelta_ = room;
         list->setContentInset(inset);
     }
+    if (state == RefreshState::Refreshing)
+        list->setContentOffset({list->contentOffset().x, happenOffsetY() + lastBottomDelta_});
 }
 
 // Installing.

@@ -171,7 +171,7 @@ protected:
 
 // Hidden under the content until the list is pulled up past it; released there it refreshes. A list
 // the wheel brings to its end refreshes on arrival. Once the list has ended it says so right under a
-// short list.
+// short list, keeping its room under the content so the list scrolls to show it whole.
 class RefreshBackFooter : public RefreshFooter {
 public:
     static std::shared_ptr<RefreshBackFooter> footerWithRefreshingBlock(RefreshingBlock block);

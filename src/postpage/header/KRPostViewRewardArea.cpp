@@ -3,6 +3,7 @@
 #include "postpage/public/KRPostView.h"
 
 #include "posts/public/PostCellMetrics.h"
+#include "uikit/text/LabelSize.h"
 
 #include "core/app/CommunityCurrency.h"
 #include "core/app/KRAppSetting.h"
@@ -26,6 +27,8 @@ constexpr double kRewarderPitch = 40;
 // Six heads 40 apart, the last one 32 wide.
 constexpr double kRewarderRowWidth = 232;
 constexpr double kPrizeBtnSize = 55;
+// Room on each side of a word wider than the round button.
+constexpr double kPrizeTitleMargin = 6;
 constexpr double kBuyBtnSize = 68;
 constexpr double kCoverHeight = 60;
 constexpr double kCoverLineHeight = 22;
@@ -52,6 +55,23 @@ ui::Label& styleCoverLine(ui::Label& label)
     label.setFont(gfx::Font::systemFont(12));
     label.setTextColor(ui::Color::rgb(120, 120, 120));
     return label;
+}
+
+// The cover's two lines about its middle; lines that need more height for their letters (Tibetan's)
+// take it and stack apart instead.
+void placeCoverLines(ui::Label& upper, ui::Label& lower, double width)
+{
+    const double middle = kCoverHeight / 2;
+    upper.setFrame({0, middle - kCoverLineOffset - kCoverLineHeight / 2, width, kCoverLineHeight});
+    lower.setFrame({0, middle + kCoverLineOffset - kCoverLineHeight / 2, width, kCoverLineHeight});
+    LabelSize::growToShowLetters(upper);
+    LabelSize::growToShowLetters(lower);
+    const double upperHeight = upper.frame().height(), lowerHeight = lower.frame().height();
+    if (upperHeight == kCoverLineHeight && lowerHeight == kCoverLineHeight)
+        return;
+    const double top = middle - (upperHeight + lowerHeight) / 2;
+    upper.setFrame({0, top, width, upperHeight});
+    lower.setFrame({0, top + upperHeight, width, lowerHeight});
 }
 
 bool tradingSwitchedOn()
@@ -92,11 +112,8 @@ void KRPostView::initRewardUI()
     auto coverImage = std::make_shared<ui::ImageView>(bundleImage("3.0_photo.png"));
     coverImage->setFrame({0, 0, coverWidth, kCoverHeight});
     coverView_->addSubview(coverImage);
-    const double middle = kCoverHeight / 2;
     coverLabel1_ = std::make_shared<ui::Label>();
     styleCoverLine(*coverLabel1_);
-    coverLabel1_->setFrame(
-        {0, middle - kCoverLineOffset - kCoverLineHeight / 2, coverWidth, kCoverLineHeight});
     coverView_->addSubview(coverLabel1_);
     coverLabel2_ = std::make_shared<ui::Label>();
     styleCoverLine(*coverLabel2_);
@@ -113,8 +130,6 @@ void KRPostView::initRewardUI()
     centred.alignment = gfx::TextAlignment::Center;
     prompt.addParagraphStyle(centred, {0, prompt.length()});
     coverLabel2_->setAttributedText(prompt);
-    coverLabel2_->setFrame(
-        {0, middle + kCoverLineOffset - kCoverLineHeight / 2, coverWidth, kCoverLineHeight});
     coverView_->addSubview(coverLabel2_);
     buyView_->addSubview(coverView_);
 
@@ -201,10 +216,12 @@ void KRPostView::setupBuyView()
     buyView_->setFrame({0, contentTextView_->frame().maxY() + 20, sw, d + 140});
     const ui::Rect cover = coverView_->frame();
     coverView_->setFrame({sw / 2 - cover.width() / 2, 0, cover.width(), cover.height()});
+    placeCoverLines(*coverLabel1_, *coverLabel2_, cover.width());
     buyPostBtn_->setFrame({sw / 2 - kBuyBtnSize / 2, d + 55, kBuyBtnSize, kBuyBtnSize});
     const ui::Rect area = buyView_->frame();
     buyCountLabel_->setFrame(
         {area.midX() - area.width() / 2, buyPostBtn_->frame().maxY() + 15, area.width(), 12});
+    LabelSize::growToShowLetters(*buyCountLabel_);
     bottomLine_->setFrame({0, area.maxY() + 30, sw, 0.5});
     prizeBtn_->setFrame({});
     prizeUserLabel_->setFrame({});
@@ -241,7 +258,9 @@ void KRPostView::layoutRewardArea(double bodyBottom)
         // Under post trading an unpaid post has no reward button: the header closes up under the body.
         const double y0 = bodyBottom + 20 - (unpaidUnderTrading ? 110 : 0);
         const auto placePrize = [&](double y) {
-            prizeBtn_->setFrame({(w - kPrizeBtnSize) / 2, y, kPrizeBtnSize, kPrizeBtnSize});
+            // Round, or wider for a longer word (the review's state in English).
+            const double width = LabelSize::buttonWidth(*prizeBtn_, kPrizeBtnSize, kPrizeTitleMargin);
+            prizeBtn_->setFrame({(w - width) / 2, y, width, kPrizeBtnSize});
             prizeBtn_->setCornerRadius(kPrizeBtnSize / 2);
             prizeUserLabel_->setFrame({0, prizeBtn_->frame().maxY() + 5, w, 28});
         };

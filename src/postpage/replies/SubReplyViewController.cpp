@@ -11,6 +11,7 @@
 #include "ui/NavigationController.h"
 #include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/text/LabelSize.h"
 #include "web/Routes.h"
 
 namespace {
@@ -41,6 +42,8 @@ void SubReplyViewController::viewDidLoad()
     publishBtn_->setTitle(QLLocalizable::localizedString("发表"));
     publishBtn_->setTitleColor(kInk);
     publishBtn_->titleLabel()->setFont(gfx::Font::systemFont(15));
+    // Wider than its design's 40 points for a longer word.
+    publishBtn_->setFrame({0, 0, LabelSize::buttonWidth(*publishBtn_, 40), 26});
     publishBtn_->setBackgroundColor(ui::Color::white(1, 0.2));
     publishBtn_->setCornerRadius(2);
     const std::weak_ptr<SubReplyViewController> weak = sharedAs<SubReplyViewController>();

@@ -60,6 +60,8 @@ void PostReview::dressReviewBtn(bool passed, bool enabled, const std::string& ti
         button->setBackgroundImage(*image);
     button->setTitle(title);
     button->setUserInteractionEnabled(enabled);
+    // The header sizes the button to its word.
+    host_.hostHeader()->setNeedsLayout();
 }
 
 bool PostReview::dressWaitingOrPassed(int status)
@@ -110,6 +112,7 @@ void PostReview::setupReviewBtnForStatus()
         if (auto image = gfx::Image::named(wire("打赏按钮.png")))
             button->setBackgroundImage(*image);
         button->setTitle(localized("打赏"));
+        host_.hostHeader()->setNeedsLayout();
         return;
     }
     if (dressWaitingOrPassed(auth_status) || auth_status != 2)
