@@ -148,6 +148,8 @@ const ui::LayoutRules& ClientStart::layoutRules()
                 "MyMsgBoxTableViewController", "notice-title", "a notice's title, as the service writes it"),
             written("MyMsgBoxTableViewController", "notice-text", "a notice, as the service writes it"),
             written("HNPTradeDetailViewController", "order-name", "an order's name, as the service names it"),
+            written(
+                "NewGiftChargeTableViewController", "confirm-caption", "the shop's own word for its button"),
             written("RecentlyVisitTableCell", "member-row-message", "the service's line about a visit"),
             written("MyFeedsCell", "member-row-message", "the service's line about a member's act"),
             written("RecommendFriendTableCell", "member-row-message", "a member's latest post"),
@@ -182,6 +184,11 @@ const ui::LayoutRules& ClientStart::layoutRules()
             keptAsItStands(
                 "KRVOpproveController", "certification-caption", "the certification caption stands as it is"),
             keptAsItStands("EditChannelController", "channel-kind", "channel kinds are named as they stand"),
+            keptAsItStands(
+                "CreatChannelViewController", "channel-kind", "channel kinds are named as they stand"),
+            keptAsItStands("channelDetialView", "channel-kind", "channel kinds are named as they stand"),
+            keptAsItStands("ChannelConfigurationView", "certification-word",
+                "the service's word a certification channel's name starts with"),
         },
     };
     return rules;

@@ -185,6 +185,7 @@ void ChannelConfigurationView::setChannelType(int32_t type)
     if (!certifyLabel_) {
         certifyLabel_ = std::make_shared<ui::Label>();
         certifyLabel_->setText(channelcreation::kCertificationWord);
+        certifyLabel_->accessibilityIdentifier = "certification-word";
         certifyLabel_->setFont(gfx::Font::systemFont(15));
         certifyLabel_->setTextColor(kCaption);
         addSubview(certifyLabel_);

@@ -46,7 +46,7 @@ void CreatChannelViewController::viewDidLoad()
     for (size_t i = 0; i < buttons_.size(); ++i) {
         auto button = ui::Button::make();
         button->setTitle(kinds[i].name);
-        button->accessibilityIdentifier = "channel-kind-" + std::to_string(i);
+        button->accessibilityIdentifier = "channel-kind";
         button->setTitleColor(ui::Color::white(1));
         button->titleLabel()->setFont(gfx::Font::systemFont(15));
         button->setImage(gfx::Image::named(kinds[i].iconImage).value_or(gfx::Image()));

@@ -18,6 +18,7 @@ channelDetialView::channelDetialView(ui::Rect frame)
     channelLabel_->setFont(gfx::Font::boldSystemFont(18));
     channelLabel_->setTextColor(ui::Color::rgb(51, 51, 51));
     channelLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    channelLabel_->accessibilityIdentifier = "channel-kind";
     addSubview(channelLabel_);
     descLabel_ = std::make_shared<ui::Label>();
     descLabel_->setFont(gfx::Font::systemFont(14));

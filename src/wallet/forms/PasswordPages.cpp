@@ -98,6 +98,9 @@ void PasswordFormPage::configureCode(MyChargeInputTableViewCell& cell, double fr
 std::shared_ptr<ui::View> PasswordFormPage::confirmFooterWith(const std::string& title, std::function<void()> tapped)
 {
     auto footer = walletforms::confirmFooter(tableView()->bounds().width(), title, std::move(tapped), &confirm_);
+    // A caller may word the button itself (a shop's "确认兑换").
+    if (confirm_)
+        confirm_->accessibilityIdentifier = "confirm-caption";
     return footer;
 }
 
