@@ -235,6 +235,17 @@ TEST_F(PlateTabTest, FollowedRowsShowTodaysCountsAndKeepStoredNumbersWithout)
     EXPECT_EQ(counted->titleLabel()->text(), "drunmel_pd");
     EXPECT_EQ(counted->topicNum()->text(), "3000");
     EXPECT_EQ(counted->commentStr(), "今天:4话题");
+    // In English the words are spaced ("Today:4Topics" before).
+    QLLocalizable::setUserlanguage("en");
+    page->tableView()->reloadData();
+    ui.settle();
+    ASSERT_TRUE(followedCell(1));
+    EXPECT_EQ(followedCell(1)->commentStr(), "Today: 4 topics");
+    QLLocalizable::setUserlanguage("zh-Hans");
+    page->tableView()->reloadData();
+    ui.settle();
+    counted = followedCell(1);
+    ASSERT_TRUE(counted);
     EXPECT_FALSE(counted->comment()->isHidden());
     // The badge hugs its text at the top right of the row.
     const ui::Rect badge = counted->comment()->frame();

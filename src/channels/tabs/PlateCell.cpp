@@ -9,10 +9,11 @@
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 #include "core/net/ApiUrl.h"
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
-#include "kits/ImageCache.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "kits/ImageCache.h"
 
 #include <algorithm>
 
@@ -50,9 +51,7 @@ void PlateCell::configure(const PlateRow& row)
         title && !title->is_null() ? base::stringValue(*title) : base::stringValue(item, "kind"));
     const int today
         = row.counted ? base::intValue(base::Json(row.cur_post_num)) : base::intValue(item, "cur_post_num");
-    setCommentStr(today < 1 ? std::string()
-                            : QLLocalizable::localizedString("今天") + ":" + std::to_string(today)
-                                + QLLocalizable::localizedString("话题"));
+    setCommentStr(today < 1 ? std::string() : localizedFilled("今天:%@话题", {std::to_string(today)}));
     content_->setText(pindao ? pindao->desc : std::string());
     kits::setImage(*headImageView_,
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(pindao ? pindao->imageId : "0")), 100),
