@@ -177,6 +177,30 @@ TEST_F(ChannelWizardTest, ASwatchBeforeAnyTextPreviewsNothing)
     EXPECT_TRUE(label->theNextStepBtn->isUserInteractionEnabled());
 }
 
+// "Certification badge" was cut in the 100 points the Chinese caption has.
+TEST_F(ChannelWizardTest, TheBadgeCaptionShowsWholeBeforeItsPreviewInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto wizard = openWizard(128);
+        auto label = page<ChannelCertifyFlagView>(*wizard);
+        ASSERT_TRUE(label);
+        label->nameTextField->setText("向导");
+        label->textChanged();
+        label->layoutIfNeeded();
+        const auto drawn = label->caption()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_LT(label->caption()->frame().maxX(), label->CertifyFlagBtn->frame().x());
+        if (std::string(language) == "zh-Hans")
+            EXPECT_DOUBLE_EQ(label->CertifyFlagBtn->frame().x(), 120);
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(ChannelWizardTest, TheDescriptionNeedsTenUnits)
 {
     auto wizard = openWizard(2);

@@ -8,6 +8,7 @@
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/UIImageColor.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/RunLoop.h"
 #include "base/Utf16.h"
@@ -283,8 +284,12 @@ void ChannelCertifyFlagView::layoutSubviews()
 {
     ChannelWizardPage::layoutSubviews();
     const double width = bounds().width();
+    // The caption takes its words' width (up to half the page, a longer one shrinking); the preview
+    // follows it, at its place when the caption is short.
     caption_->setFrame({15, kTop, 100, 20});
-    CertifyFlagBtn->setFrame({120, kTop, CertifyFlagBtn->frame().width(), 20});
+    LabelSize::fitOneLine(*caption_, width / 2 - 15);
+    const double previewX = std::max(120.0, caption_->frame().maxX() + 5);
+    CertifyFlagBtn->setFrame({previewX, kTop, CertifyFlagBtn->frame().width(), 20});
     if (CertifyFlagBtn->frame().width() <= 0)
         sizePreview();
     nameTextField->setFrame({15, kTop + 30, width - 30, 44});

@@ -105,6 +105,7 @@ public:
     // The chosen swatch; null until one is tapped.
     std::shared_ptr<ColorTagButton> preBtn;
     std::array<std::shared_ptr<ColorTagButton>, 8> swatches;
+    const std::shared_ptr<ui::Label>& caption() const { return caption_; }
 
 private:
     void refreshForward();
