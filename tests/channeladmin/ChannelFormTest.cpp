@@ -103,6 +103,27 @@ TEST_F(ChannelFormTest, TheRuleScreenChoosesOneRule)
     EXPECT_EQ(form->settingValue(), 0);
 }
 
+// The rule screen's confirm button had 30 points and the height of a Latin line, and a Tibetan rule
+// name was cut at the top of its row.
+TEST_F(ChannelFormTest, TheRuleScreenShowsWholeInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto form = openForm();
+        form->didSelectRowAtIndexPath(*form->tableView(), ui::IndexPath::forRow(1, 1));
+        ui.settle();
+        ASSERT_TRUE(std::dynamic_pointer_cast<PindaoSettingTableVC>(navigation->topViewController()));
+        std::vector<std::string> findings;
+        for (const auto& finding : ui.checkLayout())
+            findings.push_back(finding.describe());
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 // What the form sends, and a success that closes a pushed form 1.5 s later.
 TEST_F(ChannelFormTest, AnApplicationIsSentOnceAndClosesTheForm)
 {

@@ -11,6 +11,10 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/screens/Rows.h"
+#include "uikit/text/LabelSize.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +59,9 @@ void PindaoSettingTableVC::viewDidLoad()
     ok->setTitle(localized("确定"));
     ok->setTitleColor(ui::Color::rgb(87, 95, 103));
     ok->titleLabel()->setFont(gfx::Font::systemFont(15));
+    // A longer word than "确定" widens the button, and taller letters make it higher.
+    const ui::Size fits = ok->sizeThatFits({0, 0});
+    ok->setFrame({0, 0, std::max(40.0, fits.width), std::max(26.0, fits.height)});
     ok->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedOK(); });
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(ok));
     tableView()->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
@@ -64,6 +71,23 @@ PindaoSettingCell::PindaoSettingCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Subtitle, std::move(reuseIdentifier))
 {
     detailTextLabel()->setTextColor(ui::Color::white(2.0 / 3.0));
+}
+
+void PindaoSettingCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    // The rule's name and sentence share the row: letters taller than the cell's lines (Tibetan)
+    // take their height, the name above the sentence.
+    LabelSize::growToShowLetters(*textLabel());
+    LabelSize::growToShowLetters(*detailTextLabel());
+    const ui::Rect name = textLabel()->frame();
+    const ui::Rect sentence = detailTextLabel()->frame();
+    const double overlap = name.maxY() - sentence.y();
+    if (overlap > 0) {
+        const double top = std::max(0.0, (bounds().height() - name.height() - sentence.height()) / 2);
+        textLabel()->setFrame({name.x(), top, name.width(), name.height()});
+        detailTextLabel()->setFrame({sentence.x(), top + name.height(), sentence.width(), sentence.height()});
+    }
 }
 
 void PindaoSettingCell::configure(const PindaoSetting& rule)
@@ -79,9 +103,16 @@ long PindaoSettingTableVC::numberOfRowsInSection(ui::TableView&, long)
     return static_cast<long>(dataList.size());
 }
 
-double PindaoSettingTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+double PindaoSettingTableVC::heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    return 50;
+    // 50 points hold a Chinese or English name and sentence; Tibetan's taller lines need more.
+    const PindaoSetting* rule = rowAt(dataList, indexPath);
+    if (!rule)
+        return 50;
+    const gfx::Size unbounded{tableView.bounds().width(), 0};
+    const double lines = LabelSize::viewHeight(unbounded, 18, rule->title).height
+        + LabelSize::viewHeight(unbounded, 12, rule->desc).height;
+    return std::max(50.0, std::ceil(lines + 4));
 }
 
 std::shared_ptr<ui::TableViewCell> PindaoSettingTableVC::cellForRowAtIndexPath(

@@ -22,6 +22,7 @@ public:
     explicit PindaoSettingCell(std::string reuseIdentifier = kReuseIdentifier);
 
     void configure(const PindaoSetting& rule);
+    void layoutSubviews() override;
 };
 
 class PindaoSettingDelegate {
