@@ -156,6 +156,8 @@ const ui::LayoutRules& ClientStart::layoutRules()
             written("PersonageCardTableCell", "card-detail", "what a member wrote on their card"),
             written("KRVSysMsgCell", "notice-text", "a system message, as the service writes it"),
             written("TRMSearchChannelCell", "channel-name", "a found channel's name"),
+            written("SearchCell", "channel-name", "a found channel's name"),
+            written("FriendReqCell", "member-name", "the name of a member asking to be a friend"),
             written("TRMSearchChannelCell", "channel-description", "a found channel's description"),
             written("SelectedPindaoTVCell", "channel-name", "a channel's name"),
             written("IntreastingView", "channel-name", "a channel's name"),

@@ -30,6 +30,7 @@ FriendReqCell::FriendReqCell(std::string reuseIdentifier)
     nameLabel_ = std::make_shared<ui::Label>(ui::Rect{64, 12, width - 184, 18});
     nameLabel_->setFont(gfx::Font::systemFont(15));
     nameLabel_->setTextColor(ui::Color::rgb(0, 0, 0));
+    nameLabel_->accessibilityIdentifier = "member-name";
     addSubview(nameLabel_);
     timeLabel_ = std::make_shared<ui::Label>(ui::Rect{width - 115, 14, 105, 14});
     timeLabel_->setFont(gfx::Font::systemFont(11));

@@ -45,6 +45,7 @@ void SearchCell::initSubviews()
     contentView()->addSubview(headImageView_);
 
     titleLabel_ = std::make_shared<ui::Label>(ui::Rect{70, 13, textWidth, 20});
+    titleLabel_->accessibilityIdentifier = "channel-name";
     titleLabel_->setFont(gfx::Font::systemFont(15));
     titleLabel_->setTextColor(ui::Color::rgb(50, 50, 50));
     titleLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
