@@ -73,23 +73,6 @@ PindaoSettingCell::PindaoSettingCell(std::string reuseIdentifier)
     detailTextLabel()->setTextColor(ui::Color::white(2.0 / 3.0));
 }
 
-void PindaoSettingCell::layoutSubviews()
-{
-    ui::TableViewCell::layoutSubviews();
-    // The rule's name and sentence share the row: letters taller than the cell's lines (Tibetan)
-    // take their height, the name above the sentence.
-    LabelSize::growToShowLetters(*textLabel());
-    LabelSize::growToShowLetters(*detailTextLabel());
-    const ui::Rect name = textLabel()->frame();
-    const ui::Rect sentence = detailTextLabel()->frame();
-    const double overlap = name.maxY() - sentence.y();
-    if (overlap > 0) {
-        const double top = std::max(0.0, (bounds().height() - name.height() - sentence.height()) / 2);
-        textLabel()->setFrame({name.x(), top, name.width(), name.height()});
-        detailTextLabel()->setFrame({sentence.x(), top + name.height(), sentence.width(), sentence.height()});
-    }
-}
-
 void PindaoSettingCell::configure(const PindaoSetting& rule)
 {
     textLabel()->setText(rule.title);

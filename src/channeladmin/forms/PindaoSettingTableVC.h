@@ -22,7 +22,6 @@ public:
     explicit PindaoSettingCell(std::string reuseIdentifier = kReuseIdentifier);
 
     void configure(const PindaoSetting& rule);
-    void layoutSubviews() override;
 };
 
 class PindaoSettingDelegate {
