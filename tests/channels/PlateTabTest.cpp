@@ -1,6 +1,7 @@
 #include "channels/public/ChannelsScreens.h"
 #include "channels/tabs/PlateCell.h"
 #include "channels/tabs/PlateTableViewController.h"
+#include "channels/tabs/ShequPindaoKindVC.h"
 #include "models/followed/PindaoCacher.h"
 #include "models/followed/PindaoFocusSQL.h"
 #include "uikit/controls/KRFocusTableCell.h"
@@ -21,6 +22,7 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -581,6 +583,49 @@ TEST_F(PlateTabTest, TheCommunityPagerHasItsPagesByTheSettings)
         navigation->popViewController(false);
         ui.settle();
     }
+}
+
+// "Community Chan⋯": a title longer than its third of the bar shrinks to show whole. The categories,
+// laid out for a page that starts under the bar, left a 72-point blank below the titles and ran past
+// the screen's bottom; in the pager they fill the page, and under the bar they keep their place.
+TEST_F(PlateTabTest, TheCommunityPagerShowsItsTitlesWholeAndItsCategoriesInThePage)
+{
+    PindaoKindSwitch::shared().openPindaoKind = true;
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        editSetting([&](KRAppSetting& s) {
+            s.pindaoName = QLLocalizable::localizedString("频道");
+            s.isCreatePindaoLimit = false;
+        });
+        open();
+        page->shequPindao();
+        ui.settle();
+        auto pager = std::dynamic_pointer_cast<PXSlideSegmentController>(navigation->topViewController());
+        ASSERT_TRUE(pager);
+        ASSERT_EQ(pager->currIndextcells().size(), 3u);
+        for (const auto& cell : pager->currIndextcells()) {
+            const auto drawn = cell->titleLabel()->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+        }
+        auto kinds = std::dynamic_pointer_cast<ShequPindaoKindVC>(pager->viewControllers()[0]);
+        ASSERT_TRUE(kinds);
+        const ui::Rect browser = ui.frameOf(*kinds->pkView());
+        const ui::Rect slide = ui.frameOf(*pager->slideView());
+        EXPECT_EQ(browser.minY(), slide.minY());
+        EXPECT_EQ(browser.maxY(), slide.maxY());
+        EXPECT_LE(browser.maxY(), ui::Screen::main().bounds().height());
+        navigation->popViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+
+    // Pushed on its own the page starts under the bar: the categories start 72 points down.
+    auto alone = std::make_shared<ShequPindaoKindVC>();
+    navigation->pushViewController(alone, false);
+    ui.settle();
+    EXPECT_EQ(ui.frameOf(*alone->pkView()).minY(), ShequPindaoKindVC::kTop);
 }
 
 } // namespace plate_tab

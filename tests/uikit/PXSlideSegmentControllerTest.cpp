@@ -72,6 +72,42 @@ TEST_F(SlideSegmentTest, TitlesShareTheWidthAndTheFirstIsSelectedOnShow)
     EXPECT_EQ(segment->slideView()->contentSize().width, 2 * w);
 }
 
+// The slide shrinks when the navigation bar arrives; pages framed before kept their height and ran
+// past the screen's bottom, their last rows out of reach.
+TEST_F(SlideSegmentTest, EveryPageFillsTheSlideBelowTheTitles)
+{
+    show(3);
+    for (long index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        segment->setSelectedIndex(index);
+        segment->scrollToViewWithIndex(index, false);
+        ui.settle();
+        const ui::Rect page = ui.frameOf(*segment->viewControllers()[static_cast<size_t>(index)]->view());
+        const ui::Rect slide = ui.frameOf(*segment->slideView());
+        EXPECT_EQ(page, slide);
+        EXPECT_EQ(slide.maxY(), window->bounds().height());
+        EXPECT_EQ(slide.minY(), ui.frameOf(*segment->segmentBar()).maxY());
+    }
+}
+
+// A title longer than its share of the bar shrinks to show whole, its dot beside it in the cell.
+TEST_F(SlideSegmentTest, ALongTitleShrinksToShowWhole)
+{
+    PXSegmentBarItem item;
+    item.setFrame({0, 0, 125, 40});
+    item.configure({"Community Channel of the whole neighbourhood", true, ""});
+    item.layoutIfNeeded();
+    const auto drawn = item.titleLabel()->drawnText();
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->cut) << "past the smallest size it may take, the end is cut";
+    item.configure({"Community Channel", true, ""});
+    item.layoutIfNeeded();
+    const auto shrunk = item.titleLabel()->drawnText();
+    ASSERT_TRUE(shrunk);
+    EXPECT_FALSE(shrunk->cut);
+    EXPECT_LE(item.redLabel()->frame().x(), item.bounds().width() + 2);
+}
+
 // A title cell shown again for another page drops the dot and the badge it showed.
 TEST_F(SlideSegmentTest, AReusedTitleShowsOnlyItsNewPage)
 {

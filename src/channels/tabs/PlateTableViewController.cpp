@@ -383,11 +383,13 @@ void PlateTableViewController::shequPindao()
     pager->indicator()->setBackgroundColor(Tint::themeColorOrDefault());
     std::weak_ptr<PlateTableViewController> weak
         = sharedAs<PlateTableViewController>();
-    pager->navigationItem().setRightBarButtonItem(
-        plateBarItem(HNPExtension::itemWithImage(wire("搜索.png"), wire("搜索.png"), [weak] {
-            if (auto self = weak.lock())
-                self->searchPindao();
-        })));
+    auto search = HNPExtension::itemWithImage(wire("搜索.png"), wire("搜索.png"), [weak] {
+        if (auto self = weak.lock())
+            self->searchPindao();
+    });
+    if (search.customView)
+        search.customView->accessibilityIdentifier = "channel-search";
+    pager->navigationItem().setRightBarButtonItem(plateBarItem(std::move(search)));
     pager->hidesBottomBarWhenPushed = true;
     if (auto navigation = navigationController())
         navigation->pushViewController(pager, true);

@@ -12,6 +12,8 @@
 #include "kits/ProgressHUD.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
+
 namespace {
 
 // The reply's "list" when it is an array.
@@ -53,11 +55,11 @@ void ShequPindaoKindVC::viewDidLoad()
     const double width = ui::Screen::main().bounds().width();
     const double height = ui::Screen::main().bounds().height();
 
-    auto line = std::make_shared<ui::View>(ui::Rect{0, 71.5, width, 0.5});
-    line->setBackgroundColor(ui::Color::rgb(229, 229, 229));
-    view()->addSubview(line);
+    line_ = std::make_shared<ui::View>(ui::Rect{0, kTop - 0.5, width, 0.5});
+    line_->setBackgroundColor(ui::Color::rgb(229, 229, 229));
+    view()->addSubview(line_);
 
-    pkView_ = KRPindaoKindView::make({0, 72, width, height - 121});
+    pkView_ = KRPindaoKindView::make({0, kTop, width, height - kTop - kTabBarHeight});
     pkView_->setDelegate(sharedAs<KRPindaoKindViewDelegate>());
     view()->addSubview(pkView_);
 
@@ -96,6 +98,36 @@ void ShequPindaoKindVC::setUpChannelPages()
                 },
             .onReply = [](const base::Json&, bool) { kits::ProgressHUD::dismiss(); }});
     channelPages_->attach(std::make_unique<ChannelColumn>(pkView_), pkView_->header(), pkView_->footer());
+}
+
+void ShequPindaoKindVC::viewWillLayoutSubviews()
+{
+    KRViewController::viewWillLayoutSubviews();
+    placeBrowser();
+}
+
+void ShequPindaoKindVC::viewDidAppear(bool animated)
+{
+    KRViewController::viewDidAppear(animated);
+    placeBrowser();
+}
+
+// Where the view starts at the screen's top, under the bar, the browser starts 72 points down and
+// ends above the tab bar. Set below a slide's titles (the community pager) it would leave a blank
+// band and run past the screen's bottom, its last channels out of reach: there it fills the view.
+void ShequPindaoKindVC::placeBrowser()
+{
+    if (!pkView_ || !view()->window())
+        return;
+    const ui::Rect bounds = view()->bounds();
+    const double offset = view()->convertPointTo({0, 0}, nullptr).y;
+    const double top = std::clamp(kTop - offset, 0.0, kTop);
+    const double screenBottom = ui::Screen::main().bounds().height() - kTabBarHeight - offset;
+    const double bottom = top > 0 ? std::min(bounds.height(), screenBottom) : bounds.height();
+    line_->setHidden(top <= 0);
+    const ui::Rect frame{0, top, bounds.width(), std::max(0.0, bottom - top)};
+    if (pkView_->frame() != frame)
+        pkView_->setFrame(frame);
 }
 
 void ShequPindaoKindVC::viewWillAppear(bool animated)

@@ -22,9 +22,15 @@ public:
     // The category cache's id of the category list itself.
     static constexpr const char* kKindsCacheId = "-154291986";
     static constexpr const char* kPageLength = "10";
+    // Under the navigation bar the browser starts this far down and ends this far above the
+    // screen's bottom, at the tab bar.
+    static constexpr double kTop = 72;
+    static constexpr double kTabBarHeight = 49;
 
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     // Pops this page, or closes it when it is the root of what was presented.
     void back();
@@ -58,7 +64,9 @@ private:
     // Hands the categories of a category-list reply to the browser.
     void showKinds(const base::Json& list);
     void setUpChannelPages();
+    void placeBrowser();
 
+    std::shared_ptr<ui::View> line_;
     std::shared_ptr<KRPindaoKindView> pkView_;
     std::vector<std::shared_ptr<Pindao>> pindaoKinds_;
     std::shared_ptr<NoNetPlaceHoderView> placeHoderView_;

@@ -168,6 +168,7 @@ void MusicListCollectionController::setUpRightBt()
     auto button = ui::Button::make(ui::ButtonType::Custom, {10, 0, 32, 32});
     button->setImage(HNPExtension::imageByTintColor(
         gfx::Image::named("o_right_post_btn").value_or(gfx::Image()), ui::Color::rgb(87, 95, 103)));
+    button->accessibilityIdentifier = "music-new-post";
     std::weak_ptr<MusicListCollectionController> weak = self();
     button->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto screen = weak.lock())

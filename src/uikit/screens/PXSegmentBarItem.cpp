@@ -18,6 +18,9 @@ std::shared_ptr<ui::Label> PXSegmentBarItem::titleLabel()
         titleLabel_->setTextColor(normalTitleColor());
         titleLabel_->setFont(gfx::Font::systemFont(14));
         titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
+        // A title longer than its share of the bar ("Community Channel") shrinks rather than lose its end.
+        titleLabel_->adjustsFontSizeToFitWidth = true;
+        titleLabel_->minimumScaleFactor = 0.7;
         contentView()->addSubview(titleLabel_);
     }
     return titleLabel_;
@@ -71,8 +74,11 @@ void PXSegmentBarItem::configure(const SegmentItem& item)
     // The dot sits at the title's top right.
     auto dot = redLabel();
     const ui::Size text = gfx::measureText(titleLabel()->laidOutText(), gfx::Font::systemFont(14), {0, 0});
-    const ui::Rect content = contentView()->bounds();
-    dot->setFrame({content.width() / 2 + text.width / 2 + 2, content.height() / 2 - text.height / 2 - 4,
+    // The content view fills the cell once laid out; the cell's own bounds hold already.
+    const ui::Rect content = bounds();
+    // A shrunk title is no wider than its cell.
+    const double textWidth = std::min(text.width, content.width());
+    dot->setFrame({content.width() / 2 + textWidth / 2 + 2, content.height() / 2 - text.height / 2 - 4,
         dot->frame().width(), dot->frame().height()});
     dot->setHidden(!item.dot);
     setBadgeValue(item.badge);
@@ -84,7 +90,8 @@ void PXSegmentBarItem::layoutSubviews()
     if (!badgeLabel_ || badgeLabel_->isHidden())
         return;
     const ui::Rect content = contentView()->bounds();
-    const double title = gfx::textWidth(titleLabel()->laidOutText(), titleLabel()->font());
+    const double title
+        = std::min(content.width(), gfx::textWidth(titleLabel()->laidOutText(), titleLabel()->font()));
     const double width
         = std::max(kBadgeHeight, gfx::textWidth(badgeLabel_->laidOutText(), badgeLabel_->font()) + 8);
     badgeLabel_->setFrame(

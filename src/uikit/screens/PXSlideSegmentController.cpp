@@ -159,6 +159,27 @@ void PXSlideSegmentController::viewDidAppear(bool animated)
     slideView()->setContentSize({view()->bounds().width() * static_cast<double>(children_.size()), 0});
 }
 
+// The slide follows the view (a navigation bar arriving makes it shorter); the pages in it follow the
+// slide, or their bottoms would lie past the screen's edge, out of reach.
+void PXSlideSegmentController::viewDidLayoutSubviews()
+{
+    KRViewController::viewDidLayoutSubviews();
+    if (!slideView_)
+        return;
+    for (size_t index = 0; index < children_.size(); ++index)
+        if (children_[index]->parentViewController().get() == this)
+            placePage(index);
+}
+
+void PXSlideSegmentController::placePage(size_t index)
+{
+    const ui::Rect slide = slideView()->frame();
+    const ui::Rect frame{static_cast<double>(index) * slide.width(), 0, slide.width(), slide.height()};
+    auto page = children_[index]->view();
+    if (page->frame() != frame)
+        page->setFrame(frame);
+}
+
 void PXSlideSegmentController::setViewControllers(
     std::vector<std::shared_ptr<ui::ViewController>> viewControllers)
 {
@@ -187,10 +208,8 @@ void PXSlideSegmentController::setSelectedIndex(long index)
     auto child = children_[static_cast<size_t>(index)];
     if (!child->parentViewController()) {
         addChildViewController(child);
-        auto slide = slideView();
-        double w = slide->frame().width(), h = slide->frame().height();
-        child->view()->setFrame({static_cast<double>(index) * w, 0, w, h});
-        slide->addSubview(child->view());
+        placePage(static_cast<size_t>(index));
+        slideView()->addSubview(child->view());
         child->didMoveToParentViewController(this);
     }
     selectedIndex_ = index;

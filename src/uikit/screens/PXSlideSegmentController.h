@@ -107,6 +107,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     long numberOfSectionsInCollectionView(ui::CollectionView& view) override;
     long numberOfItemsInSection(ui::CollectionView& view, long section) override;
@@ -125,6 +126,8 @@ protected:
     virtual void pagerWillFollowScroll(ui::ScrollView&) { }
 
 private:
+    // Frames the page of that index in the slide, a slide wide and as high.
+    void placePage(size_t index);
     void highlight(const std::shared_ptr<PXSegmentBarItem>& cell);
     // Follows the pages' bar items from now on; `watch` false lets them go.
     void watchBarItems(bool watch);
