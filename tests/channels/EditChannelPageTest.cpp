@@ -1,3 +1,4 @@
+#include "channels/home/ChannelHomeRules.h"
 #include "channels/home/EditChannelTabViewController.h"
 #include "models/channels/Pindao.h"
 
@@ -237,6 +238,27 @@ TEST_F(EditChannelPageTest, TheEditModeFollowsTheChannelWord)
     EXPECT_EQ(EditChannelTabViewController::modeForTitle("编辑圈子"), 2);
     EXPECT_EQ(EditChannelTabViewController::modeForTitle("圈子简介"), 1);
     EXPECT_EQ(EditChannelTabViewController::modeForTitle("频道简介"), 0);
+}
+
+// The manager menu read "EditChannel" in English; its caption is joined as the language joins words,
+// and the caption the menu hands back still opens the page for editing.
+TEST_F(EditChannelPageTest, TheEditCaptionReadsAsThePhraseAndOpensTheEditor)
+{
+    struct Case {
+        const char* language;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"zh-Hans", "编辑频道"}, Case{"en", "Edit Channel"}}) {
+        SCOPED_TRACE(c.language);
+        QLLocalizable::setUserlanguage(c.language);
+        const std::string word = QLLocalizable::localizedString("频道");
+        editSetting([&](KRAppSetting& s) { s.pindaoName = word; });
+        const base::Json items = channelhome::managerMenuItems(true, word);
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0]["title"], c.caption);
+        EXPECT_EQ(EditChannelTabViewController::modeForTitle(items[0]["title"].get<std::string>()), 2);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace

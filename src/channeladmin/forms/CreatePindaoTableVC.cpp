@@ -129,7 +129,7 @@ void CreatePindaoTableVC::viewDidLoad()
         pindaoDescHite_->setHidden(true);
         showPindaoInfo();
     } else if (editMode()) {
-        setTitle(localized("编辑") + channelWord());
+        setTitle(joinWords({localized("编辑"), channelWord()}));
         createPindaoBtn_->setTitle(localized("保存"));
         showPindaoInfo();
     }

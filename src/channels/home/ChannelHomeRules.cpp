@@ -1,6 +1,7 @@
 #include "channels/home/ChannelHomeRules.h"
 
 #include "core/store/PostLockedSQL.h"
+#include "core/util/JoinWords.h"
 #include "core/util/QLLocalizable.h"
 #include "models/channels/ChannelActions.h"
 #include "models/posts/Post.h"
@@ -130,11 +131,16 @@ base::Json managerMenuItems(const base::Json& record, const std::string& pindaoN
     return managerMenuItems(base::intValue(record, "creator") == 1, pindaoName);
 }
 
+std::string editChannelCaption(const std::string& pindaoName)
+{
+    return joinWords({localized("编辑"), pindaoName});
+}
+
 base::Json managerMenuItems(bool creator, const std::string& pindaoName)
 {
     base::Json items = base::Json::array();
     if (creator)
-        items.push_back({{"title", localized("编辑") + pindaoName}, {"image", wire("编辑_频道主页_社区")}});
+        items.push_back({{"title", editChannelCaption(pindaoName)}, {"image", wire("编辑_频道主页_社区")}});
     items.push_back({{"title", localized("最近访客")}, {"image", wire("查看_频道主页_社区")}});
     return items;
 }

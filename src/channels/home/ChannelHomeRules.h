@@ -69,6 +69,9 @@ base::Json menuItems(const std::vector<std::string>& keys);
 int32_t flagAfterPin(int32_t flag);
 int32_t flagAfterUnpin(int32_t flag);
 
+// "Edit Channel": the manager menu's caption, joined as the member's language joins words.
+std::string editChannelCaption(const std::string& pindaoName);
+
 // The public page's manager menu: {"title": "编辑"+pindaoName, "image": "编辑_频道主页_社区"} when the
 // record's "creator" is 1, then {"title": "最近访客", "image": "查看_频道主页_社区"} (titles localised).
 base::Json managerMenuItems(const base::Json& record, const std::string& pindaoName);

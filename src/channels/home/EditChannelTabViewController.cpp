@@ -1,5 +1,6 @@
 #include "channels/home/EditChannelTabViewController.h"
 
+#include "channels/home/ChannelHomeRules.h"
 #include "models/channels/ChannelActions.h"
 #include "models/channels/Pindao.h"
 #include "web/routes/ChanneladminRoutes.h"
@@ -65,7 +66,7 @@ long EditChannelTabViewController::modeForTitle(const std::string& title)
     if (title == channelWord + localized("简介"))
         return 1;
     // "编辑频道" names the mode, it is not shown.
-    if (title == wire("编辑频道") || title == localized("编辑") + channelWord)
+    if (title == wire("编辑频道") || title == channelhome::editChannelCaption(channelWord))
         return 2;
     return 0;
 }

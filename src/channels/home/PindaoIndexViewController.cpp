@@ -170,7 +170,7 @@ void PindaoIndexViewController::clickedManagerBtn()
 void PindaoIndexViewController::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
 {
     const std::string pindaoName = KRAppSetting::standardSetting()->pindaoName;
-    if (selectedButtonTitle == localized("编辑") + pindaoName
+    if (selectedButtonTitle == channelhome::editChannelCaption(pindaoName)
         || selectedButtonTitle == pindaoName + localized("简介")) {
         EditChannelTabViewController::requestPindaoInfo(*this, kind_id(), selectedButtonTitle);
     } else if (selectedButtonTitle == localized("最近访客")) {
