@@ -199,6 +199,13 @@ TEST_F(ImageTest, SolidColourAndScales)
     EXPECT_EQ(swatch.pixel(5, 5), Color::rgb(239, 239, 239));
     EXPECT_TRUE(Image::solidColor(Color::black(), {0, 10}).isNull());
     EXPECT_EQ(swatch.withScale(1).size(), (Size{6, 6}));
+
+    // Remade with another scale or caps, an image still shows the same pixels; another one does not.
+    EXPECT_TRUE(swatch.withScale(1).sharesPixelsWith(swatch));
+    EXPECT_TRUE(swatch.withScale(1).stretchable({0, 1, 0, 1}).sharesPixelsWith(swatch));
+    EXPECT_FALSE(Image::solidColor(Color::rgb(239, 239, 239), {2, 2}, 3).sharesPixelsWith(swatch));
+    EXPECT_FALSE(Image().sharesPixelsWith(swatch));
+    EXPECT_TRUE(Image().sharesPixelsWith(Image()));
 }
 
 TEST_F(ImageTest, FilesAndBundleResourcesByScale)

@@ -268,7 +268,7 @@ TEST_F(PostPageReviewTest, TheReviewWordShowsWholeInEveryLanguage)
     LongWordsLanguage longWords(home() + "/long-words",
         {{"通过", "Approved by the reviewers"}, {"待审核", "Waiting for a reviewer"}});
     pointAtStandIn();
-    const auto expectWhole = [](PostViewController& page, const char* key) {
+    const auto expectWhole = [this](PostViewController& page, const char* key) {
         SCOPED_TRACE(key);
         const auto& header = probe(page).postView();
         const auto& button = header->prizeBtn();
@@ -283,6 +283,15 @@ TEST_F(PostPageReviewTest, TheReviewWordShowsWholeInEveryLanguage)
         EXPECT_NEAR(frame.midX(), header->bounds().midX(), 0.5);
         if (QLLocalizable::userLanguage() == "zh-Hans")
             EXPECT_EQ(frame.width(), 55);
+        // Widened, its ends stay round and its top straight (a stretched circle was an oval): a
+        // radius in from the left, near the top, is drawn as its middle is.
+        const ui::Rect shown = ui.frameOf(*button);
+        const gfx::Image shot = ui.snapshot();
+        const auto at = [&](double x, double y) {
+            return shot.pixel(static_cast<int>(x * shot.scale()), static_cast<int>(y * shot.scale()));
+        };
+        EXPECT_EQ(
+            at(shown.minX() + shown.height() / 2, shown.minY() + 3), at(shown.midX(), shown.minY() + 3));
     };
     struct Case {
         long long userPm;

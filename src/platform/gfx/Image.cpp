@@ -338,6 +338,14 @@ Image Image::stretchable(const EdgeInsets& capInsets) const
     return Image(std::move(data));
 }
 
+// The same pixels, whatever scale or caps each copy draws them with.
+bool Image::sharesPixelsWith(const Image& other) const
+{
+    if (!data_ || !other.data_)
+        return data_ == other.data_;
+    return data_->surface == other.data_->surface;
+}
+
 bool Image::isStretchable() const
 {
     return data_ && data_->stretchable;

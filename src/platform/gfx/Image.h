@@ -49,8 +49,9 @@ public:
 
     bool isNull() const { return !data_; }
     explicit operator bool() const { return data_ != nullptr; }
-    // True when both are the same image object (copies of one another).
-    bool sharesPixelsWith(const Image& other) const { return data_ == other.data_; }
+    // True when both draw the same pixels: copies, or one remade from the other with another scale or
+    // caps.
+    bool sharesPixelsWith(const Image& other) const;
 
     Size size() const;
     int pixelWidth() const;

@@ -79,6 +79,18 @@ bool tradingSwitchedOn()
     return KRAppSetting::standardSetting()->isOpenPostTradingAuth();
 }
 
+// A round picture (the reward and review buttons' backgrounds) at the button's height, its two halves
+// kept whole and the seam between them stretched: widened for a longer word it reads as a pill, where
+// the whole picture stretched was an oval.
+gfx::Image asPill(const gfx::Image& round)
+{
+    if (round.isNull() || round.isStretchable())
+        return round;
+    const gfx::Image fitted = round.withScale(round.pixelHeight() / kPrizeBtnSize);
+    const double half = std::max(0.0, fitted.size().width / 2 - 0.5);
+    return fitted.stretchable({0, half, 0, half});
+}
+
 } // namespace
 
 void KRPostView::initRewardUI()
@@ -262,6 +274,7 @@ void KRPostView::layoutRewardArea(double bodyBottom)
             const double width = LabelSize::buttonWidth(*prizeBtn_, kPrizeBtnSize, kPrizeTitleMargin);
             prizeBtn_->setFrame({(w - width) / 2, y, width, kPrizeBtnSize});
             prizeBtn_->setCornerRadius(kPrizeBtnSize / 2);
+            prizeBtn_->setBackgroundImage(asPill(prizeBtn_->backgroundImageForState(ui::StateNormal)));
             prizeUserLabel_->setFrame({0, prizeBtn_->frame().maxY() + 5, w, 28});
         };
         placePrize(y0 + 21);
