@@ -53,4 +53,21 @@ TEST_F(NavigationBarTest, ImageInsetsMoveABarButtonsImageWithinItsButton)
     }
 }
 
+// A titled button worded as the screen's title (in some languages) is found by its identifier.
+TEST_F(NavigationBarTest, ATitledBarButtonCarriesItsItemsIdentifier)
+{
+    auto screen = std::make_shared<ViewController>();
+    screen->setTitle("Post");
+    int tapped = 0;
+    auto item = std::make_shared<BarButtonItem>("Post", [&](BarButtonItem&) { ++tapped; });
+    item->identifier = "send";
+    screen->navigationItem().setRightBarButtonItem(item);
+    auto window = velmora::test::keyWindow(std::make_shared<NavigationController>(screen), ui);
+    auto button = ui.findIdentifier("send");
+    ASSERT_TRUE(button);
+    EXPECT_NE(ui.frameOf(*button).minX(), ui.frameOf(*ui.findText("Post")).minX()) << "not the title";
+    ASSERT_TRUE(ui.tap(button));
+    EXPECT_EQ(tapped, 1);
+}
+
 } // namespace

@@ -51,6 +51,10 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
         {R"({"steps": [{"gone": {"at": [1, 2]}}]})",
             "step 1: \"gone\" must be an object with one of \"text\", \"class\", \"identifier\", \"label\", "
             "\"tag\""},
+        {R"({"steps": [{"wait": {"class": "A", "written": true}}]})",
+            "step 1: \"wait\" must be an object with one of \"text\", \"class\", \"identifier\", \"label\", "
+            "\"tag\""},
+        {R"({"steps": [{"wait": {"text": "a", "written": 1}}]})", "step 1: \"written\" must be true"},
         {R"({"steps": [{"idle": 1}]})", "step 1: \"idle\" must be true"},
         {R"({"steps": [{"longPress": {"text": "a"}, "seconds": -1}]})",
             "step 1: \"seconds\" must be a number of seconds from 0 to 60"},
@@ -61,10 +65,10 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
             "step 1: \"timeout\" must be a number of seconds from 0 to 600"},
         {R"({"steps": [{"wait": {"text": "a"}, "timeout": "5"}]})",
             "step 1: \"timeout\" must be a number of seconds from 0 to 600"},
-        {R"({"steps": [{"type": 5}]})",
-            "step 1: \"type\" must be a non-empty text or {\"textOf\": TARGET}"},
+        {R"({"steps": [{"type": 5}]})", "step 1: \"type\" must be a non-empty text or {\"textOf\": TARGET}"},
         {R"({"steps": [{"type": {"textOf": {"at": [1, 2]}}}]})",
-            "step 1: \"textOf\" must be an object with one of \"text\", \"class\", \"identifier\", \"label\", "
+            "step 1: \"textOf\" must be an object with one of \"text\", \"class\", \"identifier\", "
+            "\"label\", "
             "\"tag\""},
         {R"({"steps": [{"key": "enter"}]})",
             "step 1: \"key\" must be one of \"return\", \"backspace\", \"delete\", \"tab\", \"escape\", "
@@ -101,6 +105,16 @@ TEST(TourReaderTest, RefusesABadFileWithTheStepAndWhatIsWrong)
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseError(c.text), c.error) << c.text;
+}
+
+// The service's words are marked as written for tours played in other languages; the step looks for
+// the text as any other.
+TEST(TourReaderTest, AWrittenTextIsLookedForAsItStands)
+{
+    std::string error;
+    auto tour = ui::Tour::parse(R"({"steps": [{"wait": {"text": "回复成功", "written": true}}]})", error);
+    ASSERT_TRUE(tour) << error;
+    EXPECT_EQ(tour->steps.at(0).describe(), "wait for text “回复成功”");
 }
 
 TEST(TourReaderTest, ReadsEveryAction)

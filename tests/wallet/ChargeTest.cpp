@@ -346,19 +346,27 @@ TEST_F(ChargeTest, ClosingSaysWhatFailedByTheConfirmTitle)
     };
     const Case cases[] = {{"确认打赏", "打赏失败"}, {"充值并打赏", "打赏失败"}, {"充值并兑换", "支付失败"},
         {"充值并购买", "支付失败"}, {"充值", nullptr}};
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.title);
-        auto made = chargePage("2", test.title, 3);
-        show(made);
-        ASSERT_TRUE(ui.tap(made->tradeView()->closeBtn()));
-        advance(1);
-        ui.settle();
-        EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
-        if (test.message) {
-            EXPECT_TRUE(shows(test.message));
+    // The title shows in the member's language; what failed is still said (in English it was not).
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(language) + " " + test.title);
+            auto made = chargePage("2", test.title, 3);
+            show(made);
+            if (std::string(test.title) != "充值并兑换")
+                EXPECT_EQ(
+                    made->tradeView()->YESBtn()->currentTitle(), QLLocalizable::localizedString(test.title));
+            ASSERT_TRUE(ui.tap(made->tradeView()->closeBtn()));
+            advance(1);
+            ui.settle();
+            EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
+            if (test.message) {
+                EXPECT_TRUE(shows(QLLocalizable::localizedString(test.message)));
+            }
+            advance(3);
         }
-        advance(3);
     }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(ChargeTest, AFullPagePointsChargeBuysTheProductAndTellsTheWallet)

@@ -98,6 +98,7 @@ void KRWaterfallNewPostVC::setUpNavigationBar()
         if (auto screen = weak.lock())
             screen->sendPost();
     });
+    sendBtn_->identifier = "composer-send";
     navigationItem().setRightBarButtonItem(sendBtn_);
 }
 

@@ -140,6 +140,8 @@ void PostingViewController::setUpSendButton()
         KRAppSetting::standardSetting()->isOpenPostTradingAuth()));
     // Wider than its design's 50 points for a longer word.
     sendButton_->setFrame({0, 0, LabelSize::buttonWidth(*sendButton_, 50, 4), 44});
+    // In some languages the page's title and this button read alike.
+    sendButton_->accessibilityIdentifier = "composer-send";
     std::weak_ptr<PostingViewController> weak = self();
     sendButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
         if (auto screen = weak.lock())

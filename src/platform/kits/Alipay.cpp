@@ -194,6 +194,7 @@ void Alipay::showPage(const std::string& orderString, CompletionBlock completion
     auto pay = ui::Button::make();
     pay->setFrame({20, 220, screen.width() - 40, 46});
     pay->setTitle(base::localizedString("确认付款"));
+    pay->accessibilityIdentifier = "alipay-pay";
     pay->setTitleColor(ui::Color::white(1));
     pay->setBackgroundColor(ui::Color::rgb(0, 160, 233));
     pay->setCornerRadius(5);

@@ -39,6 +39,8 @@ public:
     std::shared_ptr<View> customView;
     Action action;
     int tag = 0;
+    // The button's accessibility identifier (a custom view keeps its own).
+    std::string identifier;
     // The button's colour; the bar's tint when unset.
     std::optional<gfx::Color> tintColor;
     // Moves the image inside the button: left -4, right 4 draws it 4 points further left.

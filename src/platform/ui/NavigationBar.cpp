@@ -51,6 +51,7 @@ std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem
     button->titleLabel()->setFont(gfx::Font::systemFont(16));
     button->setEnabled(item->enabled);
     button->setTag(item->tag);
+    button->accessibilityIdentifier = item->identifier;
     std::weak_ptr<BarButtonItem> weakItem = item;
     button->addTarget(TouchUpInside, [weakItem](Control&) {
         if (auto i = weakItem.lock(); i && i->action)

@@ -139,9 +139,15 @@ std::string readTarget(const base::Json& value, const char* action, bool pointAl
 {
     const std::string expected = named(action) + " must be an object with one of \"text\", \"class\", "
         + "\"identifier\", \"label\", \"tag\"" + (pointAllowed ? " or \"at\"" : "");
-    if (!value.is_object() || value.size() != 1)
+    // A text may be marked as written: the service's or a member's words, which read the same in every
+    // language (a tour played in another language keeps them).
+    const bool marked
+        = value.is_object() && value.size() == 2 && value.contains("text") && value.contains("written");
+    if (marked && value["written"] != true)
+        return "\"written\" must be true";
+    if (!value.is_object() || (value.size() != 1 && !marked))
         return expected;
-    const auto only = value.begin();
+    const auto only = marked ? value.find("text") : value.begin();
     const std::string& key = only.key();
     const base::Json& target = only.value();
     if (key == "text" || key == "class" || key == "identifier" || key == "label") {

@@ -146,6 +146,8 @@ std::shared_ptr<ui::View> MyChargeOrderTableViewController::viewForFooterInSecti
     if (section != 3)
         return walletforms::emptyView();
     auto footer = walletforms::confirmFooter(table.bounds().width(), tr("确认支付"), [this] { clickCharge(); }, &payButton_);
+    // Worded as the payment sheet that follows it in some languages.
+    payButton_->accessibilityIdentifier = "charge-pay";
     return footer;
 }
 

@@ -109,7 +109,7 @@ void HNPNoEnoughGifeVc::setup()
     view()->setBackgroundColor(params_.fullScreen ? ui::Color::rgb(244, 244, 244) : ui::Color::clear());
     tradeView_ = HNPTradeNoEnoughGiftView::viewFromXib();
     tradeView_->titleLabel()->setText(params_.topTitle);
-    tradeView_->YESBtn()->setTitle(localized(params_.yesBtnTitle));
+    tradeView_->setConfirmKey(params_.yesBtnTitle);
     const ui::Rect screen = ui::Screen::main().bounds();
     tradeView_->setFrame({0, screen.height(), screen.width(), screen.height()});
     if (params_.fullScreen) {

@@ -67,6 +67,8 @@ HNPTradeAnimaView::HNPTradeAnimaView()
 
     payBtn = ui::Button::make();
     payBtn->setTitle(localized("确认支付"));
+    // Some languages word the sheet's title and this button alike.
+    payBtn->accessibilityIdentifier = "trade-pay";
     payBtn->setTitleColor(ui::Color::rgb(255, 255, 255));
     payBtn->setBackgroundColor(kTradeBlue);
     payBtn->setCornerRadius(3);

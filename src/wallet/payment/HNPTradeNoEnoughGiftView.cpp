@@ -447,10 +447,17 @@ void HNPTradeNoEnoughGiftView::YESBtnClick()
     listener->clickPayBtn(*YESBtn_, amount->text());
 }
 
+void HNPTradeNoEnoughGiftView::setConfirmKey(const std::string& key)
+{
+    confirmKey_ = key;
+    YESBtn_->setTitle(localized(key));
+}
+
 void HNPTradeNoEnoughGiftView::closeBtnClick()
 {
     if (auto listener = delegate.lock()) {
-        const std::string title = YESBtn_->titleForState(ui::StateNormal);
+        // By the key: the title shown is in the member's language.
+        const std::string& title = confirmKey_;
         if (title == wire("确认打赏") || title == wire("充值并打赏"))
             listener->clickCloseBtn(*closeBtn_, localized("打赏失败"));
         else if (title == wire("充值并兑换") || title == wire("充值并购买"))

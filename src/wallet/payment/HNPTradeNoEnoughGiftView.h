@@ -90,6 +90,9 @@ public:
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Button>& YESBtn() const { return YESBtn_; }
+    // The confirm button's title key ("充值并打赏" …), shown in the member's language; closing the
+    // sheet says what failed by it.
+    void setConfirmKey(const std::string& key);
     const std::shared_ptr<ui::TextField>& priceFieldFree() const { return priceFieldFree_; }
     const std::shared_ptr<ui::Label>& giftLabel() const { return giftLabel_; }
     const std::shared_ptr<ui::Label>& desLabel() const { return desLabel_; }
@@ -114,6 +117,7 @@ private:
     std::shared_ptr<ui::Label> desLabel_;
     std::shared_ptr<ui::Button> closeBtn_;
     std::shared_ptr<ui::Button> YESBtn_;
+    std::string confirmKey_;
     std::shared_ptr<ui::TextField> priceFieldFree_;
     std::array<std::shared_ptr<HNPTradePayBtn>, 6> btnArray_;
     std::weak_ptr<HNPTradePayBtn> preBtn_;
