@@ -88,7 +88,8 @@ TEST_F(RegisterTest, ChecksTheFormInOrderBeforeSending)
 }
 
 // "Verification code" was cut to "Verifica…" in the 57 points of the Chinese design: the button
-// grows leftwards, its right edge where it was.
+// grows leftwards, its right edge where it was, and the phone field ends before it (the grown button
+// covered the end of "Enter your phone number").
 TEST_F(RegisterTest, TheCodeButtonShowsItsCaptionWholeInEveryLanguage)
 {
     const double screen = ui::Screen::main().size().width;
@@ -103,6 +104,11 @@ TEST_F(RegisterTest, TheCodeButtonShowsItsCaptionWholeInEveryLanguage)
         const auto drawn = button->titleLabel()->drawnText();
         ASSERT_TRUE(drawn);
         EXPECT_FALSE(drawn->cut);
+        const auto& field = page->phoneViewCell()->inputTextField();
+        EXPECT_LE(ui.frameOf(*field).maxX(), ui.frameOf(*button).minX());
+        const auto placeholder = field->drawnText();
+        ASSERT_TRUE(placeholder);
+        EXPECT_FALSE(placeholder->cut) << placeholder->text;
         root->dismissViewController(false);
         ui.settle();
     }

@@ -18,6 +18,8 @@
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
 
+#include <algorithm>
+
 namespace {
 
 const ui::Color kRegisterPageGrey = ui::Color::rgb(242, 242, 242);
@@ -93,6 +95,13 @@ void QuilRegisterController::buildPage()
             page->clickCodeBtn();
     });
     phoneViewCell_->addSubview(codeBtn_);
+    // The field ends before the button, which grows leftwards for a longer caption.
+    if (openSMS_) {
+        const auto& field = phoneViewCell_->inputTextField();
+        ui::Rect frame = field->frame();
+        frame.size.width = std::min(frame.width(), codeBtn_->frame().minX() - 6 - frame.minX());
+        field->setFrame(frame);
+    }
     page->addSubview(phoneViewCell_);
 
     double previousBottom = phoneViewCell_->frame().maxY();
