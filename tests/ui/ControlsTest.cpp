@@ -393,4 +393,42 @@ TEST_F(ControlsTest, ATextFieldShowsTallerScriptsWhole)
     }
 }
 
+// A placeholder is the page's words: one wider than its field was clipped mid-letter and reported
+// whole. It ends in "…" and reports itself cut, or shrinks where the field allows; typed text scrolls
+// and is never cut.
+TEST_F(ControlsTest, AWidePlaceholderShrinksOrEndsCutAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        std::string placeholder;
+        std::string typed;
+        double minimumScale;
+        bool cut;
+        double size; // of the font drawn, 0: the field's own
+    };
+    const std::string wide = "10 to 10000 yuan, or any amount you like";
+    const Case cases[] = {
+        {"fits", "10 yuan", "", 0, false, 0},
+        {"too wide", wide, "", 0, true, 0},
+        {"shrinks to fit", "10 to 10000 yuan", "", 0.7, false, 1},
+        {"shrinks, still too wide", wide, "", 0.7, true, 0},
+        {"typed text scrolls", "", wide, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = std::make_shared<TextField>(Rect(10, 100, 109, 34));
+        field->setFont(gfx::Font::systemFont(17));
+        field->placeholderMinimumScale = c.minimumScale;
+        field->setPlaceholder(c.placeholder);
+        field->setText(c.typed);
+        window->addSubview(field);
+        const auto drawn = field->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->cut, c.cut) << drawn->text;
+        if (c.size > 0)
+            EXPECT_LE(drawn->ink.width(), field->bounds().width());
+        field->removeFromSuperview();
+    }
+}
+
 } // namespace

@@ -666,43 +666,71 @@ TEST_F(ChargePagesTest, EachPageOpensByItsClassNameWithWhatItsOpenerSets)
     EXPECT_EQ(orderShort->order().diyCancelText, "再想想");
 }
 
-// The short-balance page's "!" and its line sit side by side in every language, the lines whole and
-// on screen, however long their translations.
+// The short-balance pages' "!" and its line sit side by side in every language, the lines whole and
+// on screen, however long their translations ("Sorry, your 积分 balance i…" was cut in the older
+// page's 140 points), and the "Total:" caption shows whole before the balance (cut in Tibetan).
 TEST_F(ChargePagesTest, TheShortBalanceIconSitsBesideItsLineInEveryLanguage)
 {
     QMAccountInfo account;
     account.currency_name = "积分";
-    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
-        SCOPED_TRACE(language);
-        QLLocalizable::setUserlanguage(language);
-        auto page = std::make_shared<NewNoEnoughTabelViewController>(
-            ShortBalancePage::Balance{"5000", "3", account}, NewNoEnoughTabelViewController::Order{});
-        present(page);
-        const std::string line
-            = QLLocalizable::localizedString("抱歉，您") + "积分" + QLLocalizable::localizedString("不足");
-        auto label = std::dynamic_pointer_cast<ui::Label>(ui.findText(line));
-        ASSERT_TRUE(label) << ui.describeScreen();
-        auto icon = ui.find([&](const ui::View& view) {
-            return dynamic_cast<const ui::ImageView*>(&view) && view.superview() == label->superview();
-        });
-        ASSERT_TRUE(icon);
+    account.sum = Money::parse("1280").value_or(Money());
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::ViewController>()> make;
+        const char* sorry;
+        const char* then;
+    };
+    const Case cases[] = {
+        {"for an order",
+            [&] {
+                return std::make_shared<NewNoEnoughTabelViewController>(
+                    ShortBalancePage::Balance{"5000", "3", account}, NewNoEnoughTabelViewController::Order{});
+            },
+            "抱歉，您", "充值 , 而后兑换奖品"},
+        {"for a prize",
+            [&] {
+                return std::make_shared<MyNoEnoughTableViewController>(
+                    ShortBalancePage::Balance{"5000", "3", account}, "山野露营灯");
+            },
+            "抱歉 , 您", "充值 , 而后支付"},
+    };
+    const auto whole = [](const std::shared_ptr<ui::Label>& label) {
+        ASSERT_TRUE(label);
         const auto drawn = label->drawnText();
         ASSERT_TRUE(drawn);
-        EXPECT_FALSE(drawn->cut);
-        const ui::Rect ink = label->convertRectTo(drawn->ink, nullptr);
-        const ui::Rect iconFrame = ui.frameOf(*icon);
-        EXPECT_LE(iconFrame.maxX(), ink.minX()) << "the icon covers the first letters";
-        EXPECT_GE(iconFrame.minX(), 0);
-        EXPECT_LE(ink.maxX(), ui::Screen::main().size().width);
-        // The line under it shows whole too.
-        auto then
-            = std::dynamic_pointer_cast<ui::Label>(ui.findText(QLLocalizable::localizedString("您可进行")
-                + "积分" + QLLocalizable::localizedString("充值 , 而后兑换奖品")));
-        ASSERT_TRUE(then);
-        ASSERT_TRUE(then->drawnText());
-        EXPECT_FALSE(then->drawnText()->cut);
-        root->dismissViewController(false);
-        ui.settle();
+        EXPECT_FALSE(drawn->cut) << drawn->text;
+    };
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name);
+            present(c.make());
+            const std::string line
+                = QLLocalizable::localizedString(c.sorry) + "积分" + QLLocalizable::localizedString("不足");
+            auto label = std::dynamic_pointer_cast<ui::Label>(ui.findText(line));
+            ASSERT_TRUE(label) << ui.describeScreen();
+            auto icon = ui.find([&](const ui::View& view) {
+                return dynamic_cast<const ui::ImageView*>(&view) && view.superview() == label->superview();
+            });
+            ASSERT_TRUE(icon);
+            whole(label);
+            const ui::Rect ink = label->convertRectTo(label->drawnText()->ink, nullptr);
+            const ui::Rect iconFrame = ui.frameOf(*icon);
+            EXPECT_LE(iconFrame.maxX(), ink.minX()) << "the icon covers the first letters";
+            EXPECT_GE(iconFrame.minX(), 0);
+            EXPECT_LE(ink.maxX(), ui::Screen::main().size().width);
+            // The line under it shows whole too.
+            whole(std::dynamic_pointer_cast<ui::Label>(ui.findText(QLLocalizable::localizedString("您可进行")
+                + "积分" + QLLocalizable::localizedString(c.then))));
+            auto total = std::dynamic_pointer_cast<ui::Label>(
+                ui.findText(QLLocalizable::localizedString("当前总数:")));
+            auto sum = std::dynamic_pointer_cast<ui::Label>(ui.findText("1280积分"));
+            whole(total);
+            ASSERT_TRUE(sum);
+            EXPECT_LE(ui.frameOf(*total).maxX(), ui.frameOf(*sum).minX());
+            root->dismissViewController(false);
+            ui.settle();
+        }
     }
 }
 

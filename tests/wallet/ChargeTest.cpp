@@ -310,6 +310,26 @@ TEST_F(ChargeTest, TypedAmountsAreCheckedWhenTheKeyboardGoes)
     EXPECT_FALSE(view->shouldChangeCharactersInRange(*view->priceFieldFree(), {0, 0}, "十"));
 }
 
+// "10 to 10000 yuan" was clipped mid-letter in its third of the sheet: the field's hint shrinks to fit.
+TEST_F(ChargeTest, TheFreeAmountsHintShowsWholeInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        QLLocalizable::setUserlanguage(language);
+        for (const bool moneyMode : {true, false}) {
+            SCOPED_TRACE(std::string(language) + (moneyMode ? " money" : " points"));
+            auto view = sheet(2, moneyMode, Money::fromUnits(100000), Money(), 10);
+            ui.settle();
+            const auto& field = view->priceFieldFree();
+            ASSERT_FALSE(field->placeholder().empty());
+            const auto drawn = field->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(drawn->cut) << drawn->text;
+            view->removeFromSuperview();
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(ChargeTest, TheSheetMovesOutOfTheKeyboardsWay)
 {
     const double height = ui::Screen::main().bounds().height();

@@ -265,6 +265,24 @@ gfx::TextOptions TextField::lineOptions() const
     return {gfx::LineBreakMode::Clip, 1, 0, textAlignment};
 }
 
+gfx::Font TextField::placeholderFont() const
+{
+    if (placeholderMinimumScale <= 0 || placeholder_.empty())
+        return font_;
+    const double width = textRect().width();
+    const double natural = gfx::textWidth(placeholder_, font_);
+    if (natural <= width || natural <= 0)
+        return font_;
+    const double scale = std::max(placeholderMinimumScale, width / natural);
+    return font_.withSize(std::floor(font_.pointSize() * scale * 2) / 2);
+}
+
+// A placeholder too wide for the field ends in "…", as a label does, rather than be clipped mid-letter.
+gfx::TextOptions TextField::placeholderOptions() const
+{
+    return {gfx::LineBreakMode::TruncateTail, 1, 0, textAlignment};
+}
+
 std::string TextField::shownText() const
 {
     if (!secureTextEntry)
@@ -278,13 +296,17 @@ std::string TextField::shownText() const
 std::optional<View::DrawnText> TextField::drawnText() const
 {
     std::string shown = shownText();
-    if (shown.empty())
+    const bool placeholder = shown.empty();
+    if (placeholder)
         shown = placeholder_;
     if (shown.empty())
         return std::nullopt;
     const Rect line = lineRect();
-    const gfx::TextFit fit = gfx::fitText(shown, font_, line.size, lineOptions());
-    return DrawnText{shown, fit.ink.offsetBy(line.x(), line.y()), false};
+    // Typed text scrolls within the field and is never cut; the page's own words in the placeholder are.
+    const gfx::TextFit fit = placeholder
+        ? gfx::fitText(shown, placeholderFont(), line.size, placeholderOptions())
+        : gfx::fitText(shown, font_, line.size, lineOptions());
+    return DrawnText{shown, fit.ink.offsetBy(line.x(), line.y()), placeholder && fit.cut};
 }
 
 void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
@@ -306,7 +328,7 @@ void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
     std::string shown = shownText();
     if (shown.empty()) {
         painter.setFillColor(placeholderColor);
-        painter.drawText(placeholder_, line, font_, options);
+        painter.drawText(placeholder_, line, placeholderFont(), placeholderOptions());
     } else {
         painter.setFillColor(textColor);
         painter.drawText(shown, line, font_, options);

@@ -53,6 +53,9 @@ public:
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder);
     Color placeholderColor = Color::rgb(199, 199, 205);
+    // A placeholder wider than the field shrinks down to this share of the font's size before it is
+    // cut (0: it does not shrink).
+    double placeholderMinimumScale = 0;
     gfx::Font font() const { return font_; }
     void setFont(const gfx::Font& font);
     Color textColor = Color::black();
@@ -110,6 +113,8 @@ private:
     double lineHeight() const;
     Rect lineRect() const;
     gfx::TextOptions lineOptions() const;
+    gfx::TextOptions placeholderOptions() const;
+    gfx::Font placeholderFont() const;
     std::string shownText() const;
     void replace(base::Utf16Range range, const std::string& replacement);
 

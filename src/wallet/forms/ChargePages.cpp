@@ -11,6 +11,7 @@
 #include "core/app/CommunityCurrency.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/JsonValue.h"
 #include "base/Localized.h"
@@ -289,9 +290,8 @@ std::shared_ptr<ui::View> RmbChargeTableViewController::viewForHeaderInSection(u
     if (section != 0)
         return walletforms::emptyView();
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), 32});
-    header->addSubview(formHeaderLabel({12, 0, 100, 32}, tr("当前账户余额:"), 12));
-    header->addSubview(
-        formHeaderLabel({112, 0, walletforms::screenWidth() - 20, 32}, params_.userPoint + tr("元"), 12));
+    walletforms::addBalanceLine(*header, 0, tr("当前账户余额:"), 100, params_.userPoint + tr("元"),
+        walletforms::screenWidth() - 20, 32);
     updateMoneyRow();
     return header;
 }
@@ -581,8 +581,8 @@ void ShortBalancePage::refreshBalance()
 
 void ShortBalancePage::addBalance(ui::View& header, double y) const
 {
-    header.addSubview(formHeaderLabel({12, y, 60, 25}, tr("当前总数:"), 12));
-    header.addSubview(formHeaderLabel({72, y, 150, 25}, balance_.accountInfo.sum.shortText() + name(), 12));
+    walletforms::addBalanceLine(
+        header, y, tr("当前总数:"), 60, balance_.accountInfo.sum.shortText() + name(), 150, 25);
 }
 
 std::shared_ptr<ui::View> ShortBalancePage::viewForFooterInSection(ui::TableView& table, long)
@@ -696,6 +696,10 @@ std::shared_ptr<ui::View> MyNoEnoughTableViewController::viewForHeaderInSection(
     header->addSubview(icon);
     auto sorry = formHeaderLabel({75 + 24 + 8, 36, 140, 24}, tr("抱歉 , 您") + name() + tr("不足"), 14);
     sorry->setTextColor(walletforms::kPrice);
+    // Wider than the Chinese design's 140 points for a longer translation, up to the page's margin.
+    LabelSize::fitOneLine(*sorry, table.bounds().width() - 12 - sorry->frame().minX(), 0.7);
+    sorry->setFrame({sorry->frame().minX(), sorry->frame().minY(), std::max(140.0, sorry->frame().width()),
+        sorry->frame().height()});
     header->addSubview(sorry);
     header->addSubview(formHeaderLabel({60, 36 + 24 + 16, 230, 32}, tr("您可进行") + name() + tr("充值 , 而后支付"), 12));
     addBalance(*header, 36 + 24 + 16 + 32);

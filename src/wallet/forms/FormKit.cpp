@@ -3,13 +3,17 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
+#include "gfx/TextMeasure.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace walletforms {
 
@@ -137,15 +141,27 @@ std::shared_ptr<ui::View> balanceHeader(double pageWidth, const std::string& cap
     const std::string& balance, double balanceWidth, double height)
 {
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, pageWidth, 64});
-    auto captionLabel = std::make_shared<ui::Label>(ui::Rect{12, 0, captionWidth, height});
-    captionLabel->setFont(gfx::Font::systemFont(12));
-    captionLabel->setText(caption);
-    header->addSubview(captionLabel);
-    auto balanceLabel = std::make_shared<ui::Label>(ui::Rect{12 + captionWidth, 0, balanceWidth, height});
-    balanceLabel->setFont(gfx::Font::systemFont(12));
-    balanceLabel->setText(balance);
-    header->addSubview(balanceLabel);
+    addBalanceLine(*header, 0, caption, captionWidth, balance, balanceWidth, height);
     return header;
+}
+
+void addBalanceLine(ui::View& header, double y, const std::string& caption, double captionWidth,
+    const std::string& balance, double balanceWidth, double height)
+{
+    const gfx::Font font = gfx::Font::systemFont(12);
+    const double pageWidth = header.bounds().width();
+    // "Total:" outgrows the Chinese design's column in Tibetan.
+    const double wide = std::min(std::max(captionWidth, std::ceil(gfx::textWidth(caption, font)) + 6),
+        std::max(captionWidth, pageWidth / 2));
+    auto captionLabel = std::make_shared<ui::Label>(ui::Rect{12, y, wide, height});
+    captionLabel->setFont(font);
+    captionLabel->setText(caption);
+    LabelSize::growToShowLetters(*captionLabel);
+    header.addSubview(captionLabel);
+    auto balanceLabel = std::make_shared<ui::Label>(ui::Rect{12 + wide, y, balanceWidth, height});
+    balanceLabel->setFont(font);
+    balanceLabel->setText(balance);
+    header.addSubview(balanceLabel);
 }
 
 std::shared_ptr<ui::View> emptyView()

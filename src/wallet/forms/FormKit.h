@@ -72,6 +72,10 @@ void setButtonActive(ui::Button& button, bool active);
 // The "当前总数:" line of a page's first header: caption at x 12, the balance right after it.
 std::shared_ptr<ui::View> balanceHeader(double pageWidth, const std::string& caption, double captionWidth,
     const std::string& balance, double balanceWidth, double height = 32);
+// The same line added to `header` at `y`. The caption takes `captionWidth`, or its words' width when
+// they need more (up to half the page), and the balance follows it.
+void addBalanceLine(ui::View& header, double y, const std::string& caption, double captionWidth,
+    const std::string& balance, double balanceWidth, double height);
 // An empty header or footer.
 std::shared_ptr<ui::View> emptyView();
 

@@ -75,6 +75,8 @@ HNPTradeNoEnoughGiftView::HNPTradeNoEnoughGiftView()
     }
     priceFieldFree_ = std::make_shared<ui::TextField>();
     priceFieldFree_->textAlignment = gfx::TextAlignment::Center;
+    // "10 to 10000 yuan" is wider than its third of the sheet.
+    priceFieldFree_->placeholderMinimumScale = 0.7;
     addSubview(priceFieldFree_);
     desLabel_ = sheetLabel(12, kSheetRed);
     addSubview(desLabel_);
