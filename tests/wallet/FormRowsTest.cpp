@@ -289,6 +289,23 @@ TEST_F(FormRowsTest, ThePriceFollowsTheRateInExactDecimals)
     }
 }
 
+// An amount reads as the language writes one, the same on every wallet page: Tibetan put the unit
+// after a typed amount ("10 སྒོར།") and before the others ("སྒོར་ 50.00").
+TEST_F(FormRowsTest, AnAmountInYuanReadsAsTheLanguageWritesOne)
+{
+    struct Case {
+        const char* language;
+        const char* ten;
+    };
+    for (const Case& c : {Case{"zh-Hans", "10元"}, Case{"en", "10 yuan"}, Case{"bo-CN", "སྒོར་10"}}) {
+        SCOPED_TRACE(c.language);
+        QLLocalizable::setUserlanguage(c.language);
+        EXPECT_EQ(walletforms::yuan("10"), c.ten);
+        EXPECT_EQ(walletforms::chargePrice("100", "1", 10).text, c.ten);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(FormRowsTest, RepliesReadByTheirRequestsRule)
 {
     using formactions::FormRule;

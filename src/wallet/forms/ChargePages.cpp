@@ -103,7 +103,8 @@ void MyChargeOrderTableViewController::viewDidLoad()
 std::string MyChargeOrderTableViewController::priceText() const
 {
     // An amount that does not read shows as none rather than as 0.00.
-    return params_.chargeOrder.pay_money ? params_.chargeOrder.pay_money->text() + tr("元") : std::string();
+    return params_.chargeOrder.pay_money ? walletforms::yuan(params_.chargeOrder.pay_money->text())
+                                         : std::string();
 }
 
 double MyChargeOrderTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
@@ -252,7 +253,7 @@ std::shared_ptr<ui::TableViewCell> RmbChargeTableViewController::cellForRowAtInd
 {
     if (indexPath.section == 0)
         return walletforms::orderRow(table, indexPath, params_.list,
-            params_.currencyType == "2" ? params_.integral + tr("元") : std::string());
+            params_.currencyType == "2" ? walletforms::yuan(params_.integral) : std::string());
     auto self = sharedAs<RmbChargeTableViewController>();
     if (indexPath.row == 0) {
         if (!rmbRow_) {
@@ -290,7 +291,7 @@ std::shared_ptr<ui::View> RmbChargeTableViewController::viewForHeaderInSection(u
     if (section != 0)
         return walletforms::emptyView();
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), 32});
-    walletforms::addBalanceLine(*header, 0, tr("当前账户余额:"), 100, params_.userPoint + tr("元"),
+    walletforms::addBalanceLine(*header, 0, tr("当前账户余额:"), 100, walletforms::yuan(params_.userPoint),
         walletforms::screenWidth() - 20, 32);
     updateMoneyRow();
     return header;
@@ -397,7 +398,7 @@ void MyChargeTableViewController::viewDidLoad()
             page->back();
     });
     navigationItem().setLeftBarButtonItem(item);
-    priceText_ = "0" + tr("元");
+    priceText_ = walletforms::yuan("0");
     getCurrencyId();
     if (walletforms::integerValue(params_.rate) < 1)
         getCurrencyId();

@@ -1,6 +1,7 @@
 #include "wallet/forms/FormKit.h"
 
 #include "core/util/BrintUtil.h"
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/text/LabelSize.h"
@@ -242,10 +243,14 @@ bool isPlainAmount(std::string_view typed)
     return digit;
 }
 
+std::string yuan(const std::string& amount)
+{
+    return localizedFilled("%@元", {amount});
+}
+
 ChargePrice chargePrice(const std::string& typed, const std::string& currencyType, long long rate)
 {
-    const std::string yuan = tr("元");
-    const std::string zero = "0" + yuan;
+    const std::string zero = yuan("0");
     const std::string limit = tr("额度不能超过5000");
     if (rate < 1 || (currencyType != "1" && currencyType != "2"))
         return offWith(zero);
@@ -268,7 +273,7 @@ ChargePrice chargePrice(const std::string& typed, const std::string& currencyTyp
             return offWith(zero);
         ChargePrice price;
         price.valid = true;
-        price.text = std::to_string(quotient) + yuan;
+        price.text = yuan(std::to_string(quotient));
         price.integral = std::to_string(whole);
         price.payMoney = Money::fromUnits(quotient * 100);
         return price;
@@ -295,7 +300,7 @@ ChargePrice chargePrice(const std::string& typed, const std::string& currencyTyp
     ChargePrice price;
     price.valid = true;
     price.payMoney = payMoney;
-    price.text = price.payMoney.text() + yuan;
+    price.text = yuan(price.payMoney.text());
     price.integral = Money::fromUnits(units).text();
     return price;
 }

@@ -97,6 +97,8 @@ struct ChargePrice {
     Money payMoney; // the price, rounded half up to the fen
 };
 ChargePrice chargePrice(const std::string& typed, const std::string& currencyType, long long rate);
+// An amount in yuan as the member's language writes one ("10元", "10 yuan", "སྒོར་10").
+std::string yuan(const std::string& amount);
 
 // A decimal text's money value cut to whole yuan ("12.5" is 12), as an integer value reads it.
 Money wholeYuan(Money amount);

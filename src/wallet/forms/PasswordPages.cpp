@@ -400,7 +400,7 @@ std::shared_ptr<ui::TableViewCell> BalanceChargeViewController::cellForRowAtInde
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0)
-        return walletforms::orderRow(table, indexPath, params_.list, params_.integral + tr("元"));
+        return walletforms::orderRow(table, indexPath, params_.list, walletforms::yuan(params_.integral));
     auto cell = walletforms::dequeue<MyChargeInputTableViewCell>(table, "MyChargeInputTableViewCell", indexPath);
     if (indexPath.row == 0)
         configurePassword(*cell, walletforms::diyOr(params_.diyPassword, tr("支付密码")));
@@ -414,7 +414,7 @@ std::shared_ptr<ui::View> BalanceChargeViewController::viewForHeaderInSection(ui
     if (section != 0)
         return walletforms::emptyView();
     return walletforms::balanceHeader(
-        table.bounds().width(), tr("当前账户余额:"), 100, params_.sum + tr("元"), 300);
+        table.bounds().width(), tr("当前账户余额:"), 100, walletforms::yuan(params_.sum), 300);
 }
 
 std::shared_ptr<ui::View> BalanceChargeViewController::viewForFooterInSection(ui::TableView&, long section)
