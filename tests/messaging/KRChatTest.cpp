@@ -165,14 +165,21 @@ TEST_F(ChatBubblesTest, PictureBubblesAreThePictureWithinTheTextWidth)
         layout({{"msg", "[img:1234]看"}, {"img_wh", {{"w1234", 100}, {"h1234", 50}}}}, false, 90).picture);
 }
 
-TEST_F(ChatBubblesTest, VoiceBubblesSpanTheTextWidthOnBothSides)
+// The bubble holds the clip and the line under it, with the text bubbles' margin below (the clip's
+// progress line ran past the bubble's bottom).
+TEST_F(ChatBubblesTest, VoiceBubblesSpanTheTextWidthOnBothSidesAndHoldTheClip)
 {
-    for (bool own : {false, true}) {
-        const auto result = layout({{"msg", "\n[yy:5:7000]\n"}}, own, 100);
-        EXPECT_TRUE(result.voice);
-        EXPECT_FALSE(result.picture);
-        EXPECT_EQ(result.bubble.x(), 50);
-        EXPECT_EQ(result.bubble.maxX(), 50 + 180 + 40);
+    for (const char* msg : {"\n[yy:5:7000]\n", "路线在这，你听听我说的集合点\n[yy:88:12000]\n"}) {
+        for (bool own : {false, true}) {
+            SCOPED_TRACE(std::string(msg) + (own ? " own" : ""));
+            const auto result = layout({{"msg", msg}}, own, 100);
+            EXPECT_TRUE(result.voice);
+            EXPECT_FALSE(result.picture);
+            EXPECT_EQ(result.bubble.x(), 50);
+            EXPECT_EQ(result.bubble.maxX(), 50 + 180 + 40);
+            EXPECT_GE(result.bubble.maxY(), result.content.maxY() + 7);
+            EXPECT_LE(result.bubble.maxY(), KRChat::prepared({{"msg", msg}})->rowHeight());
+        }
     }
 }
 

@@ -504,7 +504,8 @@ TEST_F(LayoutCheckTest, AScreensBarViewsAreTheScreens)
 }
 
 // A text field's text is the member's and scrolls: it is never cut, but it takes part in overlaps.
-TEST_F(LayoutCheckTest, ATextFieldIsNeverCut)
+// Its placeholder is the page's words: one wider than the field is cut, as a label's text is.
+TEST_F(LayoutCheckTest, ATextFieldsTypedTextIsNeverCutItsPlaceholderIs)
 {
     show([](View& root) {
         auto field = std::make_shared<TextField>(Rect{10, 100, 80, 30});
@@ -512,6 +513,12 @@ TEST_F(LayoutCheckTest, ATextFieldIsNeverCut)
         root.addSubview(field);
     });
     EXPECT_THAT(found(), IsEmpty());
+    show([](View& root) {
+        auto field = std::make_shared<TextField>(Rect{10, 100, 80, 30});
+        field->setPlaceholder("a long hint the page gives in the field");
+        root.addSubview(field);
+    });
+    EXPECT_THAT(found(), ::testing::ElementsAre("cut: TextField “a long hint the page giv…”"));
 }
 
 // In another language than the code's, a text that is or holds one of the code's Chinese texts is

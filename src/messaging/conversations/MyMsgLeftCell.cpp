@@ -83,7 +83,9 @@ ChatBubbleLayout ChatBubbleLayout::make(const KRChat& chat, bool own, double S, 
     if (hasVoice(elements)) {
         layout.voice = true;
         layout.content = {66, 35, R, h};
-        layout.bubble = {50, 20, R + 40, h};
+        // Around the clip and its progress line as a text bubble is around its text: the clip's closing
+        // line feed no longer lends it a blank line of room.
+        layout.bubble = {50, 20, R + 40, h + 22};
         return layout;
     }
     if (own)

@@ -416,7 +416,9 @@ private:
     void checkCuts()
     {
         for (size_t i : texts()) {
-            if (!dynamic_cast<const Label*>(nodes_[i].view))
+            // A label's text, or a field's placeholder (a field reports typed text, which scrolls, whole).
+            if (!dynamic_cast<const Label*>(nodes_[i].view)
+                && !dynamic_cast<const TextField*>(nodes_[i].view))
                 continue;
             if (!nodes_[i].text->cut && !cutByClip(i))
                 continue;
