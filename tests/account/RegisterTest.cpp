@@ -104,11 +104,14 @@ TEST_F(RegisterTest, TheCodeButtonShowsItsCaptionWholeInEveryLanguage)
         const auto drawn = button->titleLabel()->drawnText();
         ASSERT_TRUE(drawn);
         EXPECT_FALSE(drawn->cut);
-        const auto& field = page->phoneViewCell()->inputTextField();
-        EXPECT_LE(ui.frameOf(*field).maxX(), ui.frameOf(*button).minX());
-        const auto placeholder = field->drawnText();
-        ASSERT_TRUE(placeholder);
-        EXPECT_FALSE(placeholder->cut) << placeholder->text;
+        EXPECT_LE(ui.frameOf(*page->phoneViewCell()->inputTextField()).maxX(), ui.frameOf(*button).minX());
+        // Every row's hint shows whole ("Choose a password of 6 or more characters" was cut).
+        for (const auto& field :
+            ui.findAll([](const ui::View& v) { return dynamic_cast<const ui::TextField*>(&v); })) {
+            const auto placeholder = field->drawnText();
+            ASSERT_TRUE(placeholder);
+            EXPECT_FALSE(placeholder->cut) << placeholder->text;
+        }
         root->dismissViewController(false);
         ui.settle();
     }

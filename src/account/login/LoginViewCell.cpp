@@ -21,6 +21,8 @@ LoginViewCell::LoginViewCell(ui::Rect frame)
     inputTextField_ = std::make_shared<ui::TextField>(ui::Rect{63, 12, width - 135, 32});
     inputTextField_->setTag(kFieldTag);
     inputTextField_->setFont(gfx::Font::systemFont(13));
+    // A longer translation of the hint ("Choose a password of 6 or more characters") shrinks a little.
+    inputTextField_->placeholderMinimumScale = 0.8;
     addSubview(inputTextField_);
 
     linelabel_ = std::make_shared<ui::Label>(ui::Rect{57.5, 51, width - 115, 0.5});

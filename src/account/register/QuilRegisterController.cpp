@@ -101,7 +101,6 @@ void QuilRegisterController::buildPage()
         ui::Rect frame = field->frame();
         frame.size.width = std::min(frame.width(), codeBtn_->frame().minX() - 6 - frame.minX());
         field->setFrame(frame);
-        field->placeholderMinimumScale = 0.8;
     }
     page->addSubview(phoneViewCell_);
 
