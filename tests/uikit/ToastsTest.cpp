@@ -138,6 +138,18 @@ TEST_F(ToastsTest, ScoreToastStepsEveryOneAndAHalfSeconds)
     }
 }
 
+// A badge shown while another still rises takes its place: two stood over each other (a second toast
+// at once, or the next step of one on a late loop).
+TEST_F(ToastsTest, ANewBadgeTakesThePlaceOfTheOneStillRising)
+{
+    Praise::hudShowMessege("回复成功", "2", "5", host);
+    advance(0.5);
+    Praise::hudShowMessege("打赏成功", "0", "0", host);
+    EXPECT_EQ(badges(), std::vector<std::string>{"打赏成功"});
+    advance(3);
+    EXPECT_TRUE(badges().empty());
+}
+
 TEST_F(ToastsTest, BadgeRisesFromTheHostsCentre)
 {
     Praise::hudShowMessege("打赏成功", "0", "0", host);

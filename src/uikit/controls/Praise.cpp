@@ -18,6 +18,9 @@ struct ScoreToast {
     std::string exp;
     base::Timer timer;
     int counter = 0;
+    // The badge rising now: the next one takes its place, so two never stand over each other (the
+    // next comes when this one's rise ends, a little before it on a late loop).
+    std::weak_ptr<TRMTipLabel> shown;
 };
 
 ScoreToast& scoreToast()
@@ -35,7 +38,10 @@ void animateBadge(uint32_t sort, const std::string& text)
     auto host = scoreToast().host.lock();
     if (!host)
         return;
+    if (auto previous = scoreToast().shown.lock())
+        previous->removeFromSuperview();
     auto badge = std::make_shared<TRMTipLabel>(sort);
+    scoreToast().shown = badge;
     badge->setTipCount(text);
     badge->setCenter({host->bounds().size.width / 2, HNPExtension::centerY(*host)});
     host->addSubview(badge);
