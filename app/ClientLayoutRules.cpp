@@ -1,5 +1,7 @@
 #include "ClientStart.h"
 
+#include "uikit/controls/Praise.h"
+
 namespace {
 
 using Rule = ui::LayoutFinding::Rule;
@@ -80,6 +82,7 @@ const ui::LayoutRules& ClientStart::layoutRules()
                 "an activity card's badge sits over its title's opening spaces"},
             // What members wrote: posts, replies, names, channels, messages.
             written("KRPostView", "post-subject", "a post's subject"),
+            written("kits::ProgressHUD", Praise::kWrittenRole, "a file's name and the service's message"),
             written("KRTiebaPostCell", "post-row-title", "a post's title"),
             written("PindaoHomeNewsCell", "news-row-title", "a post's title"),
             written("HNPCircleContentCell", "circle-row-preview", "a post's text"),

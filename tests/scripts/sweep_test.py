@@ -38,5 +38,29 @@ class TranslatorTest(unittest.TestCase):
         self.assertNotEqual(steps[3]["gone"]["text"], "取消")
 
 
+class ClientEndTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.sweep = load_sweep()
+
+    def test_a_client_stopped_early_is_a_failure_whatever_its_status(self):
+        # A sanitizer stops the client with status 1, as a failed step does: the sweep said nothing of
+        # the screens it never reached.
+        cases = [
+            ("a clean end", 0, "", 0),
+            ("a finding", 1, "", 0),
+            ("a failed step", 1, "velmora: tour step 3 (tap text “a”): not on screen\n", 1),
+            ("a sanitizer", 1, "x.cpp:1:2: runtime error: member call on address 0x1\n", 1),
+            ("an address error", 1, "==1==ERROR: AddressSanitizer: heap-use-after-free\n", 1),
+            ("status 1 alone", 1, "", 1),
+            ("a signal", -11, "", 1),
+        ]
+        for name, status, stderr, count in cases:
+            with self.subTest(name):
+                failures = self.sweep.client_failures("en", status, stderr, "/tmp/x", found=name == "a finding")
+                self.assertEqual(len(failures), count, failures)
+                self.assertTrue(all(failure.startswith("en: ") for failure in failures))
+
+
 if __name__ == "__main__":
     unittest.main()

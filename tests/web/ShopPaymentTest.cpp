@@ -23,6 +23,7 @@
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/WebView.h"
+#include "uikit/controls/Praise.h"
 
 #include <set>
 
@@ -762,6 +763,11 @@ TEST_F(ShopPaymentTest, TheBrowserReloadsAfterEveryPaymentAnswerOnly)
         EXPECT_EQ(hud(), test.shows);
         if (!std::string(test.shows).empty()) {
             EXPECT_EQ(hudMark(), test.mark);
+            // The service's words read as written in any language; the client's own do not.
+            const bool serviceWords = std::string(test.shows) != "交易失败";
+            EXPECT_EQ(
+                kits::ProgressHUD::sharedHUD()->label()->accessibilityIdentifier == Praise::kWrittenRole,
+                serviceWords);
         }
         EXPECT_EQ(pageLoads(), test.reloads ? 1u : 0u);
         EXPECT_EQ(server().requests(kCreate).size(), 1u);

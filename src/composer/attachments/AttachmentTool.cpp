@@ -272,7 +272,7 @@ void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
                 return;
             }
             if (auto window = ui::Application::shared().keyWindow())
-                Praise::hudShowTextOnly(model->Name + uploaded->msg, window);
+                Praise::hudShowWrittenText(model->Name + uploaded->msg, window);
             model->AttachmentId = static_cast<double>(uploaded->id);
             model->ReturnsTheSize
                 = static_cast<float>(static_cast<double>(uploaded->fileSize) * kUploadBytesToMiB);

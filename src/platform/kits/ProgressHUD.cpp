@@ -390,6 +390,8 @@ void ProgressHUD::showShared(const std::string& status, const std::string& mark,
     window->bringSubviewToFront(hud);
     hud->setStyle(sharedHudState().defaultStyle);
     hud->setLabelText(status);
+    // A role given to an earlier status (words the service wrote) is not this one's.
+    hud->label()->accessibilityIdentifier.clear();
     if (mark.empty()) {
         hud->setCustomView(nullptr);
         hud->setMode(Mode::Indeterminate);

@@ -65,16 +65,32 @@ void stopScoreToast()
 
 } // namespace
 
-void Praise::hudShowTextOnly(const std::string& text, const std::shared_ptr<ui::View>& view)
+namespace {
+
+std::shared_ptr<kits::ProgressHUD> textToast(const std::string& text, const std::shared_ptr<ui::View>& view)
 {
     if (!view)
-        return;
+        return nullptr;
     auto hud = kits::ProgressHUD::showHUDAddedTo(view, true);
     hud->setMode(kits::ProgressHUD::Mode::Text);
     hud->setLabelText(text);
     hud->setMargin(10);
     hud->removeFromSuperViewOnHide = true;
     hud->hide(true, 1.5);
+    return hud;
+}
+
+} // namespace
+
+void Praise::hudShowTextOnly(const std::string& text, const std::shared_ptr<ui::View>& view)
+{
+    textToast(text, view);
+}
+
+void Praise::hudShowWrittenText(const std::string& text, const std::shared_ptr<ui::View>& view)
+{
+    if (auto hud = textToast(text, view))
+        hud->label()->accessibilityIdentifier = kWrittenRole;
 }
 
 void Praise::hudShowTextOnly(const std::string& text, const std::shared_ptr<ui::ViewController>& delegate)

@@ -13,6 +13,10 @@ public:
     static void hudShowTextOnly(const std::string& text, const std::shared_ptr<ui::View>& view);
     // The same on the screen's navigation controller's view; nothing without one.
     static void hudShowTextOnly(const std::string& text, const std::shared_ptr<ui::ViewController>& delegate);
+    // The same toast of words the service or a member wrote (a reply's message after a file's name),
+    // which read as written in every language: its label's role is kWrittenRole.
+    static void hudShowWrittenText(const std::string& text, const std::shared_ptr<ui::View>& view);
+    static constexpr const char* kWrittenRole = "toast-written";
     // A multi-line toast in a smaller text for 2.5 s.
     static void hudShowExpOnly(const std::string& text, const std::shared_ptr<ui::View>& view);
     // The message badge now, then the points and experience badges 1.5 s apart (those below 1 are

@@ -7,6 +7,7 @@
 #include "web/payments/ShopOrders.h"
 #include "web/site/KRVSuperPVWebVC.h"
 
+#include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
 
 #include "core/util/BrintUtil.h"
@@ -612,6 +613,17 @@ void KRVUIWebViewController::getResultStr(const std::string& address, std::strin
         web::purchaseText(*purchase, "action"), *purchase);
 }
 
+namespace {
+
+// The shared HUD shows the service's words, as it wrote them, in any language.
+void markServiceWords()
+{
+    if (auto hud = kits::ProgressHUD::sharedHUD())
+        hud->label()->accessibilityIdentifier = Praise::kWrittenRole;
+}
+
+} // namespace
+
 void KRVUIWebViewController::payWithResult(
     const std::string& record, const std::string& action, const base::Json& dic)
 {
@@ -636,6 +648,7 @@ void KRVUIWebViewController::payWithResult(
                 = web::paymentStep(result.isDone() ? result.data() : base::Json(), action);
             if (step.kind == web::PaymentStep::Refused) {
                 kits::ProgressHUD::showInfoWithStatus(step.message);
+                markServiceWords();
                 return;
             }
             const std::optional<std::string> payment = step.kind == web::PaymentStep::Pay
@@ -660,6 +673,7 @@ void KRVUIWebViewController::payWithResult(
                         kits::ProgressHUD::showSuccessWithStatus(result.data().message);
                     else
                         kits::ProgressHUD::showInfoWithStatus(result.data().message);
+                    markServiceWords();
                     webView_->reload();
                 });
         });
