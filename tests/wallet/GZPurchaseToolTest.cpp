@@ -23,6 +23,7 @@
 #include "base/Text.h"
 #include "kits/Alipay.h"
 #include "kits/KitCalls.h"
+#include "kits/ProgressHUD.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -728,12 +729,15 @@ TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
         server().enqueue(kCreate, standin::Reply::json({{"ret", 0}, {"msg", "稍后再试"}}));
         ASSERT_TRUE(ui.tap(HNPNoEnoughGifeVc::kRewardTitle));
         ASSERT_TRUE(pumpUntil([&] { return !server().requests(kCreate).empty(); }));
+        // The refusal handled and its notice gone before the next case: on a busy machine it came in
+        // during the next case, whose tap its notice's mask then took.
+        waitUntilIdle();
         const base::Json sent = record(server().requests(kCreate).front());
         EXPECT_EQ(sent["money"], test.money);
         EXPECT_EQ(sent["action"], "post_reward");
         EXPECT_EQ(sent["post_subject"], "山中小记");
         EXPECT_EQ(tool->Vc(), page);
-        advance(1);
+        advance(1 + kits::ProgressHUD::displayDurationForString("稍后再试"));
         ui.settle();
         EXPECT_EQ(HNPTradeWindow::shareWindow()->noDellocVc(), nullptr) << "the sheet is let go";
         EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
