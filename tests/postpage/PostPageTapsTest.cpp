@@ -434,6 +434,28 @@ TEST_F(PostPageDownloadTest, KeyRequestCarriesTheEncryptedIdAndARefusalShowsTheM
     EXPECT_EQ(title(), "下载");
 }
 
+// A tap while the post reloads: its rows, and the tapped button, are made again before the address
+// arrives. The download went nowhere and nothing was said; it goes on and says when it is done.
+TEST_F(PostPageDownloadTest, ADownloadWhoseButtonWentMeanwhileStillEndsAndSaysSo)
+{
+    logIn();
+    server().on("/files/report.pdf", [this](const standin::Request& request) {
+        return standin::bytesReply(served, "application/pdf", request.header("Range"));
+    });
+    standin::Reply key
+        = standin::Reply::json({{"ret", 1}, {"download_url", baseUrl() + "/files/report.pdf"}});
+    key.delay = 0.3;
+    server().enqueue("upload/get_signa", key);
+    tap();
+    button->removeFromSuperview();
+    button.reset();
+    ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"提示:文件“report.pdf”下载成功"});
+    EXPECT_EQ(base::readFile(folder() + "/report.pdf"), served);
+    ASSERT_EQ(KRAPPObject::shareObject().fileModelArrM().size(), 1u);
+    EXPECT_EQ(KRAPPObject::shareObject().fileModelArrM()[0]->fileMD5, md5);
+}
+
 TEST_F(PostPageDownloadTest, DownloadPausesResumesAndThenOpensThePreview)
 {
     logIn();

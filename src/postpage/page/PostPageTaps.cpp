@@ -339,12 +339,14 @@ void PostPageTaps::requestDownload(const std::shared_ptr<ui::Button>& button, co
     std::weak_ptr<PostPageTaps> weakPage = shared();
     const std::string name = base::safeFileName(file.fileName);
     const float size = std::strtof(file.displaySize.c_str(), nullptr);
+    const std::string md5 = button->titleForState(ui::StateDisabled);
 
-    auto answered = [this, weakButton, weakPage, name, size](const ActionResult<std::string>& result) {
+    auto answered = [this, weakButton, weakPage, name, size, md5](const ActionResult<std::string>& result) {
+        // The page may have made its rows again meanwhile (its post reloaded): the download the member
+        // asked for goes on without the old button, and says when it is done.
         auto button = weakButton.lock();
-        if (!button)
-            return;
-        button->setUserInteractionEnabled(true);
+        if (button)
+            button->setUserInteractionEnabled(true);
         // A lost connection only gives the button back.
         if (result.error())
             return;
@@ -352,11 +354,11 @@ void PostPageTaps::requestDownload(const std::shared_ptr<ui::Button>& button, co
             showAlert(localized("提示"), result.message(), shared());
             return;
         }
-        button->setTitle(localized("下载中"), ui::StateNormal);
+        if (button)
+            button->setTitle(localized("下载中"), ui::StateNormal);
 
         const std::string folder = AttachmentType::GetDownloadPath();
-        std::shared_ptr<localAttachment> record
-            = AttachmentType::downloadingRecord(name, size, button->titleForState(ui::StateDisabled));
+        std::shared_ptr<localAttachment> record = AttachmentType::downloadingRecord(name, size, md5);
         // The rows of the files list read the expected size under the name followed by the file's path.
         auto sizeKey = std::make_shared<std::string>(name + record->AttachmentPath);
         AttachmentDownloadDic::shared().setObject(*sizeKey, static_cast<double>(size));
