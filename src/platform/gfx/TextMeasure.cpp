@@ -4,6 +4,8 @@
 #include "gfx/TextEngine.h"
 #include "gfx/TextLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -95,6 +97,15 @@ Size measureText(std::string_view text, const Font& font, Size maxSize, const Te
         entries.clear();
     entries[key] = CacheEntry{std::string(text), font.pointSize(), font.isBold(), maxSize, options, result};
     return result;
+}
+
+Font shrunkToFit(std::string_view text, const Font& font, double width, double minimumScale)
+{
+    const double natural = textWidth(text, font);
+    if (natural <= width || natural <= 0)
+        return font;
+    const double scale = std::max(minimumScale, width / natural);
+    return font.withSize(std::floor(font.pointSize() * scale * 2) / 2);
 }
 
 double textWidth(std::string_view text, const Font& font)

@@ -30,6 +30,9 @@ struct TextOptions {
 Size measureText(std::string_view text, const Font& font, Size maxSize, const TextOptions& options = {});
 // The width of the text on one line (line breaks still break).
 double textWidth(std::string_view text, const Font& font);
+// The font one line of the text shrinks to so as to fit `width`: not below `minimumScale` of its size,
+// in half points; the font itself when the text fits.
+Font shrunkToFit(std::string_view text, const Font& font, double width, double minimumScale);
 // The same measure for attributed text: the line spacing, break mode and alignment come from the
 // paragraph style at the first character. Not cached.
 Size measureAttributedText(const AttributedString& text, Size maxSize, int lineLimit = 0);

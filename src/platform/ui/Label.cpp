@@ -172,12 +172,7 @@ gfx::Font Label::fittedFont() const
 {
     if (!adjustsFontSizeToFitWidth || lines_ != 1 || text_.empty() || attributed_)
         return font_;
-    double width = bounds().width();
-    double natural = gfx::textWidth(laidOutText(), font_);
-    if (natural <= width || natural <= 0)
-        return font_;
-    double scale = std::max(minimumScaleFactor, width / natural);
-    return font_.withSize(std::floor(font_.pointSize() * scale * 2) / 2);
+    return gfx::shrunkToFit(laidOutText(), font_, bounds().width(), minimumScaleFactor);
 }
 
 Size Label::measure(double width) const

@@ -269,12 +269,7 @@ gfx::Font TextField::placeholderFont() const
 {
     if (placeholderMinimumScale <= 0 || placeholder_.empty())
         return font_;
-    const double width = textRect().width();
-    const double natural = gfx::textWidth(placeholder_, font_);
-    if (natural <= width || natural <= 0)
-        return font_;
-    const double scale = std::max(placeholderMinimumScale, width / natural);
-    return font_.withSize(std::floor(font_.pointSize() * scale * 2) / 2);
+    return gfx::shrunkToFit(placeholder_, font_, textRect().width(), placeholderMinimumScale);
 }
 
 // A placeholder too wide for the field ends in "…", as a label does, rather than be clipped mid-letter.

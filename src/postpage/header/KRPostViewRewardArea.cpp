@@ -274,7 +274,10 @@ void KRPostView::layoutRewardArea(double bodyBottom)
             const double width = LabelSize::buttonWidth(*prizeBtn_, kPrizeBtnSize, kPrizeTitleMargin);
             prizeBtn_->setFrame({(w - width) / 2, y, width, kPrizeBtnSize});
             prizeBtn_->setCornerRadius(kPrizeBtnSize / 2);
-            prizeBtn_->setBackgroundImage(asPill(prizeBtn_->backgroundImageForState(ui::StateNormal)));
+            // Once per picture: a review or reward that sets a new one is made a pill here.
+            if (const gfx::Image shown = prizeBtn_->backgroundImageForState(ui::StateNormal);
+                !shown.isStretchable())
+                prizeBtn_->setBackgroundImage(asPill(shown));
             prizeUserLabel_->setFrame({0, prizeBtn_->frame().maxY() + 5, w, 28});
         };
         placePrize(y0 + 21);
