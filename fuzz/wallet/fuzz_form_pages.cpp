@@ -104,7 +104,8 @@ VELMORA_FUZZ_ENTRY
     confirm->passwordAnswered(password, [&passed] { ++passed; });
     if ((passed == 1) != password.isDone())
         __builtin_trap();
-    confirm->deductionAnswered(deduction, [] {});
+    confirm->deductionAnswered(
+        deduction, [] {}, "兑换失败");
     confirm->rewardAnswered(reward);
 
     auto shortPage = std::make_shared<NewNoEnoughTabelViewController>(

@@ -5,6 +5,7 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 
+#include "support/SampleSecrets.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
@@ -40,7 +41,7 @@ protected:
     void logInAs(const std::string& uid, const std::string& phone)
     {
         ASSERT_TRUE(
-            SQLDataBase().save({{"phone_uid", uid}, {"phone", phone}, {"safe_md5", "sample-safe-" + uid}}));
+            SQLDataBase().save({{"phone_uid", uid}, {"phone", phone}, {"safe_md5", sampleSafe(uid)}}));
         std::optional<bool> renewed;
         NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
         ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));

@@ -2,6 +2,7 @@
 
 #include "composer/longpost/PostingViewController.h"
 
+#include "support/SampleSecrets.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
 #include "support/UIDriver.h"
@@ -80,7 +81,7 @@ protected:
     {
         server().loadSample(base::Bundle::main().folder() + "/sample");
         ASSERT_TRUE(SQLDataBase().save(
-            {{"phone_uid", "20001"}, {"phone", "13800000000"}, {"safe_md5", "sample-safe-20001"}}));
+            {{"phone_uid", "20001"}, {"phone", "13800000000"}, {"safe_md5", sampleSafe("20001")}}));
         std::optional<bool> renewed;
         NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
         ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));

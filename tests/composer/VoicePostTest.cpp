@@ -3,6 +3,7 @@
 
 #include "audio/public/RecordingView.h"
 #include "support/PublishChecks.h"
+#include "support/SampleSecrets.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 #include "uikit/screens/HNPNavigationController.h"
@@ -278,7 +279,7 @@ TEST_F(VoicePostTest, TheSampleCommunityKeepsTheVoicePost)
 {
     server().loadSample(base::Bundle::main().folder() + "/sample");
     ASSERT_TRUE(SQLDataBase().save(
-        {{"phone_uid", "20001"}, {"phone", "13800000000"}, {"safe_md5", "sample-safe-20001"}}));
+        {{"phone_uid", "20001"}, {"phone", "13800000000"}, {"safe_md5", sampleSafe("20001")}}));
     std::optional<bool> renewed;
     NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
     ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));

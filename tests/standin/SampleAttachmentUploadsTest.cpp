@@ -121,7 +121,7 @@ TEST_F(SampleAttachmentUploadsTest, AnUploadBelongsToItsSessionsMemberNeverToThe
     login.api = true;
     login.path = "/10001";
     login.query = {{"action", "comm/get_udid_session"}};
-    login.form = {{"udid", "20002"}, {"safe_md5", "sample-safe-20002"}};
+    login.form = {{"udid", "20002"}, {"safe_md5", sampleSafe("20002")}};
     const std::optional<standin::Reply> logged = community.answer(login);
     ASSERT_TRUE(logged);
     const std::string session

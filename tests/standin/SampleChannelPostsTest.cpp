@@ -43,9 +43,11 @@ protected:
         return base::parseJson(reply->body).value_or(base::Json());
     }
 
-    std::string sessionOf(const std::string& uid)
+    // `secret`: the member's renewal secret, the sample's when empty.
+    std::string sessionOf(const std::string& uid, const std::string& secret = "")
     {
-        return get("comm/get_udid_session", {{"udid", uid}, {"safe_md5", "sample-safe-" + uid}})
+        return get(
+            "comm/get_udid_session", {{"udid", uid}, {"safe_md5", secret.empty() ? sampleSafe(uid) : secret}})
             .value("session_id", "");
     }
 
@@ -335,7 +337,7 @@ TEST_F(SampleChannelPostsTest, WhoManagesAChannelGoesByTheRightsOfTheSessionsMem
     for (const auto& c : cases) {
         base::Json member = c.rights;
         member["phone_uid"] = c.uid;
-        member["safe_md5"] = "sample-safe-" + c.uid;
+        member["safe_md5"] = "secret-of-" + c.uid;
         member["password"] = "x";
         members.push_back(member);
     }
@@ -344,11 +346,12 @@ TEST_F(SampleChannelPostsTest, WhoManagesAChannelGoesByTheRightsOfTheSessionsMem
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uid);
-        const base::Json reply
-            = act("lbbs/bbs_post_set_flag", sessionOf(c.uid), {{"post_id", "51"}, {"flag", "1"}});
+        const base::Json reply = act("lbbs/bbs_post_set_flag", sessionOf(c.uid, "secret-of-" + c.uid),
+            {{"post_id", "51"}, {"flag", "1"}});
         EXPECT_EQ(base::intValue(reply, "ret"), c.ret) << reply.dump();
         EXPECT_EQ(pinned("7")["list"].size(), static_cast<size_t>(c.ret));
-        act("lbbs/bbs_post_clear_flag", sessionOf("30006"), {{"post_id", "51"}, {"flag", "1"}});
+        act("lbbs/bbs_post_clear_flag", sessionOf("30006", "secret-of-30006"),
+            {{"post_id", "51"}, {"flag", "1"}});
     }
 }
 

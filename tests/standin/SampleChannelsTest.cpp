@@ -58,7 +58,7 @@ protected:
 
     std::string sessionOf(const std::string& uid)
     {
-        return call("comm/get_udid_session", {{"udid", uid}, {"safe_md5", "sample-safe-" + uid}})
+        return call("comm/get_udid_session", {{"udid", uid}, {"safe_md5", sampleSafe(uid)}})
             .value("session_id", "");
     }
 

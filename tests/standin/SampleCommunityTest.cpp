@@ -66,6 +66,8 @@ TEST_F(SampleCommunityTest, RegistrationIssuesSessionsAndRenewalNeedsTheIdWithIt
         "udid=20001",
         "udid=20001&safe_md5=" + safe,
         "udid=20001&safe_md5=sample-safe-20002",
+        // The sample's secrets are not made from the member's id.
+        "udid=20001&safe_md5=sample-safe-20001",
         "udid=999999999&safe_md5=" + safe,
         "phone_uid=" + user,
         "phone_uid=",
@@ -78,12 +80,12 @@ TEST_F(SampleCommunityTest, RegistrationIssuesSessionsAndRenewalNeedsTheIdWithIt
     }
 
     // The sample's members renew their sessions with the secret their login stores.
-    base::Json member = call("comm/get_udid_session", "udid=20001&safe_md5=sample-safe-20001");
+    base::Json member = call("comm/get_udid_session", "udid=20001&safe_md5=" + sampleSafe("20001"));
     ASSERT_EQ(1, member.value("ret", 0));
     EXPECT_EQ("20001", member.value("phone_uid", ""));
     EXPECT_EQ(32u, member.value("session_id", "").size());
     base::Json login = call("c/login_community", "user=20001&pwd=velmora1");
-    EXPECT_EQ("sample-safe-20001", login.value("safe_md5", ""));
+    EXPECT_EQ(sampleSafe("20001"), login.value("safe_md5", ""));
 }
 
 TEST_F(SampleCommunityTest, AppSettingsComeFromTheFixtureAndScriptsTakePrecedence)

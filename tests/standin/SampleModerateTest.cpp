@@ -29,7 +29,7 @@ protected:
     // The session of a sample member, as its device renews it.
     std::string sessionOf(const std::string& uid)
     {
-        return call("comm/get_udid_session", "udid=" + uid + "&safe_md5=sample-safe-" + uid)
+        return call("comm/get_udid_session", "udid=" + uid + "&safe_md5=" + sampleSafe(uid))
             .value("session_id", "");
     }
 

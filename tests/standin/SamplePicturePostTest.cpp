@@ -35,8 +35,7 @@ protected:
     std::string sessionOf(const std::string& member)
     {
         return base::stringValue(
-            get("comm/get_udid_session", {{"udid", member}, {"safe_md5", "sample-safe-" + member}}),
-            "session_id");
+            get("comm/get_udid_session", {{"udid", member}, {"safe_md5", sampleSafe(member)}}), "session_id");
     }
 
     static httplib::Params fields(const std::string& content, const std::string& kinds)

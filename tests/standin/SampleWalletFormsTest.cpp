@@ -87,8 +87,9 @@ TEST_F(SampleWalletFormsTest, ARewardMovesPointsToTheAuthor)
     EXPECT_EQ(reply, (base::Json{{"ret", 1}, {"msg", "打赏成功"}, {"point", "1"}, {"exp", "2"}}));
     EXPECT_EQ(balance("20001", "1"), "480");
     EXPECT_EQ(balance("20002", "1"), "30");
-    for (const auto& [to, integral, msg] : {std::tuple{"20001", "5", "不能打赏自己"}, {"20002", "481", "积分不足"},
-             {"20002", "-1", "打赏信息有误"}, {"", "5", "打赏信息有误"}})
+    for (const auto& [to, integral, msg] :
+        {std::tuple{"20001", "5", "不能打赏自己"}, {"20002", "481", "积分不足"},
+            {"20002", "-1", "打赏信息有误"}, {"", "5", "打赏信息有误"}, {"99999999", "5", "用户不存在"}})
         EXPECT_EQ(base::stringValue(ask("reward/integral_reward",
                                         {{"uid", "20001"}, {"to_uid", to}, {"integral", integral}}),
                       "msg"),

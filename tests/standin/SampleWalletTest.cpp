@@ -141,6 +141,8 @@ TEST_F(SampleWalletTest, ShortBalancesAndBadOrdersAreRefused)
         {"fraction of a point", order("post_pay", "1", "5.5"), "订单信息有误"},
         {"no post", order("post_pay", "1", "5", "20002", ""), "订单信息有误"},
         {"oneself", order("post_reward", "1", "5", "20001"), "不能与自己交易"},
+        {"nobody's post", order("post_pay", "1", "5", "nobody"), "用户不存在"},
+        {"nobody's reward", order("post_reward", "2", "1.00", "99999999"), "用户不存在"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -479,8 +481,8 @@ TEST_F(SampleWalletServiceTest, SpendingNeedsTheSessionsMemberAndItsPassword)
         return reply ? base::parseJson(reply->body).value_or(base::Json()) : base::Json();
     };
     auto sessionOf = [&](const std::string& member) {
-        return base::stringValue(post("/10001?action=comm/get_udid_session",
-                                     {{"udid", member}, {"safe_md5", "sample-safe-" + member}}),
+        return base::stringValue(
+            post("/10001?action=comm/get_udid_session", {{"udid", member}, {"safe_md5", sampleSafe(member)}}),
             "session_id");
     };
     const std::string mine = sessionOf("20001");

@@ -41,6 +41,10 @@ protected:
                                               "bound_alipay": "13500000009"}},
             {"phone_uid": "20010", "wallet": {"money": "260.00"}}]})")
                         .value());
+        // A password check passed by the member's own session, taken by the spending after it.
+        wallet.setPasswordChecked([this](const std::string& uid) { return checked.erase(uid) > 0; });
+        wallet.setPasswordCheck(
+            [](const std::string& uid, const std::string& pwd) { return uid == "20009" && pwd == "pass-9"; });
     }
     base::Json ask(const Request& request, const std::string& uid)
     {
@@ -63,9 +67,12 @@ protected:
     {
         return ask(withdrawRequest("/wallet/user/account_info", {{"currency_type", "2"}}), uid);
     }
-    base::Json withdraw(
-        const std::string& uid, const std::string& sms, const std::string& phone, const std::string& money)
+    // `password`: the member checked the password just before, as the code page does.
+    base::Json withdraw(const std::string& uid, const std::string& sms, const std::string& phone,
+        const std::string& money, bool password = true)
     {
+        if (password)
+            checked.insert(uid);
         return ask(encipheredWithdrawal("/wallet/carry/user_withdraw",
                        {{"code", sms}, {"phone", phone}, {"withdraw_money", money}, {"currency_id", "4"},
                            {"currency_type", "2"}, {"order_name", "用户提现"}, {"app_kind", "k"}}),
@@ -77,8 +84,14 @@ protected:
             withdrawRequest("/wallet/carry/user_withdraw_list", {{"begin", begin}, {"plen", plen}}), uid);
     }
 
+    base::Json bindPhone(const std::string& uid, const base::Json& record)
+    {
+        return ask(encipheredWithdrawal("/wallet/bound/bound_phone", record), uid);
+    }
+
     standin::SampleWallet wallet;
     base::Json last;
+    std::set<std::string> checked;
 };
 
 TEST_F(SampleWithdrawalsTest, CodesBindThePhoneOnceAndTheAlipayAfterIt)
@@ -107,8 +120,11 @@ TEST_F(SampleWithdrawalsTest, CodesBindThePhoneOnceAndTheAlipayAfterIt)
     EXPECT_EQ(bind("000000"), 0);
     EXPECT_EQ(bind(sms), 1);
     EXPECT_EQ(bind(sms), 0) << "a code is used once";
+    EXPECT_EQ(alipay("(null)"), 0) << "\"(null)\" is never a code";
+    EXPECT_EQ(alipay(""), 0);
     EXPECT_EQ(alipay(sms), 1) << "the code the phone was just bound with";
-    EXPECT_EQ(alipay("(null)"), 1);
+    EXPECT_EQ(alipay(sms), 0) << "and only once";
+    EXPECT_EQ(alipay(code("13500000010")), 1) << "a fresh code to the bound phone";
     const base::Json info = account("20010");
     EXPECT_EQ(base::intValue(info, "is_bound_phone"), 1);
     EXPECT_EQ(base::intValue(info, "is_bound_alipay"), 1);
@@ -116,6 +132,49 @@ TEST_F(SampleWithdrawalsTest, CodesBindThePhoneOnceAndTheAlipayAfterIt)
     EXPECT_EQ(base::stringValue(info, "bound_alipay"), "hua@example.com");
     EXPECT_EQ(base::intValue(ask(withdrawRequest("/wallet/bound/bound_phone", {}), ""), "ret"), 0)
         << "no session";
+}
+
+// A session alone moves no money: the bound phone moves only with the old phone's code or the login
+// password, and a withdrawal needs the member's password checked just before.
+TEST_F(SampleWithdrawalsTest, ASessionAloneNeitherMovesThePhoneNorWithdraws)
+{
+    struct Case {
+        const char* name;
+        const char* oldCode; // "sent": a code sent to the bound phone
+        const char* pwd;
+        int ret;
+    };
+    const Case cases[] = {
+        {"the new phone's code alone", "", "", 0},
+        {"a made-up old code", "123456", "", 0},
+        {"\"(null)\" as the old code", "(null)", "", 0},
+        {"a wrong password", "", "wrong", 0},
+        {"the old phone's code", "sent", "", 1},
+        {"the login password", "", "pass-9", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bound = std::to_string(base::longLongValue(account("20009"), "bound_phone"));
+        const std::string next = bound == "13500000077" ? "13500000078" : "13500000077";
+        const std::string oldCode = std::string(c.oldCode) == "sent" ? code(bound) : c.oldCode;
+        const std::string sms = code(next);
+        base::Json record = {{"code", sms}, {"phone", next}, {"app_kind", "k"}};
+        if (*c.oldCode)
+            record["old_code"] = oldCode;
+        if (*c.pwd)
+            record["pwd"] = c.pwd;
+        EXPECT_EQ(base::intValue(bindPhone("20009", record), "ret"), c.ret);
+        EXPECT_EQ(std::to_string(base::longLongValue(account("20009"), "bound_phone")), c.ret ? next : bound);
+    }
+
+    // Without the password checked, the bound phone's code sends nothing away.
+    const std::string phone = std::to_string(base::longLongValue(account("20009"), "bound_phone"));
+    const base::Json refused = withdraw("20009", code(phone), phone, "350.00", false);
+    EXPECT_EQ(base::intValue(refused, "ret"), 0);
+    EXPECT_EQ(base::stringValue(refused, "msg"), "请先验证密码");
+    EXPECT_EQ(base::stringValue(account("20009"), "sum"), "350.00");
+    EXPECT_EQ(base::intValue(withdraw("20009", code(phone), phone, "350.00"), "ret"), 1);
+    EXPECT_EQ(base::stringValue(account("20009"), "sum"), "0.00");
 }
 
 TEST_F(SampleWithdrawalsTest, AWithdrawalDebitsOnceAndIsListedWithItsSteps)

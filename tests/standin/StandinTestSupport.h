@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/SampleSecrets.h"
 #include "support/ServiceTest.h"
 
 #include "base/Bundle.h"
@@ -71,7 +72,7 @@ protected:
     std::string sessionOf(const std::string& member)
     {
         return base::stringValue(
-            call("comm/get_udid_session", {{"udid", member}, {"safe_md5", "sample-safe-" + member}}),
+            call("comm/get_udid_session", {{"udid", member}, {"safe_md5", sampleSafe(member)}}),
             "session_id");
     }
     // The session of a registered device: nobody logged in.

@@ -396,6 +396,82 @@ TEST_F(ChargePagesTest, TheCurrencyChargePricesAsTheMemberTypesAndCreatesTheOrde
     EXPECT_EQ(orderPage->params().currency.rate, "10");
 }
 
+// The charge order reads "ret" by its presence, but only a whole number is a "ret": anything else is
+// a refusal that opens no payment.
+TEST_F(ChargePagesTest, AChargeOrderWhoseRetIsNoWholeNumberOpensNoPayment)
+{
+    server().enqueue(kCurrencyRoute,
+        standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_name", "积分"},
+            {"currency_type", "1"}, {"rate", "10"}}));
+    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped,
+        MyChargeTableViewController::Params{.currencyId = "3", .currencyName = "积分", .rate = "10"});
+    present(page);
+    answer();
+    ui.type("100");
+    ui.settle();
+    ASSERT_TRUE(page->chargeButton()->isEnabled());
+    const base::Json order
+        = {{"order_sn", "SQ9"}, {"order_name", "积分充值"}, {"pay_money", "10.00"}, {"integral", "100"}};
+    for (const base::Json& ret :
+        {base::Json("1abc"), base::Json(true), base::Json(1.5), base::Json(nullptr)}) {
+        SCOPED_TRACE(ret.dump());
+        base::Json reply = order;
+        reply["ret"] = ret;
+        server().enqueue(kRechargeRoute, standin::Reply::json(reply));
+        ASSERT_TRUE(ui.tap(page->chargeButton()));
+        answer();
+        EXPECT_THAT(alertsOnScreen(), ElementsAre(":充值失败,请重试..."));
+        closeAlert();
+        EXPECT_EQ(navigation->topViewController(), page) << "no payment page";
+    }
+    // Any whole number is there: the order opens.
+    base::Json reply = order;
+    reply["ret"] = "0";
+    server().enqueue(kRechargeRoute, standin::Reply::json(reply));
+    ASSERT_TRUE(ui.tap(page->chargeButton()));
+    answer();
+    EXPECT_EQ(requests(kRechargeRoute).size(), 5u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MyChargeOrderTableViewController>(navigation->topViewController()));
+}
+
+// The charge button shows its order is on its way until the reply, and when it times out.
+TEST_F(ChargePagesTest, TheChargeButtonShowsItsOrderIsOnItsWay)
+{
+    server().enqueue(kCurrencyRoute,
+        standin::Reply::json({{"ret", 1}, {"currency_id", "3"}, {"currency_name", "积分"},
+            {"currency_type", "1"}, {"rate", "10"}}));
+    auto page = std::make_shared<MyChargeTableViewController>(ui::TableViewStyle::Grouped,
+        MyChargeTableViewController::Params{.currencyId = "3", .currencyName = "积分", .rate = "10"});
+    present(page);
+    answer();
+    ui.type("100");
+    ui.settle();
+    auto hold = std::make_shared<standin::Hold>();
+    standin::Reply refused = standin::Reply::json({{"msg", "暂停充值"}});
+    refused.hold = hold;
+    server().enqueue(kRechargeRoute, refused);
+    ASSERT_TRUE(ui.tap(page->chargeButton()));
+    ASSERT_TRUE(pumpUntil([&] { return requests(kRechargeRoute).size() == 1; }));
+    ui.settle();
+    EXPECT_TRUE(walletforms::isWaiting(*page->chargeButton()));
+    ui.tap(page->chargeButton());
+    ui.settle();
+    hold->release();
+    answer();
+    EXPECT_EQ(requests(kRechargeRoute).size(), 1u) << "it takes no second tap";
+    EXPECT_FALSE(walletforms::isWaiting(*page->chargeButton()));
+    EXPECT_THAT(alertsOnScreen(), ElementsAre(":暂停充值"));
+    closeAlert();
+
+    // A request that never answers gives the button back at its time-out.
+    server().enqueue(kRechargeRoute, standin::Reply::dropped());
+    ASSERT_TRUE(ui.tap(page->chargeButton()));
+    answer();
+    EXPECT_FALSE(walletforms::isWaiting(*page->chargeButton()));
+    EXPECT_EQ(requests(kRechargeRoute).size(), 2u);
+    EXPECT_TRUE(page->chargeButton()->isUserInteractionEnabled());
+}
+
 TEST_F(ChargePagesTest, TheCurrencyChargeAsksTwiceWithoutARateAndShowsRefusals)
 {
     server().enqueue(kCurrencyRoute, standin::Reply::json({{"msg", "货币不存在"}}));

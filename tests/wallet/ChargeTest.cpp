@@ -546,6 +546,44 @@ TEST_F(ChargeTest, OnlyACreditedPurchaseIsReportedVerified)
     }
 }
 
+// The App Store's verdict is a whole number: 0 verifies, anything that only looks like it does not.
+TEST_F(ChargeTest, OnlyAWholeNumberZeroStatusVerifiesTheReceipt)
+{
+    struct Case {
+        const char* name;
+        base::Json status;
+        bool verified;
+    };
+    const Case cases[] = {
+        {"zero", 0, true},
+        {"zero as text", "0", true},
+        {"text that starts with zero", "0abc", false},
+        {"a flag", false, false},
+        {"a fraction", 0.5, false},
+        {"null", nullptr, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        restartProcess();
+        base::writeFileAtomically(kits::AppStore::receiptPath(), "receipt-1");
+        server().enqueue(kHandle, standin::Reply::json({{"ret", 1}}));
+        server().enqueue(kVerify, standin::Reply::json({{"status", test.status}}));
+        const size_t checked = server().requests(kVerify).size();
+        std::vector<int> states;
+        auto manager = PaymentManager::sharePayment();
+        manager->parameters
+            = {{"order_sn", "R1"}, {"money", "8.00"}, {"apple_money", "2.51"}, {"fullScreen", "yes"}};
+        manager->paymentOfGId("com.brint.100018", [&](int state) { states.push_back(state); });
+        ASSERT_TRUE(pumpUntil([&] { return !states.empty(); }));
+        const std::string id = kits::AppStore::shared().transactions().back().transactionIdentifier;
+        kits::AppStore::shared().updateTransaction(id, kits::TransactionState::Purchased);
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(kVerify).size() > checked; }));
+        waitUntilIdle();
+        EXPECT_EQ(states.back() == PaymentManager::kVerified, test.verified);
+        advance(3);
+    }
+}
+
 TEST_F(ChargeTest, AChargeThatPaysAPostClosesTheWindowOnlyOnceTheWalletPaid)
 {
     auto made = chargePage("2", "充值并购买", 3);
@@ -697,7 +735,8 @@ TEST_F(ChargeTest, HostileRepliesEndTheRouteWithoutASecondOrder)
             "订单异常"},
         {"a dropped order", kPayOrder, standin::Reply::dropped(), "订单异常"},
         {"a web page", kPayOrder, standin::Reply::text("<html>busy</html>", "text/html"), "订单异常"},
-        {"a list", kPayOrder, standin::Reply::json(base::Json::array({1, 2})), nullptr},
+        // No reply to read, yet the member reads why nothing happened.
+        {"a list", kPayOrder, standin::Reply::json(base::Json::array({1, 2})), "充值失败,请重试..."},
         {"a refused App Store order", kInAppPayOrder,
             standin::Reply::json({{"ret", -1}, {"msg", base::Json::array({"x"})}}), nullptr},
         {"a dropped App Store order", kInAppPayOrder, standin::Reply::dropped(), "充值失败,请重试..."},

@@ -302,7 +302,7 @@ TEST_F(PasswordPagesTest, ARewardAsksOnlyThePasswordAndRecordsHowItEnded)
         const auto events = rewardEvents().size();
         EXPECT_EQ(page->title(), "积分换礼");
         EXPECT_TRUE(page->tableView()->cellForRowAtIndexPath({1, 1})->isHidden()) << "no code row";
-        EXPECT_EQ(value(*page, 0, 0), "金币打赏 山风                  x1");
+        EXPECT_EQ(value(*page, 0, 0), "金币打赏 山风");
         EXPECT_EQ(value(*page, 0, 1), "20");
         EXPECT_EQ(field(*page, 1, 0)->placeholder(), "应用登录密码");
 
@@ -334,6 +334,119 @@ TEST_F(PasswordPagesTest, ARewardAsksOnlyThePasswordAndRecordsHowItEnded)
             EXPECT_EQ(rewardEvents().back(), "CANCEL");
         }
     }
+}
+
+// A refusal whose "msg" is null, missing, empty or "(null)" still says what failed, in the member's
+// language: never an alert with only its button.
+TEST_F(PasswordPagesTest, ARefusalWithoutAReasonShowsTheClientsOwnWords)
+{
+    enum class Step { Password, Exchange, Reward };
+    struct Case {
+        const char* name;
+        Step step;
+        base::Json reply;
+        const char* language;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"password, no msg", Step::Password, {{"ret", 0}}, "zh-Hans", "密码不正确:"},
+        {"exchange, null msg", Step::Exchange, {{"ret", 0}, {"msg", nullptr}}, "zh-Hans", "兑换失败:"},
+        {"exchange, no msg", Step::Exchange, {{"ret", 0}}, "en", "Exchange failed:"},
+        {"reward, null msg", Step::Reward, {{"ret", 0}, {"msg", nullptr}}, "zh-Hans", "打赏失败:"},
+        {"reward, empty msg", Step::Reward, {{"ret", 0}, {"msg", " "}}, "bo-CN", "བྱ་དགའ་གནང་བ་ཕམ་སོང་།:"},
+        {"reward, (null) msg", Step::Reward, {{"ret", -1}, {"msg", "(null)"}}, "en", "Reward failed:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLLocalizable::setUserlanguage(c.language);
+        std::shared_ptr<PasswordFormPage> page;
+        if (c.step == Step::Reward)
+            page = confirmPage(true);
+        else
+            page = giftPage();
+        present(page);
+        if (c.step == Step::Password) {
+            server().enqueue(kPasswordCheck, standin::Reply::json(c.reply));
+            fill(*page, "velmora1");
+            confirm(*page);
+            answer();
+        } else {
+            payThrough(*page, c.step == Step::Reward ? kRewardRoute : kDeduction,
+                standin::Reply::json(c.reply), c.step == Step::Reward ? "nothing" : "");
+        }
+        EXPECT_THAT(alertsOnScreen(), ElementsAre(c.shown));
+        EXPECT_TRUE(page->confirmAnswers()) << "the member may try again";
+        ASSERT_TRUE(ui.tap(QLLocalizable::localizedString("确定")));
+        ui.settle();
+        root->dismissViewController(false);
+        ui.settle();
+    }
+}
+
+// The reward's order line reads as each language writes it, with its count at the row's right edge
+// rather than pushed there by spaces.
+TEST_F(PasswordPagesTest, TheRewardOrderLineIsWordedPerLanguageWithItsCountAtTheEdge)
+{
+    struct Case {
+        const char* language;
+        const char* line;
+    };
+    for (const Case& c : {Case{"zh-Hans", "积分打赏 山风"}, Case{"en", "积分 reward to 山风"},
+             Case{"bo-CN", "积分 བྱ་དགའ། 山风 ལ།"}}) {
+        SCOPED_TRACE(c.language);
+        QLLocalizable::setUserlanguage(c.language);
+        auto page = confirmPage(true);
+        present(page);
+        auto row = std::dynamic_pointer_cast<MyChargeTableViewCell>(
+            page->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->valueLabel->text(), c.line);
+        EXPECT_EQ(row->countLabel->text(), "x1");
+        EXPECT_FALSE(row->countLabel->isHidden());
+        const ui::Rect count = row->countLabel->frame();
+        EXPECT_NEAR(count.maxX(), page->tableView()->bounds().width() - 12, 1) << "at the right edge";
+        EXPECT_LE(count.width(), 30) << "sized to its word";
+        EXPECT_LE(row->valueLabel->frame().maxX(), count.x()) << "the line leaves the count clear";
+        // The amount row below shows no count.
+        auto amount = std::dynamic_pointer_cast<MyChargeTableViewCell>(
+            page->tableView()->cellForRowAtIndexPath({0, 1}));
+        ASSERT_TRUE(amount);
+        EXPECT_TRUE(amount->countLabel->isHidden());
+        root->dismissViewController(false);
+        ui.settle();
+    }
+}
+
+// While the password check and the deduction are on their way, the confirm button shows it: greyed
+// with a spinner, until the last reply.
+TEST_F(PasswordPagesTest, TheConfirmButtonShowsItsRequestIsOnItsWay)
+{
+    auto page = giftPage();
+    present(page);
+    ASSERT_TRUE(page->confirmButton());
+    EXPECT_FALSE(walletforms::isWaiting(*page->confirmButton()));
+    auto check = std::make_shared<standin::Hold>();
+    auto deduction = std::make_shared<standin::Hold>();
+    standin::Reply passed = standin::Reply::json({{"ret", 1}});
+    passed.hold = check;
+    standin::Reply taken = standin::Reply::json({{"ret", 1}, {"msg", "兑换成功"}});
+    taken.hold = deduction;
+    server().enqueue(kPasswordCheck, passed);
+    server().enqueue(kDeduction, taken);
+    fill(*page, "velmora1");
+    confirm(*page);
+    ASSERT_TRUE(pumpUntil([&] { return requests(kPasswordCheck).size() == 1; }));
+    ui.settle();
+    EXPECT_TRUE(walletforms::isWaiting(*page->confirmButton())) << "while the password is checked";
+    EXPECT_EQ(page->confirmButton()->backgroundColor(), walletforms::kGrey);
+    check->release();
+    ASSERT_TRUE(pumpUntil([&] { return requests(kDeduction).size() == 1; }));
+    ui.settle();
+    EXPECT_TRUE(walletforms::isWaiting(*page->confirmButton())) << "while the deduction is on its way";
+    deduction->release();
+    answer();
+    EXPECT_FALSE(walletforms::isWaiting(*page->confirmButton()));
+    EXPECT_EQ(page->confirmButton()->backgroundColor(), walletforms::kGreen);
 }
 
 TEST_F(PasswordPagesTest, TheRewardAmountTitleWidensWithTheCurrencyName)

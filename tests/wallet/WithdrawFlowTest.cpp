@@ -50,6 +50,21 @@ protected:
         for (char digit : digits)
             ui.type(std::string(1, digit));
     }
+    // The code is complete: the page asks the login password, and `check` answers its check.
+    void givePassword(HNPExamineCodeSmsVc& page, const std::string& password = "velmora9",
+        base::Json check = {{"ret", 1}, {"msg", "ok"}})
+    {
+        ASSERT_TRUE(pumpUntil([&] { return page.passwordAlert() != nullptr; }));
+        ui.settle();
+        auto alert = page.passwordAlert();
+        ASSERT_EQ(alert->textFields().size(), 1u);
+        EXPECT_TRUE(alert->textFields()[0]->secureTextEntry);
+        server().enqueue(kPasswordCheckAction, standin::Reply::json(check));
+        ui.type(password);
+        ASSERT_TRUE(ui.tap("确定"));
+        ui.settle();
+    }
+    static constexpr const char* kPasswordCheckAction = "c/verification_pwd";
 };
 
 TEST_F(WithdrawFormTest, TheBalanceLineWarnsAndComesBack)
@@ -237,9 +252,12 @@ TEST_F(WithdrawFormTest, TheSixthDigitSendsOneWithdrawal)
     run(0.1);
     EXPECT_FALSE(page->inputTextFieldView()->isFirstResponder()) << "the keyboard goes down";
     run(0.19);
-    EXPECT_TRUE(requests(kWithdrawRoute).empty());
+    EXPECT_FALSE(page->passwordAlert());
     run(0.02);
+    givePassword(*page);
     ASSERT_TRUE(pumpUntil([&] { return requests(kWithdrawRoute).size() == 1; }));
+    ASSERT_EQ(server().requests(kPasswordCheckAction).size(), 1u);
+    EXPECT_EQ(server().requests(kPasswordCheckAction)[0].param("pwd"), "velmora9");
     EXPECT_EQ(decipheredText(requests(kWithdrawRoute)[0]),
         std::string(R"({"code":"654321","phone":"13500000009","withdraw_money":"100.00","currency_id":"4",)")
             + R"("currency_type":"2","order_name":"用户提现","app_kind":")"
@@ -268,6 +286,7 @@ TEST_F(WithdrawFormTest, TheSixthDigitSendsOneWithdrawal)
     server().enqueue(kWithdrawRoute, standin::Reply::json({{"ret", 1}, {"date", "2026-12-16 10:20"}}));
     ui.type("1");
     run(0.3);
+    givePassword(*page);
     ASSERT_TRUE(
         pumpUntil([&] { return std::dynamic_pointer_cast<TRMDepSucceedViewController>(top()) != nullptr; }));
     EXPECT_EQ(requests(kWithdrawRoute).size(), 2u);
@@ -278,6 +297,59 @@ TEST_F(WithdrawFormTest, TheSixthDigitSendsOneWithdrawal)
     EXPECT_EQ(done->mailLabel()->text(), "135****0009");
 }
 
+// Money leaves only after the member's password: a refused, empty or cancelled password sends no
+// withdrawal, and the member may try again.
+TEST_F(WithdrawFormTest, AWithdrawalWaitsForThePasswordCheck)
+{
+    struct Case {
+        const char* name;
+        const char* password; // nullptr: the member cancels
+        base::Json check;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"refused", "wrong", {{"ret", 0}, {"msg", "密码错误"}}, "密码错误:"},
+        {"refused without words", "wrong", {{"ret", 0}}, "密码不正确:"},
+        {"empty", "", {}, "请输入登录密码:"},
+        {"cancelled", nullptr, {}, nullptr},
+    };
+    auto page = openCodePage();
+    run(0.3);
+    ASSERT_TRUE(pumpUntil([&] { return page->isCounting(); }));
+    std::string digits = "111110";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->inputViewClick();
+        if (!page->code().empty())
+            ui.press(ui::Key::Backspace);
+        digits.back() = static_cast<char>(digits.back() + 1);
+        ui.type(std::string(1, digits.back()));
+        if (page->code().size() < 6)
+            typeDigits(digits.substr(page->code().size()));
+        run(0.3);
+        ASSERT_TRUE(pumpUntil([&] { return page->passwordAlert() != nullptr; }));
+        ui.settle();
+        if (c.password) {
+            if (*c.password)
+                server().enqueue(kPasswordCheckAction, standin::Reply::json(c.check));
+            ui.type(c.password);
+            ASSERT_TRUE(ui.tap("确定"));
+        } else {
+            ASSERT_TRUE(ui.tap("取消"));
+        }
+        waitUntilIdle();
+        ui.settle();
+        if (c.alert) {
+            EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{c.alert});
+            ASSERT_TRUE(ui.tap("确定"));
+            ui.settle();
+        }
+        EXPECT_TRUE(requests(kWithdrawRoute).empty());
+        EXPECT_FALSE(page->isSending()) << "the member may try again";
+        EXPECT_FALSE(kits::ProgressHUD::isVisible());
+    }
+}
+
 TEST_F(WithdrawFormTest, ALostWithdrawalIsToldAndKeepsTheDigits)
 {
     auto page = openCodePage();
@@ -286,6 +358,7 @@ TEST_F(WithdrawFormTest, ALostWithdrawalIsToldAndKeepsTheDigits)
     server().enqueue(kWithdrawRoute, standin::Reply::dropped());
     typeDigits("111111");
     run(0.3);
+    givePassword(*page);
     ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"网络繁忙:"});
     EXPECT_FALSE(kits::ProgressHUD::isVisible());

@@ -7,6 +7,7 @@
 #include "kits/RefreshControl.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"
+#include "ui/Screen.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(WithdrawRecordsTest, RowsShowTheirState)
             = std::dynamic_pointer_cast<TRMRecordCell>(records->tableView()->cellForRowAtIndexPath({0, i}));
         ASSERT_TRUE(cell);
         const Row& row = rows[i];
-        EXPECT_EQ(!cell->iconView()->isHidden(), row.icon);
+        EXPECT_EQ(!cell->tagLabel()->isHidden(), row.icon);
         EXPECT_EQ(cell->iconName(), row.iconName);
         EXPECT_EQ(!cell->evaluateLabel()->isHidden(), row.evaluate);
         if (row.evaluate) {
@@ -169,6 +170,34 @@ TEST_F(WithdrawRecordsTest, RowsShowTheirState)
         EXPECT_EQ(cell->moneyLabel()->text(), row.money);
         EXPECT_EQ(cell->dateLabel()->text(), "2026-12-20");
     }
+}
+
+// A state tag is a label sized to its word: every language shows it whole, where the layout check
+// reads it, in the rows and on the detail page.
+TEST_F(WithdrawRecordsTest, StateTagsShowTheirWholeWordInEveryLanguage)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        base::Json first = page(0, 2);
+        first["list"][1]["status"] = 2;
+        auto records = openRecords(page(0, 1), first);
+        ASSERT_TRUE(pumpUntil([&] { return records->recordArray().size() == 2; }));
+        ui.settle();
+        for (const char* word : {"处理中", "未通过"}) {
+            SCOPED_TRACE(word);
+            auto tag = ui.findText(QLLocalizable::localizedString(word));
+            ASSERT_TRUE(tag);
+            const ui::Rect frame = ui.frameOf(*tag);
+            EXPECT_GE(frame.width(), 44);
+            EXPECT_LE(frame.maxX(), ui::Screen::main().bounds().width() - 15 + 0.01);
+        }
+        std::vector<std::string> findings;
+        for (const auto& finding : ui.checkLayout())
+            findings.push_back(finding.describe());
+        EXPECT_EQ(findings, std::vector<std::string>{});
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(WithdrawRecordsTest, NoWithdrawalsShowTheEmptyViewAndALostProbeATip)

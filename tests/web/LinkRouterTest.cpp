@@ -3,6 +3,7 @@
 #include "core/app/CommunitySite.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
+#include "support/SampleSecrets.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -47,8 +48,8 @@ void LinkRouterTest::TearDown()
 
 void LinkRouterTest::logIn()
 {
-    ASSERT_TRUE(SQLDataBase().save(
-        {{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"}, {"safe_md5", "sample-safe-20001"}}));
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", "s1"},
+        {"safe_md5", sampleSafe("20001")}}));
 }
 
 std::string LinkRouterTest::site()

@@ -45,6 +45,7 @@ void SampleWallet::load(const base::Json& members)
         if (uid.empty())
             continue;
         faces_[uid] = {base::stringValue(member, "user_name"), base::stringValue(member, "img_id")};
+        members_.insert(uid);
         if (const base::Json* wallet = base::find(member, "wallet")) {
             Purse& purse = purses_[uid];
             purse.points = Points::fromJson(*wallet, "points").value_or(Points());
@@ -57,6 +58,11 @@ void SampleWallet::load(const base::Json& members)
     for (const auto& held : purses_)
         seedEntries(held.first);
     seedNoticeTrades();
+}
+
+bool SampleWallet::isMember(const std::string& uid) const
+{
+    return memberExists_ ? memberExists_(uid) : members_.count(uid) > 0;
 }
 
 bool SampleWallet::hasBought(const std::string& uid, const std::string& postId) const
@@ -109,7 +115,7 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
     const std::string path = request.path.substr(std::string(kPrefix).size());
     // The password is the accounts' to check, before the wallet's lock is taken.
     std::optional<bool> passwordOk;
-    if (path == "transaction/payment" && !uid.empty())
+    if ((path == "transaction/payment" || path == "bound/bound_phone") && !uid.empty())
         if (auto record = decipheredField(request, "data")) {
             // The shops' payments carry an empty one: they asked for no password.
             const std::string pwd = base::optionalString(*record, "pwd").value_or("");
@@ -117,13 +123,14 @@ std::optional<Reply> SampleWallet::answer(const Request& request, const std::str
                 passwordOk = checkPassword_ && checkPassword_(uid, pwd);
         }
     bool passwordChecked = false;
-    if ((path == "plugIn/dedution" || path == "reward/integral_reward") && !uid.empty())
+    if ((path == "plugIn/dedution" || path == "reward/integral_reward" || path == "carry/user_withdraw")
+        && !uid.empty())
         passwordChecked = takePasswordCheck_ && takePasswordCheck_(uid);
     // The App Store answers before the wallet's lock is taken.
     if ((path == "transaction/ios_handle" || path == "transaction/ios_handle_pay_order") && !uid.empty())
         return inAppHandle(request, uid, path == "transaction/ios_handle_pay_order");
     std::lock_guard<std::mutex> lock(mutex_);
-    if (auto reply = withdrawAnswer(path, request, uid))
+    if (auto reply = withdrawAnswer(path, request, uid, passwordOk, passwordChecked))
         return reply;
     if (auto reply = formAnswer(path, request, uid, passwordChecked))
         return reply;
@@ -218,6 +225,8 @@ Reply SampleWallet::createOrder(const base::Json& record, const std::string& uid
         return Reply::json(refusal("订单信息有误"));
     if (order.payee == uid)
         return Reply::json(refusal("不能与自己交易"));
+    if (!shop && !isMember(order.payee))
+        return Reply::json(refusal("用户不存在"));
     if (order.action == "post_pay" && bought_.count({uid, order.postId}))
         return Reply::json(refusal("您已购买过该帖子"));
 
@@ -253,6 +262,8 @@ Reply SampleWallet::payOrder(const base::Json& record, const std::string& uid)
     if (!amount || amount->isNegative() || amount->isZero() || order.payee.empty()
         || (!isPostAction(order.action) && !isShopAction(order.action)))
         return Reply::json(refusal("订单信息有误"));
+    if (isPostAction(order.action) && !isMember(order.payee))
+        return Reply::json(refusal("用户不存在"));
     order.moneyAmount = *amount;
     const std::string orderSn = "SP" + std::to_string(nextOrder_++);
     payOrders_[orderSn] = order;
@@ -397,6 +408,8 @@ Reply SampleWallet::chargeOrder(const base::Json& record, const std::string& uid
     if (!charged || charged->isNegative() || charged->isZero() || !need || need->isNegative()
         || (!charge.plain && (charge.payee.empty() || charge.payee == uid)))
         return Reply::json(refusal("订单信息有误"));
+    if (isPostAction(charge.action) && !isMember(charge.payee))
+        return Reply::json(refusal("用户不存在"));
     charge.charged = *charged;
     charge.need = *need;
     const std::string orderSn = head + std::to_string(nextOrder_++);

@@ -46,10 +46,14 @@ namespace standin {
 // and the withdrawals (SampleWithdrawals.cpp):
 //   "/sms/code/drawal_sms.jsp" a 6-digit code to the enciphered "phone" when "secret_key" matches
 //                              (valid 5 minutes, used once), printed to the log
-//   "bound/bound_phone"        binds the phone to the member's wallet by its code
-//   "bound/bound_alipay"       binds the Alipay account; the code "(null)" passes once a phone is bound
-//   "carry/user_withdraw"      a withdrawal by the bound phone's code, at most the money balance,
-//                              debited at once; the same code again answers the first answer
+//   "bound/bound_phone"        binds the phone to the member's wallet by its code; moving a bound
+//                              phone to another also takes the bound phone's code ("old_code") or
+//                              the member's login password ("pwd")
+//   "bound/bound_alipay"       binds the Alipay account by a code sent to the bound phone, or once by
+//                              the code the phone was just bound with; an empty or "(null)" code is none
+//   "carry/user_withdraw"      a withdrawal by the bound phone's code after the member's password
+//                              check, at most the money balance, debited at once; the same code again
+//                              answers the first answer
 //   "carry/user_withdraw_list" the member's withdrawals newest first from "begin", "plen" a page;
 //                              "ret" 0 with "no_have" 1 past the end, "ret" 0 for a member with none
 //   "carry/get_withdraw"       one of the member's withdrawals with its "audit_list"
@@ -93,6 +97,10 @@ public:
     // their own, the client checks it just before.
     using PasswordChecked = std::function<bool(const std::string& uid)>;
     void setPasswordChecked(PasswordChecked taken) { takePasswordCheck_ = std::move(taken); }
+    // Whether `uid` is a member of the community: points and money go to members only. Unset, the
+    // members loaded are.
+    using MemberExists = std::function<bool(const std::string& uid)>;
+    void setMemberExists(MemberExists exists) { memberExists_ = std::move(exists); }
 
     // The transactions a receipt (Base64, as the device sends it) holds; nullopt when the App Store
     // does not know it.
@@ -136,12 +144,16 @@ private:
     Reply payOrder(const base::Json& record, const std::string& uid);
     Reply rewardList(const Request& request) const;
     // The withdrawals' paths (SampleWithdrawals.cpp); nullopt for any other.
-    std::optional<Reply> withdrawAnswer(
-        const std::string& path, const Request& request, const std::string& uid);
+    // `passwordOk`: the record's "pwd" checked (nullopt when it carries none); `passwordChecked`: the
+    // member's password check taken for this request.
+    std::optional<Reply> withdrawAnswer(const std::string& path, const Request& request,
+        const std::string& uid, std::optional<bool> passwordOk, bool passwordChecked);
     Reply withdrawCode(const Request& request);
-    Reply bindPhone(const base::Json& record, const std::string& uid);
+    Reply bindPhone(const base::Json& record, const std::string& uid, std::optional<bool> passwordOk);
     Reply bindAlipay(const base::Json& record, const std::string& uid);
-    Reply withdraw(const base::Json& record, const std::string& uid);
+    Reply withdraw(const base::Json& record, const std::string& uid, bool passwordChecked);
+    // Caller holds mutex_.
+    bool isMember(const std::string& uid) const;
     Reply withdrawList(const Request& request, const std::string& uid) const;
     Reply withdrawDetail(const Request& request, const std::string& uid) const;
     // The form pages' paths (SampleWalletForms.cpp); nullopt for any other.
@@ -205,13 +217,15 @@ private:
     long long nextOrder_ = 1;
     PasswordCheck checkPassword_;
     PasswordChecked takePasswordCheck_;
+    MemberExists memberExists_;
+    std::set<std::string> members_; // those of members.json
     std::map<std::string, base::Json> details_; // member → detail lines, oldest first
     std::map<std::string, base::Json> trades_; // order number → trade
     // The withdrawals' state.
     struct Bindings {
         std::string phone;
         std::string alipay;
-        std::string phoneCode; // the code the phone was bound with
+        std::string phoneCode; // the code the phone was just bound with, until the Alipay binding takes it
     };
     struct SmsCode {
         std::string code;

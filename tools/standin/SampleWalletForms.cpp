@@ -3,8 +3,8 @@
 //                           and "app_kind" this app's; "integral" leaves the points ("currency_type" 1)
 //                           or the money (2) once per "vlToken": the same token again answers the
 //                           first answer
-//   "reward/integral_reward" "integral" points from the member ("uid") to "to_uid"; answers "msg",
-//                           "point", "exp"
+//   "reward/integral_reward" "integral" points from the member ("uid") to "to_uid", a member of the
+//                           community; answers "msg", "point", "exp"
 // Both spend only after a password check of the member's own session, one check a spending.
 //   "manager/get_currency"  the points currency ("3", 10 a yuan) or the money currency ("4", 1 a yuan)
 //   "order/recharge"        a charge order of "pay_money" yuan for "integral" units of the currency;
@@ -94,6 +94,8 @@ std::optional<Reply> SampleWallet::formAnswer(
             return Reply::json(refusal("打赏信息有误"));
         if (payee == uid)
             return Reply::json(refusal("不能打赏自己"));
+        if (!isMember(payee))
+            return Reply::json(refusal("用户不存在"));
         Purse& payer = purses_[uid];
         const std::optional<Points> left = payer.points.minus(*amount);
         const std::optional<Points> gained = purses_[payee].points.plus(*amount);

@@ -25,6 +25,12 @@ std::string recordText(const base::Json& record, const char* key)
     return base::optionalString(record, key).value_or("");
 }
 
+// An empty code, or the "(null)" a page without one sends, is no code at all.
+bool isCode(const std::string& code)
+{
+    return !code.empty() && code != "(null)";
+}
+
 // "2026-12-16 09:30" in the service's time zone.
 std::string withdrawNowText()
 {
@@ -49,8 +55,8 @@ void SampleWallet::loadWithdrawals(const base::Json& sample)
             withdrawals_.push_back(item);
 }
 
-std::optional<Reply> SampleWallet::withdrawAnswer(
-    const std::string& path, const Request& request, const std::string& uid)
+std::optional<Reply> SampleWallet::withdrawAnswer(const std::string& path, const Request& request,
+    const std::string& uid, std::optional<bool> passwordOk, bool passwordChecked)
 {
     const bool enciphered
         = path == "bound/bound_phone" || path == "bound/bound_alipay" || path == "carry/user_withdraw";
@@ -66,10 +72,10 @@ std::optional<Reply> SampleWallet::withdrawAnswer(
     if (!record)
         return Reply::json(refusal("参数错误"));
     if (path == "bound/bound_phone")
-        return bindPhone(*record, uid);
+        return bindPhone(*record, uid, passwordOk);
     if (path == "bound/bound_alipay")
         return bindAlipay(*record, uid);
-    return withdraw(*record, uid);
+    return withdraw(*record, uid, passwordChecked);
 }
 
 Reply SampleWallet::withdrawCode(const Request& request)
@@ -91,20 +97,27 @@ Reply SampleWallet::withdrawCode(const Request& request)
 bool SampleWallet::takeCode(const std::string& phone, const std::string& code)
 {
     auto found = smsCodes_.find(phone);
-    if (found == smsCodes_.end() || code.empty() || found->second.code != code
+    if (found == smsCodes_.end() || !isCode(code) || found->second.code != code
         || std::chrono::steady_clock::now() > found->second.expires)
         return false;
     smsCodes_.erase(found);
     return true;
 }
 
-Reply SampleWallet::bindPhone(const base::Json& record, const std::string& uid)
+Reply SampleWallet::bindPhone(
+    const base::Json& record, const std::string& uid, std::optional<bool> passwordOk)
 {
+    Bindings& bound = bindings_[uid];
     const std::string phone = recordText(record, "phone");
+    // A session alone never moves the money's phone: the bound phone's own code or the login password
+    // says the member agrees.
+    const bool moving = !bound.phone.empty() && phone != bound.phone;
+    if (moving && passwordOk != true && !takeCode(bound.phone, recordText(record, "old_code")))
+        return Reply::json(refusal("请先验证原手机号"));
     if (!takeCode(phone, recordText(record, "code")))
         return Reply::json(refusal("验证码错误或已过期"));
-    bindings_[uid].phone = phone;
-    bindings_[uid].phoneCode = recordText(record, "code");
+    bound.phone = phone;
+    bound.phoneCode = recordText(record, "code");
     return Reply::json(done("绑定成功"));
 }
 
@@ -113,24 +126,30 @@ Reply SampleWallet::bindAlipay(const base::Json& record, const std::string& uid)
     Bindings& bound = bindings_[uid];
     const std::string phone = recordText(record, "phone");
     const std::string code = recordText(record, "code");
-    // Straight after the phone's binding the code is spent: the bound phone stands for it.
+    // Straight after the phone's binding its code is spent: that code stands for it, once.
     const bool byBoundPhone
-        = !bound.phone.empty() && phone == bound.phone && (code == "(null)" || code == bound.phoneCode);
-    if (!byBoundPhone && !takeCode(phone, code))
+        = !bound.phone.empty() && phone == bound.phone && isCode(code) && code == bound.phoneCode;
+    if (bound.phone.empty() || phone != bound.phone)
         return Reply::json(refusal("请先绑定手机号"));
+    if (!byBoundPhone && !takeCode(phone, code))
+        return Reply::json(refusal("验证码错误或已过期"));
     const std::string alipay = recordText(record, "alipay");
     if (alipay.empty())
         return Reply::json(refusal("请输入支付宝账号"));
     bound.alipay = alipay;
+    bound.phoneCode.clear();
     return Reply::json(done("绑定成功"));
 }
 
-Reply SampleWallet::withdraw(const base::Json& record, const std::string& uid)
+Reply SampleWallet::withdraw(const base::Json& record, const std::string& uid, bool passwordChecked)
 {
     const std::string code = recordText(record, "code");
     // A withdrawal sent again with its code answers as the first time, and makes no second.
     if (auto replay = withdrawAnswers_.find({uid, code}); replay != withdrawAnswers_.end())
         return Reply::json(replay->second);
+    // Money leaves only after the member's own password, as every other spending.
+    if (!passwordChecked)
+        return Reply::json(refusal("请先验证密码"));
     const Bindings& bound = bindings_[uid];
     if (bound.phone.empty() || bound.alipay.empty())
         return Reply::json(refusal("请先绑定手机号和支付宝"));

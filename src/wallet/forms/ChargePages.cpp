@@ -5,6 +5,7 @@
 #include "wallet/accounts/AccountActions.h"
 #include "wallet/forms/PasswordPages.h"
 #include "wallet/payment/HNPNoEnoughGifeVc.h"
+#include "wallet/payment/WalletActions.h"
 #include "wallet/payment/WalletPayments.h"
 
 #include "core/app/AppSettingDocument.h"
@@ -43,11 +44,18 @@ void setFormTitle(ui::ViewController& page, const std::string& title)
     page.navigationItem().setTitleView(QuilTools::getNavTitleView(title, 0, 200));
 }
 
-// Pays through the Alipay client, the page's control held until Alipay answers; the result is only
-// logged, then the stack goes back a page. An amount that is not above 0.00 yuan is no order: refused
-// with a message, nothing signed.
-void payThroughAlipay(
-    const std::shared_ptr<ui::ViewController>& page, OneTap& tap, web::AlipayOrderValues values)
+// The page's money button shows it is held (or no longer) by its tap.
+void showHeld(const std::weak_ptr<ui::Button>& button, bool held)
+{
+    if (auto shown = button.lock())
+        walletforms::setWaiting(*shown, held);
+}
+
+// Pays through the Alipay client, the page's control held (and `button` showing it) until Alipay
+// answers; the result is only logged, then the stack goes back a page. An amount that is not above
+// 0.00 yuan is no order: refused with a message, nothing signed.
+void payThroughAlipay(const std::shared_ptr<ui::ViewController>& page, OneTap& tap,
+    web::AlipayOrderValues values, std::weak_ptr<ui::Button> button)
 {
     if (!wallet::WalletPayments::payable(values.amount)) {
         BrintUtil::showMsg("", tr("订单异常"));
@@ -55,21 +63,25 @@ void payThroughAlipay(
     }
     if (!tap.take())
         return;
+    showHeld(button, true);
     std::weak_ptr<ui::ViewController> weak = page;
     const bool paying
-        = wallet::WalletPayments().payWithAlipay(values, [weak, &tap](web::AlipayOutcome outcome) {
+        = wallet::WalletPayments().payWithAlipay(values, [weak, &tap, button](web::AlipayOutcome outcome) {
               base::log(base::LogLevel::Info,
                   "charge paid through Alipay: " + std::to_string(static_cast<int>(outcome)));
               auto screen = weak.lock();
               if (!screen)
                   return;
               tap.release();
+              showHeld(button, false);
               if (auto navigation = screen->navigationController())
                   if (navigation->viewControllers().size() > 1)
                       navigation->popViewController(true);
           });
-    if (!paying)
+    if (!paying) {
         tap.release();
+        showHeld(button, false);
+    }
 }
 
 std::shared_ptr<ui::Label> formHeaderLabel(const ui::Rect& frame, const std::string& text, double size)
@@ -167,7 +179,8 @@ void MyChargeOrderTableViewController::clickCharge()
     }
     payThroughAlipay(sharedController(), paying_,
         {params_.chargeOrder.order_sn, params_.chargeOrder.order_name, params_.chargeOrder.order_detail,
-            params_.chargeOrder.pay_money->text()});
+            params_.chargeOrder.pay_money->text()},
+        payButton_);
 }
 
 void MyChargeOrderTableViewController::back()
@@ -303,7 +316,7 @@ std::shared_ptr<ui::View> RmbChargeTableViewController::viewForFooterInSection(u
         return walletforms::emptyView();
     return walletforms::confirmFooter(
         table.bounds().width(), walletforms::diyOr(params_.diySureText, tr("马上支付")),
-        [this] { exchangeGift(); }, nullptr);
+        [this] { exchangeGift(); }, &payButton_);
 }
 
 void RmbChargeTableViewController::exchangeGift()
@@ -339,6 +352,7 @@ void RmbChargeTableViewController::exchangeGift()
     }
     if (!paying_.take())
         return;
+    showHeld(payButton_, true);
     const base::Json fields = {{"order_from", 1}, {"order_way", 6}, {"order_name", orderName_},
         {"pay_money", payMoney_}, {"currency_id", params_.currencyId},
         {"currency_type", params_.currencyType}, {"integral", params_.integral}, {"rate", 1},
@@ -352,15 +366,16 @@ void RmbChargeTableViewController::alipayOrderAnswered(const ActionResult<formac
 {
     // Alipay holds the tap again until it answers.
     paying_.release();
+    showHeld(payButton_, false);
     if (result.outcome() == ActionOutcome::Failed)
         return;
     if (result.outcome() == ActionOutcome::Refused) {
-        BrintUtil::showMsg(result.message(), "");
+        BrintUtil::showMsg(walletactions::refusalText(result.message(), "充值失败,请重试..."), "");
         return;
     }
     const formactions::RechargeOrder& order = result.data();
     payThroughAlipay(sharedController(), paying_,
-        {order.order.order_sn, order.order.order_name, order.detial, order.payMoney});
+        {order.order.order_sn, order.order.order_name, order.detial, order.payMoney}, payButton_);
 }
 
 void RmbChargeTableViewController::clickAliCharge()
@@ -369,7 +384,8 @@ void RmbChargeTableViewController::clickAliCharge()
         BrintUtil::showMsg("", tr("订单异常"));
         return;
     }
-    payThroughAlipay(sharedController(), paying_, {orderSn_, params_.goodsName, orderDetail_, payMoney_});
+    payThroughAlipay(
+        sharedController(), paying_, {orderSn_, params_.goodsName, orderDetail_, payMoney_}, payButton_);
 }
 
 void RmbChargeTableViewController::back()
@@ -436,7 +452,7 @@ void MyChargeTableViewController::currencyAnswered(const ActionResult<QMCurrency
     if (result.outcome() == ActionOutcome::Failed)
         return;
     if (result.outcome() == ActionOutcome::Refused) {
-        BrintUtil::showMsg(result.message(), "");
+        BrintUtil::showMsg(walletactions::refusalText(result.message(), "充值失败,请重试..."), "");
         return;
     }
     currency_ = result.data();
@@ -503,6 +519,7 @@ void MyChargeTableViewController::clickCharge2()
 {
     if (!amount_ || !currency_ || !ordering_.take())
         return;
+    showHeld(chargeButton_, true);
     const base::Json fields = {{"pay_money", amount_->payMoney.text()}, {"currency_id", currency_->currency_id},
         {"currency_type", currency_->currency_type}, {"integral", amount_->integral}, {"rate", currency_->rate}};
     formactions::send(requestScope(), formactions::Recharge{fields, formactions::FormRule::HasRet},
@@ -512,10 +529,11 @@ void MyChargeTableViewController::clickCharge2()
 void MyChargeTableViewController::orderAnswered(const ActionResult<formactions::RechargeOrder>& result)
 {
     ordering_.release();
+    showHeld(chargeButton_, false);
     if (result.outcome() == ActionOutcome::Failed || !currency_)
         return;
     if (result.outcome() == ActionOutcome::Refused) {
-        BrintUtil::showMsg(result.message(), "");
+        BrintUtil::showMsg(walletactions::refusalText(result.message(), "充值失败,请重试..."), "");
         return;
     }
     order_ = result.data().order;
@@ -618,7 +636,7 @@ void ShortBalancePage::currencyAnswered(const ActionResult<QMCurrency>& result)
     if (result.outcome() == ActionOutcome::Failed)
         return;
     if (result.outcome() == ActionOutcome::Refused) {
-        BrintUtil::showMsg("", result.message());
+        BrintUtil::showMsg("", walletactions::refusalText(result.message(), "充值失败,请重试..."));
         return;
     }
     const QMCurrency currency = result.data();

@@ -83,6 +83,7 @@ public:
 
     // 1 Alipay, 2 the balance.
     int way() const { return way_; }
+    const std::shared_ptr<ui::Button>& payButton() const { return payButton_; }
     const std::shared_ptr<MyRmbTableViewCell>& rmbRow() const { return rmbRow_; }
     const std::shared_ptr<MyAlipayTableViewCell>& alipayRow() const { return alipayRow_; }
 
@@ -105,6 +106,7 @@ private:
     // The charge order made when the page first shows.
     std::string orderName_, payMoney_, orderSn_, orderDetail_;
     OneTap paying_;
+    std::shared_ptr<ui::Button> payButton_;
     int way_ = 0;
     bool orderAsked_ = false;
     std::shared_ptr<MyRmbTableViewCell> rmbRow_;

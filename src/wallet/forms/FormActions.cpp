@@ -16,8 +16,10 @@ FormVerdict judge(const base::Json& reply, FormRule rule)
     if (!reply.is_object())
         return out;
     out.message = replyMessageOr(reply, std::string());
-    const bool has = base::has(reply, "ret");
-    const long long ret = has ? retOf(reply) : 0;
+    // A "ret" the strict reader refuses ("1abc", true, 1.5, null) is no "ret" for any rule.
+    const std::optional<long long> read = replyRet(reply);
+    const bool has = read.has_value();
+    const long long ret = read.value_or(0);
     bool done = false;
     switch (rule) {
     case FormRule::Positive:

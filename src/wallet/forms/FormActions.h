@@ -20,7 +20,8 @@
 // gives; formactions::send reads the reply by it.
 namespace formactions {
 
-// How a form request's reply reads: "ret" 1 or more (missing counts as 0), non-zero, or merely there.
+// How a form request's reply reads: "ret" 1 or more (missing counts as 0), non-zero, or merely there
+// as a whole number.
 enum class FormRule { Positive, NonZero, HasRet };
 
 // A reply sorted by `rule`: Failed for a body that is no object; Done or Refused for an object (one

@@ -9,6 +9,7 @@
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 #include "gfx/TextMeasure.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
@@ -116,6 +117,43 @@ void setButtonActive(ui::Button& button, bool active)
 {
     button.setEnabled(active);
     button.setBackgroundColor(active ? kGreen : kGrey);
+}
+
+namespace {
+
+constexpr int kWaitingTag = 9107;
+
+std::shared_ptr<ui::ActivityIndicatorView> waitingSpinner(ui::Button& button)
+{
+    return std::dynamic_pointer_cast<ui::ActivityIndicatorView>(button.viewWithTag(kWaitingTag));
+}
+
+} // namespace
+
+void setWaiting(ui::Button& button, bool waiting)
+{
+    auto spinner = waitingSpinner(button);
+    if (waiting && !spinner) {
+        spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::White);
+        spinner->setTag(kWaitingTag);
+        const ui::Size size = spinner->sizeThatFits({0, 0});
+        spinner->setFrame({12, (button.bounds().height() - size.height) / 2, size.width, size.height});
+        button.addSubview(spinner);
+    }
+    button.setUserInteractionEnabled(!waiting);
+    button.setBackgroundColor(waiting ? kGrey : kGreen);
+    if (!spinner)
+        return;
+    if (waiting)
+        spinner->startAnimating();
+    else
+        spinner->stopAnimating();
+}
+
+bool isWaiting(ui::Button& button)
+{
+    auto spinner = waitingSpinner(button);
+    return spinner && spinner->isAnimating() && !button.isUserInteractionEnabled();
 }
 
 std::shared_ptr<ui::View> confirmFooter(

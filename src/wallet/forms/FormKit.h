@@ -69,6 +69,12 @@ std::shared_ptr<ui::Button> makeCodeButton(std::function<void(ui::Button&)> tapp
 std::shared_ptr<ui::View> confirmFooter(
     double pageWidth, const std::string& title, std::function<void()> tapped, std::shared_ptr<ui::Button>* made);
 void setButtonActive(ui::Button& button, bool active);
+// A money button held by its tap while its request is on its way: greyed, with a spinner before its
+// title, taking no touch, until the reply or the request's time-out. `waiting` false gives the
+// button its green and its touches back.
+void setWaiting(ui::Button& button, bool waiting);
+// Whether the button shows that its request is on its way.
+bool isWaiting(ui::Button& button);
 // The "当前总数:" line of a page's first header: caption at x 12, the balance right after it.
 std::shared_ptr<ui::View> balanceHeader(double pageWidth, const std::string& caption, double captionWidth,
     const std::string& balance, double balanceWidth, double height = 32);

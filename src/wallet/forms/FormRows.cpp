@@ -36,6 +36,10 @@ MyChargeTableViewCell::MyChargeTableViewCell(ui::TableViewCellStyle style, const
     valueLabel->accessibilityIdentifier = "form-value";
     valueLabel->setTextAlignment(gfx::TextAlignment::Left);
     contentView()->addSubview(valueLabel);
+    countLabel = formRowLabel({0, 0, 0, 48});
+    countLabel->setTextAlignment(gfx::TextAlignment::Right);
+    countLabel->setHidden(true);
+    contentView()->addSubview(countLabel);
 }
 
 void MyChargeTableViewCell::initWithTitle(const std::string& title, const std::string& value, const ui::Color& color)
@@ -44,6 +48,26 @@ void MyChargeTableViewCell::initWithTitle(const std::string& title, const std::s
     valueLabel->setText(value);
     firstLabel->setTextColor(color);
     valueLabel->setTextColor(color);
+    countLabel->setTextColor(color);
+    setCount("");
+}
+
+void MyChargeTableViewCell::setCount(const std::string& count)
+{
+    countLabel->setText(count);
+    countLabel->setHidden(count.empty());
+    placeCount();
+}
+
+void MyChargeTableViewCell::placeCount()
+{
+    if (countLabel->isHidden())
+        return;
+    const double right = walletforms::screenWidth() - 12;
+    const double width = std::ceil(countLabel->sizeThatFits({right, 48}).width);
+    countLabel->setFrame({right - width, 0, width, 48});
+    const ui::Rect value = valueLabel->frame();
+    valueLabel->setFrame({value.x(), 0, std::max(0.0, right - width - 8 - value.x()), 48});
 }
 
 void MyChargeTableViewCell::initWithTitle(
@@ -62,6 +86,7 @@ void MyChargeTableViewCell::layoutSubviews()
     ui::TableViewCell::layoutSubviews();
     firstLabel->setFrame({12, 0, 120, 48});
     valueLabel->setFrame({132, 0, walletforms::screenWidth() - 120, 48});
+    placeCount();
 }
 
 MyChargeInputTableViewCell::MyChargeInputTableViewCell(

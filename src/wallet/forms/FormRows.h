@@ -52,12 +52,20 @@ public:
 
     std::shared_ptr<ui::Label> firstLabel;
     std::shared_ptr<ui::Label> valueLabel;
+    // A count ("x1") at the row's right edge, sized to its text; hidden when empty.
+    std::shared_ptr<ui::Label> countLabel;
 
+    // Each clears the count.
     void initWithTitle(const std::string& title, const std::string& value, const ui::Color& color);
     // Also frames the labels (undone by the next layout pass) and takes font 15 for a long value.
     void initWithTitle(
         const std::string& title, const std::string& value, const ui::Color& color, double titleWidth);
+    void setCount(const std::string& count);
     void layoutSubviews() override;
+
+private:
+    // Sizes the count to its text at the right edge and keeps the value clear of it.
+    void placeCount();
 };
 
 // A title and one input field.

@@ -1,6 +1,9 @@
 #include "wallet/forms/PasswordPages.h"
 
+#include "wallet/payment/WalletActions.h"
+
 #include "core/util/BrintUtil.h"
+#include "core/util/LocalizedFilled.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
 
@@ -107,14 +110,15 @@ std::shared_ptr<ui::View> PasswordFormPage::confirmFooterWith(const std::string&
 void PasswordFormPage::endFlow()
 {
     if (confirm_)
-        confirm_->setUserInteractionEnabled(true);
+        walletforms::setWaiting(*confirm_, false);
 }
 
 void PasswordFormPage::checkThen(
     bool goods, const std::string& appKind, const std::string& uid, std::function<void()> passed)
 {
+    // From the tap to the last answer the button shows its request is on its way.
     if (confirm_)
-        confirm_->setUserInteractionEnabled(false);
+        walletforms::setWaiting(*confirm_, true);
     if (goods) {
         if (!code_.accepts(inputText(1))) {
             formAlert(tr("验证码错误"));
@@ -140,24 +144,24 @@ void PasswordFormPage::passwordAnswered(
         return;
     }
     if (result.outcome() == ActionOutcome::Refused)
-        formAlert(result.message());
+        formAlert(walletactions::refusalText(result.message(), "密码不正确"));
     endFlow();
 }
 
-void PasswordFormPage::deduct(const base::Json& fields, std::function<void()> done)
+void PasswordFormPage::deduct(const base::Json& fields, std::function<void()> done, const char* failed)
 {
     formactions::send(requestScope(), formactions::Deduct{fields},
-        [this, done = std::move(done)](
-            const ActionResult<formactions::Said>& result) { deductionAnswered(result, done); });
+        [this, done = std::move(done), failed](
+            const ActionResult<formactions::Said>& result) { deductionAnswered(result, done, failed); });
 }
 
 void PasswordFormPage::deductionAnswered(
-    const ActionResult<formactions::Said>& result, const std::function<void()>& done)
+    const ActionResult<formactions::Said>& result, const std::function<void()>& done, const char* failed)
 {
     endFlow();
     if (result.outcome() == ActionOutcome::Failed)
         return;
-    formAlert(result.isDone() ? result.data().message : result.message());
+    formAlert(result.isDone() ? result.data().message : walletactions::refusalText(result.message(), failed));
     if (result.isDone())
         done();
 }
@@ -268,8 +272,10 @@ std::shared_ptr<ui::TableViewCell> NewGiftChargeTableViewController::cellForRowA
         auto cell = walletforms::dequeue<MyChargeTableViewCell>(table, "MyChargeTableViewCell", indexPath);
         if (indexPath.row == 0) {
             cell->initWithTitle(tr("订单名称"),
-                params_.currentName + tr("打赏") + " " + params_.toUserName + "                  x1",
-                ui::Color::black(), 80);
+                localizedFilled("%@打赏 %@", {params_.currentName, params_.toUserName}), ui::Color::black(),
+                80);
+            // One reward a confirmation.
+            cell->setCount("x1");
             return cell;
         }
         const std::string name = params_.prizeVc ? params_.currentName : currencyName();
@@ -349,7 +355,7 @@ void NewGiftChargeTableViewController::rewardAnswered(const ActionResult<formact
     if (!result.isDone()) {
         recordRewardEvent("FAIL");
         if (result.outcome() == ActionOutcome::Refused)
-            formAlert(result.message());
+            formAlert(walletactions::refusalText(result.message(), "打赏失败"));
         endFlow();
         return;
     }
@@ -437,7 +443,10 @@ base::Json BalanceChargeViewController::chargeFields() const
 
 void BalanceChargeViewController::balanceCharge()
 {
-    checkThen(true, params_.appKind, params_.uid, [this] { deduct(chargeFields(), [this] { back(); }); });
+    checkThen(true, params_.appKind, params_.uid, [this] {
+        deduct(
+            chargeFields(), [this] { back(); }, textKey("支付失败"));
+    });
 }
 
 void BalanceChargeViewController::back()

@@ -5,6 +5,8 @@
 #include "wallet/forms/FormRows.h"
 #include "wallet/public/QMAccountInfo.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include "base/Json.h"
 #include "base/RunLoop.h"
 #include "ui/TableViewController.h"
@@ -38,7 +40,8 @@ public:
 
     // The replies, as the requests hand them over.
     void passwordAnswered(const ActionResult<ActionNone>& result, const std::function<void()>& passed);
-    void deductionAnswered(const ActionResult<formactions::Said>& result, const std::function<void()>& done);
+    void deductionAnswered(
+        const ActionResult<formactions::Said>& result, const std::function<void()>& done, const char* failed);
 
 protected:
     void setUpTable(const std::string& title);
@@ -54,8 +57,10 @@ protected:
     // are checked; then the password; `passed` runs after the service accepted it. Every failure
     // shows why and lets the button answer again.
     void checkThen(bool goods, const std::string& appKind, const std::string& uid, std::function<void()> passed);
-    // The deduction: its message always shows; `done` runs when the wallet took it.
-    void deduct(const base::Json& fields, std::function<void()> done);
+    // The deduction: its message always shows (`failed`, a language key, for a refusal that gives
+    // none); `done` runs when the wallet took it.
+    void deduct(
+        const base::Json& fields, std::function<void()> done, const char* failed = textKey("兑换失败"));
     void endFlow();
     void dismissNavigation();
 

@@ -2,6 +2,7 @@
 
 #include "wallet/payment/HNPPaySuccessVC.h"
 #include "wallet/payment/PaymentManager.h"
+#include "wallet/payment/WalletActions.h"
 #include "wallet/payment/WalletPayments.h"
 #include "wallet/public/GZPurchaseTool.h"
 #include "wallet/public/HNPTradeWindow.h"
@@ -484,7 +485,7 @@ void HNPNoEnoughGifeVc::payOrderReply(const ActionResult<walletactions::ChargeOr
 {
     kits::ProgressHUD::dismiss();
     if (!result.isDone()) {
-        BrintUtil::showMsg("", result.message());
+        BrintUtil::showMsg("", walletactions::refusalText(result.message(), kChargeRechargeFailed));
         endRoute();
         return;
     }
@@ -607,11 +608,11 @@ void HNPNoEnoughGifeVc::inAppChargeReply(const ActionResult<walletactions::Charg
 {
     std::weak_ptr<HNPNoEnoughGifeVc> weak = sharedAs<HNPNoEnoughGifeVc>();
     if (!result.isDone()) {
-        const std::string& message = result.message();
-        if (message.empty())
+        if (result.outcome() == ActionOutcome::Failed)
             kits::ProgressHUD::dismiss();
         else
-            kits::ProgressHUD::showErrorWithStatus(message);
+            kits::ProgressHUD::showErrorWithStatus(
+                walletactions::refusalText(result.message(), kChargeRechargeFailed));
         endRoute();
         return;
     }

@@ -164,7 +164,7 @@ void HNPPasswordVC::certainBtnClick()
             }
             setConfirmEnabled(true);
             if (result.outcome() == ActionOutcome::Refused)
-                BrintUtil::showMsg(result.message(), "");
+                BrintUtil::showMsg(walletactions::refusalText(result.message(), "密码不正确"), "");
             else
                 BrintUtil::showMsg(QLLocalizable::localizedString("网络繁忙"), "");
         });
@@ -196,7 +196,7 @@ void HNPPasswordVC::myCardCallBack()
         }
         // A payment lost on the way shows nothing; the service's refusal says why.
         if (result.outcome() == ActionOutcome::Refused)
-            Praise::hudShowTextOnly(result.message(), view());
+            Praise::hudShowTextOnly(walletactions::refusalText(result.message(), "支付失败"), view());
     });
 }
 

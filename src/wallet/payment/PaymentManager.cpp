@@ -21,6 +21,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/Singleton.h"
+#include "base/WholeNumber.h"
 #include "kits/ProgressHUD.h"
 #include "net/HttpClient.h"
 
@@ -293,9 +294,9 @@ void PaymentManager::verifyAnswer(const std::string& body, const std::string& re
     verifyTasks_.push_back(base::BackgroundQueue::shared().run(
         [body] {
             const std::optional<base::Json> answer = base::parseJson(body);
-            return answer && answer->is_object() && base::has(*answer, "status")
-                ? std::optional<long long>(base::longLongValue(*answer, "status"))
-                : std::optional<long long>();
+            // Only a whole number is a verdict: "0abc" or true verifies nothing.
+            return answer && answer->is_object() ? base::wholeNumber(base::find(*answer, "status"))
+                                                 : std::optional<long long>();
         },
         [weak, sandbox](std::optional<long long> status) {
             auto self = weak.lock();

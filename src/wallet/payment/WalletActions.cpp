@@ -3,10 +3,12 @@
 #include "core/crypto/DesJsonField.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/ReplyMessage.h"
+#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
 #include "base/Localized.h"
+#include "base/Text.h"
 
 namespace walletactions {
 
@@ -106,6 +108,12 @@ std::optional<PayOrder> PayOrder::of(const base::Json& record)
     if (!fields)
         return std::nullopt;
     return PayOrder{std::move(*fields)};
+}
+
+std::string refusalText(const std::string& said, const char* own)
+{
+    const std::string trimmed = base::trim(said);
+    return trimmed.empty() || trimmed == "(null)" ? localized(own) : said;
 }
 
 } // namespace walletactions

@@ -83,4 +83,8 @@ struct PurchaseCredit {
     static PurchaseCredit of(const base::Json& reply);
 };
 
+// What a money refusal shows: the service's "msg" when it says something, else `own`, the client's
+// own failure words (a language key), in the member's language. Never an alert with nothing in it.
+std::string refusalText(const std::string& said, const char* own);
+
 } // namespace walletactions

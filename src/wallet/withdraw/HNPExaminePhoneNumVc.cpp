@@ -1,5 +1,6 @@
 #include "wallet/withdraw/HNPExaminePhoneNumVc.h"
 
+#include "wallet/payment/WalletActions.h"
 #include "wallet/withdraw/WithdrawRequests.h"
 #include "wallet/withdraw/WithdrawScreens.h"
 
@@ -52,11 +53,12 @@ bool isSixDigitCode(const std::string& text)
     return true;
 }
 
-// What an alert says of a request that was not done.
-template <typename Data> std::string bindRefusalText(const ActionResult<Data>& result)
+// What an alert says of a request that was not done; `own` for a refusal that gives no reason.
+template <typename Data>
+std::string bindRefusalText(const ActionResult<Data>& result, const char* own = textKey("绑定失败"))
 {
     return result.outcome() == ActionOutcome::Failed ? localized(withdrawactions::kBusyText)
-                                                     : result.message();
+                                                     : walletactions::refusalText(result.message(), own);
 }
 
 } // namespace
@@ -143,7 +145,7 @@ void HNPExaminePhoneNumVc::getSmsCodeBtnClick()
             return;
         }
         getSmsCodeBtn_->setUserInteractionEnabled(true);
-        BrintUtil::showMsg("", bindRefusalText(result));
+        BrintUtil::showMsg("", bindRefusalText(result, textKey("验证码发送失败")));
     };
     if (params_.otherJump) {
         getSmsCodeBtn_->setUserInteractionEnabled(false);

@@ -35,7 +35,7 @@ TRMRecordCell::TRMRecordCell()
     contentView()->setBackgroundColor(kRecordsGrey);
     card_ = std::make_shared<ui::View>();
     card_->setBackgroundColor(ui::Color::white(1));
-    iconView_ = std::make_shared<ui::ImageView>();
+    tagLabel_ = std::make_shared<ui::Label>();
     moneyLabel_ = recordRowLabel(22, ui::Color::rgb(35, 35, 35));
     timeLabel_ = recordRowLabel(13, kRecordsTextGrey);
     evaluateLabel_ = recordRowLabel(13, kRecordsTextGrey);
@@ -45,7 +45,7 @@ TRMRecordCell::TRMRecordCell()
     noPassLabel_->setHidden(true);
     contentView()->addSubview(card_);
     for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             iconView_, moneyLabel_, timeLabel_, evaluateLabel_, dateLabel_, noPassLabel_})
+             tagLabel_, moneyLabel_, timeLabel_, evaluateLabel_, dateLabel_, noPassLabel_})
         card_->addSubview(view);
 }
 
@@ -57,14 +57,12 @@ void TRMRecordCell::setRecord(const TRMDepositRecord& record)
     dateLabel_->setText(record.estimate_time);
     auto showIcon = [this](const std::string& name) {
         iconName_ = name;
-        iconView_->setHidden(false);
-        if (auto image = withdrawicons::named(name))
-            iconView_->setImage(*image);
+        tagLabel_->setHidden(!withdrawicons::styleTag(*tagLabel_, name));
     };
     switch (record.status) {
     case 0:
         iconName_.clear();
-        iconView_->setHidden(true);
+        tagLabel_->setHidden(true);
         evaluateLabel_->setHidden(false);
         evaluateLabel_->setText(QLLocalizable::localizedString("到账时间"));
         noPassLabel_->setHidden(true);
@@ -91,8 +89,9 @@ void TRMRecordCell::layoutSubviews()
     ui::TableViewCell::layoutSubviews();
     const double W = contentView()->bounds().width();
     card_->setFrame({0, 10, W, contentView()->bounds().height() - 10});
-    moneyLabel_->setFrame({15, 14, W - 90, 28});
-    iconView_->setFrame({W - 15 - 44, 18, 44, 20});
+    const ui::Size tag = tagLabel_->frame().size;
+    tagLabel_->setFrame({W - 15 - tag.width, 28 - tag.height / 2, tag.width, tag.height});
+    moneyLabel_->setFrame({15, 14, tagLabel_->frame().x() - 8 - 15, 28});
     timeLabel_->setFrame({15, 48, W - 30, 18});
     evaluateLabel_->setFrame({15, 74, 60, 18});
     evaluateLabel_->sizeToFit();

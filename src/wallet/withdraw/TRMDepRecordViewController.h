@@ -6,7 +6,6 @@
 #include "uikit/refresh/PagedRows.h"
 #include "uikit/screens/KRViewController.h"
 
-#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -23,13 +22,14 @@ public:
     const TRMDepositRecord& record() const { return record_; }
     void setRecord(const TRMDepositRecord& record);
 
-    const std::shared_ptr<ui::ImageView>& iconView() const { return iconView_; }
+    // The state's tag, sized to its word.
+    const std::shared_ptr<ui::Label>& tagLabel() const { return tagLabel_; }
     const std::shared_ptr<ui::Label>& moneyLabel() const { return moneyLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::Label>& evaluateLabel() const { return evaluateLabel_; }
     const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
     const std::shared_ptr<ui::Label>& noPassLabel() const { return noPassLabel_; }
-    // The icon's image name for the record shown ("" while hidden or unchanged).
+    // The state tag's name for the record shown ("" while hidden or unchanged).
     const std::string& iconName() const { return iconName_; }
 
     void layoutSubviews() override;
@@ -37,7 +37,7 @@ public:
 private:
     TRMDepositRecord record_;
     std::shared_ptr<ui::View> card_;
-    std::shared_ptr<ui::ImageView> iconView_;
+    std::shared_ptr<ui::Label> tagLabel_;
     std::shared_ptr<ui::Label> moneyLabel_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Label> evaluateLabel_;

@@ -132,11 +132,12 @@ void TRMDepositDetailViewController::initTimeLineView()
     progressTitle->setTextColor(ui::Color::black());
     progressCard->addSubview(progressTitle);
     iconName_ = detailIconNameOf(state_);
-    iconView_ = std::make_shared<ui::ImageView>(
-        ui::Rect{W - 30 - 48.5, progressTitle->frame().midY() - 13.5, 48.5, 27});
-    if (auto image = withdrawicons::named(iconName_))
-        iconView_->setImage(*image);
-    progressCard->addSubview(iconView_);
+    tagLabel_ = std::make_shared<ui::Label>();
+    tagLabel_->setHidden(!withdrawicons::styleTag(*tagLabel_, iconName_));
+    const ui::Size tag = tagLabel_->frame().size;
+    tagLabel_->setFrame(
+        {W - 30 - tag.width, progressTitle->frame().midY() - tag.height / 2, tag.width, tag.height});
+    progressCard->addSubview(tagLabel_);
     auto line = std::make_shared<ui::View>(ui::Rect{15, progressHeight - 0.5, W - 30, 0.5});
     line->setBackgroundColor(ui::Color::rgb(229, 229, 229));
     progressCard->addSubview(line);

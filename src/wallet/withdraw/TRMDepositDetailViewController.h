@@ -6,7 +6,6 @@
 #include "uikit/screens/KRViewController.h"
 
 #include "ui/Button.h"
-#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
@@ -44,8 +43,9 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ui::Label>& moneyLabel() const { return moneyLabel_; }
     const std::shared_ptr<ui::Label>& mailLabel() const { return mailLabel_; }
-    const std::shared_ptr<ui::ImageView>& iconView() const { return iconView_; }
-    // The icon's image name for the state shown ("" for none).
+    // The state's tag, sized to its word.
+    const std::shared_ptr<ui::Label>& tagLabel() const { return tagLabel_; }
+    // The state tag's name for the state shown ("" for none).
     const std::string& iconName() const { return iconName_; }
     const std::shared_ptr<ui::Button>& contactButton() const { return contactButton_; }
 
@@ -72,7 +72,7 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Label> moneyLabel_;
     std::shared_ptr<ui::Label> mailLabel_;
-    std::shared_ptr<ui::ImageView> iconView_;
+    std::shared_ptr<ui::Label> tagLabel_;
     std::shared_ptr<ui::Button> contactButton_;
     std::vector<std::shared_ptr<ui::View>> built_;
 };

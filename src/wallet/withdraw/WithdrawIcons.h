@@ -1,15 +1,17 @@
 #pragma once
 
-#include "gfx/Image.h"
+#include "ui/Label.h"
 
-#include <optional>
 #include <string>
 
-// The state marks of the withdraw pages, drawn here: a rounded tag with the state's word.
+// The state tags of the withdraw pages: a rounded, bordered label with the state's word, sized to
+// the word so every language reads it whole.
 namespace withdrawicons {
 
-// "detailSuccess", "detailProcessing", "detailFail" (48.5 × 27) and "recordProcessing", "recordFail"
-// (a smaller tag for the records' rows); nullopt for any other name.
-std::optional<gfx::Image> named(const std::string& name);
+// Gives `label` the look and word of the tag `name`: "detailSuccess", "detailProcessing",
+// "detailFail" (the detail page's, at least 48.5 × 27) and "recordProcessing", "recordFail" (the
+// records' rows', at least 44 × 20). The label's size becomes the word's with a margin, its origin
+// stays. False for any other name, leaving the label as it was.
+bool styleTag(ui::Label& label, const std::string& name);
 
 } // namespace withdrawicons

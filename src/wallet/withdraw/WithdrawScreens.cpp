@@ -1,6 +1,7 @@
 #include "wallet/withdraw/WithdrawScreens.h"
 
 #include "wallet/accounts/MyIntegralViewController.h"
+#include "wallet/payment/WalletActions.h"
 #include "wallet/withdraw/TRMDepRecordViewController.h"
 #include "wallet/withdraw/WithdrawRequests.h"
 
@@ -293,8 +294,9 @@ void HNPExamineCodeSmsVc::authCodeBtnClick()
         if (!result.isDone()) {
             authCodeBtn_->setUserInteractionEnabled(true);
             BrintUtil::showMsg("",
-                result.outcome() == ActionOutcome::Failed ? localized(withdrawactions::kBusyText)
-                                                          : result.message());
+                result.outcome() == ActionOutcome::Failed
+                    ? localized(withdrawactions::kBusyText)
+                    : walletactions::refusalText(result.message(), "验证码发送失败"));
             return;
         }
         authCodeBtn_->setTitle(localized(smscountdown::kFirstTitle));
@@ -375,24 +377,70 @@ void HNPExamineCodeSmsVc::sendInputSmsCode(const std::string& typed)
     if (!request)
         return;
     sending_.take();
-    kits::ProgressHUD::show();
-    ActionRequest::send(requestScope(), *request, [this](const ActionResult<std::string>& result) {
-        sending_.release();
-        kits::ProgressHUD::dismiss();
-        if (!result.isDone()) {
-            BrintUtil::showMsg("",
-                result.outcome() == ActionOutcome::Failed ? localized(withdrawactions::kBusyText)
-                                                          : result.message());
-            return;
-        }
-        TRMDepSucceedViewController::Params doneParams;
-        doneParams.withdraw_money = params_.withdraw_money;
-        doneParams.alipay = params_.alipay;
-        doneParams.time = result.data();
-        auto done = std::make_shared<TRMDepSucceedViewController>(std::move(doneParams));
-        if (auto navigation = navigationController())
-            navigation->pushViewController(done, true);
+    // Money leaves only after the member's own password, checked just before as every spending is.
+    auto ask = ui::AlertController::make(localized("请输入登录密码"), "");
+    ask->addTextField([](ui::TextField& field) {
+        field.secureTextEntry = true;
+        field.setPlaceholder(localized("应用登录密码"));
     });
+    std::weak_ptr<HNPExamineCodeSmsVc> weak = sharedAs<HNPExamineCodeSmsVc>();
+    ask->addAction(ui::AlertAction::make(
+        localized("取消"), ui::AlertActionStyle::Cancel, [weak](const ui::AlertAction&) {
+            if (auto page = weak.lock())
+                page->sending_.release();
+        }));
+    ask->addAction(ui::AlertAction::make(localized("确定"), ui::AlertActionStyle::Default,
+        [weak, field = ask->textFields().front(), request = *request](const ui::AlertAction&) {
+            if (auto page = weak.lock())
+                page->withdrawWith(field->text(), request);
+        }));
+    passwordAlert_ = ask;
+    presentViewController(ask, true);
+    ask->textFields().front()->becomeFirstResponder();
+}
+
+void HNPExamineCodeSmsVc::withdrawWith(const std::string& password, const withdrawactions::Withdraw& request)
+{
+    if (password.empty()) {
+        sending_.release();
+        BrintUtil::showMsg("", localized("请输入登录密码"));
+        return;
+    }
+    kits::ProgressHUD::show();
+    ActionRequest::send(requestScope(), walletactions::VerifyPassword{password},
+        [this, request](const ActionResult<ActionNone>& checked) {
+            if (checked.outcome() == ActionOutcome::Failed) {
+                withdrawAnswered(ActionResult<std::string>::failed(std::nullopt));
+                return;
+            }
+            if (!checked.isDone()) {
+                withdrawAnswered(ActionResult<std::string>::refused(
+                    ActionOutcome::Refused, walletactions::refusalText(checked.message(), "密码不正确")));
+                return;
+            }
+            ActionRequest::send(requestScope(), request,
+                [this](const ActionResult<std::string>& result) { withdrawAnswered(result); });
+        });
+}
+
+void HNPExamineCodeSmsVc::withdrawAnswered(const ActionResult<std::string>& result)
+{
+    sending_.release();
+    kits::ProgressHUD::dismiss();
+    if (!result.isDone()) {
+        BrintUtil::showMsg("",
+            result.outcome() == ActionOutcome::Failed
+                ? localized(withdrawactions::kBusyText)
+                : walletactions::refusalText(result.message(), "提现失败"));
+        return;
+    }
+    TRMDepSucceedViewController::Params doneParams;
+    doneParams.withdraw_money = params_.withdraw_money;
+    doneParams.alipay = params_.alipay;
+    doneParams.time = result.data();
+    auto done = std::make_shared<TRMDepSucceedViewController>(std::move(doneParams));
+    if (auto navigation = navigationController())
+        navigation->pushViewController(done, true);
 }
 
 // The submitted page.

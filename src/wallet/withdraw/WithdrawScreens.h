@@ -1,9 +1,12 @@
 #pragma once
 
+#include "wallet/withdraw/WithdrawRequests.h"
+
 #include "uikit/controls/OneTap.h"
 #include "uikit/screens/KRViewController.h"
 
 #include "base/RunLoop.h"
+#include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -89,7 +92,8 @@ public:
     void inputViewClick();
     // Shows the first `count` digits.
     void setDotWithCount(size_t count);
-    // The withdrawal with `code`; nothing while one is on its way.
+    // The withdrawal with `code`, once the member's login password asked in an alert passes the
+    // check; nothing while one is asked or on its way.
     void sendInputSmsCode(const std::string& code);
 
     bool shouldChangeCharactersInRange(
@@ -103,9 +107,13 @@ public:
     const std::shared_ptr<ui::Button>& authCodeBtn() const { return authCodeBtn_; }
     bool isCounting() const { return authTimer_.isValid(); }
     bool isSending() const { return sending_.held(); }
+    // The alert asking the password for the withdrawal, while it is up.
+    std::shared_ptr<ui::AlertController> passwordAlert() const { return passwordAlert_.lock(); }
 
 private:
     void changeAuthCodeTitle();
+    void withdrawWith(const std::string& password, const withdrawactions::Withdraw& request);
+    void withdrawAnswered(const ActionResult<std::string>& result);
 
     Params params_;
     std::shared_ptr<ui::TextField> inputTextFieldView_;
@@ -115,6 +123,7 @@ private:
     std::shared_ptr<ui::Button> authCodeBtn_;
     base::Timer authTimer_;
     OneTap sending_;
+    std::weak_ptr<ui::AlertController> passwordAlert_;
 };
 
 // The submitted page: amount, masked account and the service's date; its buttons return to the
