@@ -3,6 +3,7 @@
 
 #include "ClientStart.h"
 #include "DesktopWindow.h"
+#include "OptionsHelp.h"
 #include "UiInputSink.h"
 #include "base/Bundle.h"
 #include "base/Files.h"
@@ -179,28 +180,7 @@ Options parseOptions(int argc, char** argv)
             }
             options.chatPort = static_cast<int>(parsed);
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: velmora [--service HOST:PORT] [--headless] [--tour FILE] [--screenshots DIR]"
-                         " [--step-delay SECONDS] [--wait-scale TIMES] [--push FILE.json] [--demo]"
-                         " [--first-frame] [--older-tabs] "
-                         "[--chat]"
-                         " [--camera not-asked|restricted|denied|authorised|FILE]"
-                         " [--microphone FILE.wav|tone:HZ|silence] [--check-layout] [--untranslated FILE]\n"
-                         "Headless, a tour (the bundle's tour/default.json unless --tour says) writes"
-                         " NN-name.png per screen to DIR; in the window --tour plays it slowly, --step-delay"
-                         " seconds (0.7) between the steps; --wait-scale makes each wait of a tour last that"
-                         " many times its time-out (a loaded machine)."
-                         " --older-tabs shows the older tab bar in place of the root tab bar."
-                         " --chat opens the chat socket to the configured chat server (--chat-port: on that"
-                         " port)."
-                         " --camera is the member's answer about the camera (not asked by default), or the"
-                         " picture every photo taken is. --microphone is what recordings hear in place"
-                         " of the sound card: a WAV file (looped), a full-scale tone of HZ hertz, or silence"
-                         " (headless runs hear silence without it). Headless runs play sound on the clock,"
-                         " without a sound card. --check-layout checks the layout of every screen a tour"
-                         " pictures and prints a line per finding (text over text, text cut, content"
-                         " outside the window or under a bar); findings end the run with status 1."
-                         " --untranslated adds to it the texts of FILE (a JSON list) that no screen may show"
-                         " outside what people wrote: the code's Chinese, in another language.\n";
+            std::cout << "usage: velmora [OPTION...]\n\n" << kOptionsHelp;
             std::exit(0);
         } else {
             std::cerr << "velmora: unknown option " << arg << "\n";

@@ -72,8 +72,9 @@ public:
     BackgroundTaskId bgTaskId() const { return bgTaskId_; }
     void remoteControlReceivedWithEvent(const ui::RemoteControlEvent& event) override;
 
-    // Kept for completeness; nothing calls them.
+    // kept-uncalled
     void startAppEvent();
+    // kept-uncalled
     void initializePlatForTrusteeship();
     // Opens the chat socket anew (the old connection is cut off): only `--chat` and a tour step
     // call it.

@@ -122,6 +122,7 @@ public:
     void successWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
     void cancelWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
     // Straight to WeChat moments, answering nobody.
+    // kept-uncalled
     static void shareImageToWechatMomentsWithImageUrl(const std::string& imageUrl, const std::string& title,
         const std::string& text, const std::string& url);
 
@@ -225,6 +226,7 @@ public:
     static Screen channelHome(const base::Json& record, const std::string& pindaoId);
     static void toPindaoVCWithPindaoId(long long pindaoId, const Screen& vc);
     static void toPostVCWithPostId(long long postId, const Screen& vc);
+    // kept-uncalled
     static void seePostbyPostId(const std::string& postId);
     static void jumpToMsgBox();
     static void toNewPostVCWithVC(const Screen& vc);

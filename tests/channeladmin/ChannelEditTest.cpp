@@ -189,8 +189,9 @@ TEST_F(ChannelEditTest, TheCaptionsShowWholeInEveryLanguage)
                 const auto badge = ui.findText(QLLocalizable::localizedString("认证标签"));
                 ASSERT_TRUE(badge);
                 EXPECT_LT(ui.frameOf(*badge).maxX(), ui.frameOf(*editor->CertifyFlagBtn).minX());
-                if (std::string(language) == "zh-Hans")
+                if (std::string(language) == "zh-Hans") {
                     EXPECT_DOUBLE_EQ(editor->CertifyFlagBtn->frame().minX(), 100);
+                }
             } else {
                 const auto name = ui.findText(QLLocalizable::localizedString("名称"));
                 ASSERT_TRUE(name);
@@ -200,8 +201,9 @@ TEST_F(ChannelEditTest, TheCaptionsShowWholeInEveryLanguage)
                     EXPECT_TRUE(ui.findText("Intro"));
                 }
                 EXPECT_LT(ui.frameOf(*name).maxX(), ui.frameOf(*page->PDNameTextField()).minX());
-                if (std::string(language) == "zh-Hans")
+                if (std::string(language) == "zh-Hans") {
                     EXPECT_DOUBLE_EQ(page->PDNameTextField()->frame().minX(), 80);
+                }
             }
             navigation->popToRootViewController(false);
             ui.settle();

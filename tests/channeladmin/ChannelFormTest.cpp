@@ -278,8 +278,9 @@ TEST_F(ChannelFormTest, TheCaptionsShowWholeBeforeTheirValuesInEveryLanguage)
         EXPECT_LE(ui.frameOf(*nameCaption).maxX(), ui.frameOf(*form->pindaoName()).minX());
         EXPECT_LE(ui.frameOf(*settingCaption).maxX(), ui.frameOf(*form->pindaoSettingLabel()).minX());
         EXPECT_GE(form->pindaoName()->frame().width(), 150);
-        if (std::string(language) == "zh-Hans")
+        if (std::string(language) == "zh-Hans") {
             EXPECT_DOUBLE_EQ(form->pindaoName()->frame().minX(), 105);
+        }
         navigation->popToRootViewController(false);
         ui.settle();
     }

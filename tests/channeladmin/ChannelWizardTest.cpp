@@ -193,8 +193,9 @@ TEST_F(ChannelWizardTest, TheBadgeCaptionShowsWholeBeforeItsPreviewInEveryLangua
         ASSERT_TRUE(drawn);
         EXPECT_FALSE(drawn->cut);
         EXPECT_LT(label->caption()->frame().maxX(), label->CertifyFlagBtn->frame().x());
-        if (std::string(language) == "zh-Hans")
+        if (std::string(language) == "zh-Hans") {
             EXPECT_DOUBLE_EQ(label->CertifyFlagBtn->frame().x(), 120);
+        }
         navigation->popToRootViewController(false);
         ui.settle();
     }

@@ -281,8 +281,9 @@ TEST_F(PostPageReviewTest, TheReviewWordShowsWholeInEveryLanguage)
         EXPECT_EQ(frame.height(), 55);
         EXPECT_GE(frame.width(), 55);
         EXPECT_NEAR(frame.midX(), header->bounds().midX(), 0.5);
-        if (QLLocalizable::userLanguage() == "zh-Hans")
+        if (QLLocalizable::userLanguage() == "zh-Hans") {
             EXPECT_EQ(frame.width(), 55);
+        }
         // Widened, its ends stay round and its top straight (a stretched circle was an oval): a
         // radius in from the left, near the top, is drawn as its middle is.
         const ui::Rect shown = ui.frameOf(*button);

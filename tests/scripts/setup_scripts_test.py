@@ -73,6 +73,7 @@ time.sleep(600)
 """
 CLIENT = """#!/bin/bash
 echo "$@" >"$STATE/client.args"
+echo "$VELMORA_HOME" >"$STATE/client.home"
 if [[ -n "${CLIENT_STATUS:-}" ]]; then
     echo $$ >"$STATE/client.pid"
     exit "$CLIENT_STATUS"
@@ -297,6 +298,58 @@ class SetupScriptsTest(unittest.TestCase):
             run.terminate()
             run.communicate(timeout=60)
         self.assertNotEqual(chat_ports[0], chat_ports[1])
+
+    def arg_after(self, args, name):
+        words = args.split()
+        return words[words.index(name) + 1]
+
+    def test_two_runs_in_one_checkout_keep_their_homes_and_pictures_apart(self):
+        # The second run starts while the first plays its tour: on another port it gets a home and a
+        # picture folder of its own; on the same port it refuses before it wipes anything.
+        for second_port_differs in (True, False):
+            with self.subTest(second_port_differs=second_port_differs):
+                base = self.state
+                first_state = os.path.join(base, "first-%d" % second_port_differs)
+                os.makedirs(first_state)
+                self.state = first_state
+                first_env = self.run_env({"STATE": first_state})
+                self.run_tree()
+                first = subprocess.Popen([os.path.join(self.root, "run")], cwd=self.root, env=first_env,
+                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                self.started.append(first.pid)
+                self.pid_of("client")
+                home = self.read_state("client.home").strip()
+                shots = self.arg_after(self.read_state("client.args"), "--screenshots")
+                os.makedirs(shots, exist_ok=True)
+                for folder in (home, shots):
+                    open(os.path.join(folder, "kept.png"), "w").close()
+
+                second_state = os.path.join(base, "second-%d" % second_port_differs)
+                os.makedirs(second_state)
+                second_env = dict(first_env, STATE=second_state)
+                if second_port_differs:
+                    second_env["VELMORA_PORT"] = str(free_port())
+                second = subprocess.Popen([os.path.join(self.root, "run")], cwd=self.root, env=second_env,
+                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                self.started.append(second.pid)
+                if second_port_differs:
+                    self.state = second_state
+                    self.pid_of("client")
+                    second_home = self.read_state("client.home").strip()
+                    second_shots = self.arg_after(self.read_state("client.args"), "--screenshots")
+                    self.assertNotEqual(second_home, home)
+                    self.assertNotEqual(second_shots, shots)
+                    second.terminate()
+                    output = second.communicate(timeout=60)[0]
+                else:
+                    output = second.communicate(timeout=60)[0]
+                    self.assertEqual(second.returncode, 1, output)
+                    self.assertIn("another ./run uses port " + first_env["VELMORA_PORT"], output)
+                for folder in (home, shots):
+                    self.assertTrue(os.path.exists(os.path.join(folder, "kept.png")), (folder, output))
+                first.terminate()
+                first.communicate(timeout=60)
+                self.state = base
 
     def test_run_builds_only_the_client_and_the_standin(self):
         run = self.start_run({"CLIENT_STATUS": "0"})

@@ -425,8 +425,9 @@ TEST_F(ControlsTest, AWidePlaceholderShrinksOrEndsCutAndSaysSo)
         const auto drawn = field->drawnText();
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->cut, c.cut) << drawn->text;
-        if (c.size > 0)
+        if (c.size > 0) {
             EXPECT_LE(drawn->ink.width(), field->bounds().width());
+        }
         field->removeFromSuperview();
     }
 }

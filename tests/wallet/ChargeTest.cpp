@@ -373,9 +373,10 @@ TEST_F(ChargeTest, ClosingSaysWhatFailedByTheConfirmTitle)
             SCOPED_TRACE(std::string(language) + " " + test.title);
             auto made = chargePage("2", test.title, 3);
             show(made);
-            if (std::string(test.title) != "充值并兑换")
+            if (std::string(test.title) != "充值并兑换") {
                 EXPECT_EQ(
                     made->tradeView()->YESBtn()->currentTitle(), QLLocalizable::localizedString(test.title));
+            }
             ASSERT_TRUE(ui.tap(made->tradeView()->closeBtn()));
             advance(1);
             ui.settle();

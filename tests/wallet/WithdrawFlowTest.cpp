@@ -411,8 +411,9 @@ TEST_F(WithdrawFormTest, TheAccountCaptionsShowWholeInEveryLanguage)
         EXPECT_EQ(findings(), std::vector<std::string>{});
         ASSERT_TRUE(ui.findText(account));
         EXPECT_LE(ui.frameOf(*ui.findText(account)).maxX(), ui.frameOf(*form->mailLabel()).minX());
-        if (std::string(language) == "zh-Hans")
+        if (std::string(language) == "zh-Hans") {
             EXPECT_DOUBLE_EQ(form->mailLabel()->frame().minX(), 115);
+        }
 
         TRMDepSucceedViewController::Params doneParams;
         doneParams.withdraw_money = "100.00";

@@ -12,6 +12,7 @@ class LoginViewController : public ui::ViewController {
 public:
     static constexpr const char* kScene = "LoginView";
 
+    // kept-uncalled
     static void tologinWithVC(const std::shared_ptr<ui::ViewController>& controller, bool animated = true);
 
     void viewDidLoad() override;

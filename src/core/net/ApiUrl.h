@@ -32,6 +32,7 @@ public:
     // "http://<push-token service>/", the instant-messaging server's token registry.
     static std::string baseIMUrlStr();
     // "<instant-messaging API host>/", no scheme.
+    // kept-uncalled
     static std::string baseURLIMStr();
     // The chat socket's host, no scheme and no port.
     static std::string chatHost();

@@ -18,6 +18,7 @@ public:
     bool save(const base::Json& object);
     // The archived object; nullopt when the file does not exist or cannot be read.
     std::optional<base::Json> query() const;
+    // kept-uncalled
     std::optional<base::Json> queryArr() const { return query(); }
     std::optional<base::Json> queryWithCondition(const std::string& key) const;
     // Stores the value under the key when the file holds a dictionary.

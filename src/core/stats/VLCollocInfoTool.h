@@ -28,9 +28,11 @@ public:
 
     // Queues the event object; uploads the queue on "WIFI" or once it holds 3 or more.
     static void cacheInfoWithEventDic(const base::Json& eventDic);
+    // kept-uncalled
     static void cacheInfoWithEvent(const std::string& eventName, const base::Json& infoDic);
     // Replaces the use record queue by the array and uploads it.
     static void cacheEventInfo(const base::Json& array);
+    // kept-uncalled
     static void collectInfoWithEventName(const std::string& eventName);
 
     // The main loop's clock in whole milliseconds since 1970.

@@ -41,6 +41,7 @@ public:
     base::Json collectDeviceInfo();
     const dataModel& dataInfomodel();
     // Today as "YYYY-MM-dd" (week-based year).
+    // kept-uncalled
     std::string currentTime() const;
 
 private:

@@ -84,16 +84,6 @@ void asyncSocketSingleton::longConnectToSocket()
     write(kKeepAlive, kKeepAliveTimeout, kWriteTag);
 }
 
-bool asyncSocketSingleton::hasSocket() const
-{
-    return socket != nullptr;
-}
-
-long asyncSocketSingleton::userData() const
-{
-    return socket ? userData_ : 0;
-}
-
 void asyncSocketSingleton::setUserData(long value)
 {
     if (socket)

@@ -41,10 +41,8 @@ public:
     // The keep-alive timer's action: "longConnect" to the current socket.
     void longConnectToSocket();
 
-    // The current socket's user data: 0 when its end should bring a new connection, 1 when the
-    // client cut it off. Nothing without a socket.
-    bool hasSocket() const;
-    long userData() const;
+    // Sets the current socket's user data: 0 when its end should bring a new connection, 1 when the
+    // client cut it off. Does nothing without a socket.
     void setUserData(long value);
 
     bool isConnected() const;

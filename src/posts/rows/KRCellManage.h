@@ -5,5 +5,6 @@
 // The post-bar row height for any list style.
 class KRCellManage {
 public:
+    // kept-uncalled
     static float cellHightWithPost(const Post& post, long vcStyle);
 };
