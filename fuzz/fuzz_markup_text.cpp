@@ -1,5 +1,6 @@
-// The text of any markup: never longer than the markup, and a text holding no "<" or "&" reads as
-// itself.
+// The text of any markup: never longer than the markup, a text holding no "<" or "&" reads as itself,
+// and the reader looks at each byte a bounded number of times (an "&" looks for its ";" only as far
+// as the longest reference, a tag or comment left open is read once), however the bytes are shaped.
 #include "core/util/html.h"
 
 #include <cstddef>
@@ -8,13 +9,37 @@
 #include <string>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+// An "&" looks at most this many bytes ahead, any other byte a few times.
+constexpr size_t kWorkPerByte = 16;
+
+void check(std::string_view markup)
 {
-    const std::string_view markup(reinterpret_cast<const char*>(data), size);
+    html::resetMarkupBytesRead();
     const std::string text = html::textOfMarkup(markup);
+    const size_t examined = html::markupBytesRead();
     if (text.size() > markup.size())
         std::abort();
     if (markup.find_first_of("<&") == std::string_view::npos && text != markup)
         std::abort();
+    if (examined > kWorkPerByte * (markup.size() + 1))
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view markup(reinterpret_cast<const char*>(data), size);
+    check(markup);
+    // The input repeated: a shape that costs more each time it recurs (an "&" scanning to the end, a
+    // quote or comment opened again) shows here at a size the fuzzer rarely reaches.
+    if (size > 0 && size <= 256) {
+        std::string repeated;
+        while (repeated.size() < 64 * 1024)
+            repeated.append(markup);
+        check(repeated);
+    }
     return 0;
 }

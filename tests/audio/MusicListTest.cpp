@@ -93,9 +93,19 @@ TEST_F(MusicListTest, APostRecordBecomesAnEntry)
             ApiUrl::getNetFMAudioById("3101"), "245000", ""},
         {"a tag and clip fields", withClip(post("10", "[yy:9105:301000]"), "audio", "9190", "241000"),
             ApiUrl::getNetFMAudioById("9105"), "301000]", ""},
-        {"a tag without a length", withClip(post("11", "[yy:9105:]"), "audio", "", "30000"), "", "30000", ""},
+        // A length shows only beside a clip there is to play, and only a whole, sane one.
+        {"a length without a clip", withClip(post("11", "[yy:9105:]"), "audio", "", "30000"), "", "", ""},
         {"clip fields of no audio", withClip(post("12", ""), "", "3101", "245000"), "", "", ""},
         {"clip fields of nonsense", withClip(post("13", ""), "audio", "a", -5), "", "", ""},
+        {"a length of no clip", withClip(post("14", ""), "audio", -1, 60000), "", "", ""},
+        {"a huge length", withClip(post("15", ""), "audio", 3101, 1e30), ApiUrl::getNetFMAudioById("3101"),
+            "", ""},
+        {"a fraction of a length", withClip(post("16", ""), "audio", 3101, 1500.5),
+            ApiUrl::getNetFMAudioById("3101"), "", ""},
+        {"a length of no time", withClip(post("17", ""), "audio", 3101, "0"),
+            ApiUrl::getNetFMAudioById("3101"), "", ""},
+        {"a length past a day", withClip(post("18", ""), "audio", "3101", "86400001"),
+            ApiUrl::getNetFMAudioById("3101"), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -163,6 +163,15 @@ TEST_F(FormattingTest, MarkupReadsAsItsText)
             "A & B <c> \"d\" 'e' 中文\u00A0!"},
         {"<style>p{color:red}</style><script>if (a<b) x();</script>正文", "正文"},
         {"<!-- 注释 -->可见", "可见"},
+        // A comment hides the tags inside it; a ">" in a quoted value ends no tag.
+        {"<!-- <b>隐藏</b> -->可见", "可见"},
+        {"前<!-- 没有结尾 <b>x</b>", "前"},
+        {R"(<a title="x>属性泄漏">链接</a>)", "链接"},
+        {"<img alt='a>b' src=x>图", "图"},
+        {R"(<a title = "x>y" href=z>链接</a>)", "链接"},
+        {R"(<p class=a"b>引号不开值</p>)", "引号不开值\n"},
+        // An "&" is no reference when its ";" lies past the longest name.
+        {"&amp &#x4E2D;;&aaaaaaaaaaaaaaa;", "&amp 中;&aaaaaaaaaaaaaaa;"},
         // Not markup: stays as written.
         {"1 < 2 && 3 > 2; &unknown; &#xD800; &#;", "1 < 2 && 3 > 2; &unknown; &#xD800; &#;"},
         {"半截<a href=", "半截"},
@@ -170,6 +179,50 @@ TEST_F(FormattingTest, MarkupReadsAsItsText)
     };
     for (const auto& [markup, text] : cases)
         EXPECT_EQ(html::textOfMarkup(markup), text) << markup;
+}
+
+// Hostile markup costs a few looks per byte: an "&" looks for its ";" only as far as the longest
+// reference, and a tag, comment or value left open is read once to its end.
+TEST_F(FormattingTest, MarkupIsReadInTimeLinearInItsSize)
+{
+    constexpr size_t kSize = 64 * 1024;
+    const std::pair<const char*, std::string> cases[] = {
+        {"ampersands", std::string(kSize, '&')},
+        {"ampersands before a semicolon", std::string(kSize, '&') + ";"},
+        {"open tags",
+            [] {
+                std::string text;
+                while (text.size() < kSize)
+                    text += "<a<b ";
+                return text;
+            }()},
+        {"open comments",
+            [] {
+                std::string text;
+                while (text.size() < kSize)
+                    text += "x<!--";
+                return text;
+            }()},
+        {"quotes",
+            [] {
+                std::string text = "<a ";
+                while (text.size() < kSize)
+                    text += "t=\">\" ";
+                return text + ">";
+            }()},
+        {"open scripts",
+            [] {
+                std::string text;
+                while (text.size() < kSize)
+                    text += "<script>&lt";
+                return text;
+            }()},
+    };
+    for (const auto& [name, markup] : cases) {
+        html::resetMarkupBytesRead();
+        html::textOfMarkup(markup);
+        EXPECT_LE(html::markupBytesRead(), 16 * markup.size()) << name;
+    }
 }
 
 TEST_F(FormattingTest, ColoursToHexAndVariants)

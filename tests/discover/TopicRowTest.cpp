@@ -4,13 +4,16 @@
 #include "discover/public/TRMSearchTopicModel.h"
 
 #include "core/util/QLLocalizable.h"
+#include "core/util/html.h"
 
 #include "gfx/Font.h"
+#include "gfx/TextMeasure.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 using namespace velmora::test;
@@ -166,6 +169,24 @@ TEST_F(TopicRowTest, AWebPostShowsItsTextWithoutMarkup)
     // A post that opens in the app keeps its text as written.
     auto plain = rowOf({{"subject", "摄影展"}, {"content", "a<b &amp; c"}});
     EXPECT_EQ(plain->topicContentLabel()->attributedText()->string(), "a<b &amp; c");
+}
+
+// A result's markup is read once however often its row is measured and laid out, and a huge text
+// is cut to what two lines could show before it is measured.
+TEST_F(TopicRowTest, AHugeMarkupIsReadOnceAndMeasuredCut)
+{
+    const std::string markup = std::string(64 * 1024, '&') + "<b>";
+    html::resetMarkupBytesRead();
+    gfx::resetLongestLaidOutText();
+    auto row = rowOf({{"subject", "标题"}, {"content", markup}, {"topicUrl", "http://h/site/1.html"}});
+    for (int layout = 0; layout < 3; ++layout) {
+        row->setNeedsLayout();
+        row->layoutIfNeeded();
+    }
+    EXPECT_LE(html::markupBytesRead(), 16 * markup.size());
+    EXPECT_LE(
+        gfx::longestLaidOutText(), 2 * ui::Label::kOneLineCharacters * 4 + std::string_view("…").size());
+    EXPECT_FALSE(row->topicContentLabel()->isHidden());
 }
 
 TEST_F(TopicRowTest, HostileRecordsGiveEmptyFields)

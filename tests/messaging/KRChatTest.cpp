@@ -2,13 +2,21 @@
 #include "messaging/conversations/MyMsgLeftCell.h"
 
 #include "richtext/core/KRCoreTextRegularMatch.h"
+#include "richtext/public/KRRichTextView.h"
+#include "support/HugeText.h"
 #include "support/VelmoraTest.h"
 
 #include "base/Dates.h"
 #include "core/util/TimeUtil.h"
+#include "gfx/TextMeasure.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 using namespace velmora::test;
 
@@ -92,6 +100,39 @@ TEST_F(KRChatTest, APageComesOldestFirstWithoutWhatIsNoRecord)
     EXPECT_EQ(page.chats[2]->msg, "A");
     EXPECT_FALSE(ChatPage::read({{"NSLocalizedDescription", "timed out"}}).answered);
     EXPECT_TRUE(ChatPage::read({{"ret", 0}, {"list", "session_error"}}).chats.empty());
+}
+
+// The bubble is as tall as the text it draws: the text is drawn with the line spacing it was measured
+// with, and a huge one is cut, once, to what is both measured and drawn.
+TEST_F(KRChatTest, TheBubbleIsAsTallAsTheTextItDraws)
+{
+    std::string lines;
+    for (int i = 0; i < 12; ++i)
+        lines += "山顶的风景真好，下次还一起去。";
+    const std::string huge = velmora::test::megabyteOfText();
+    for (const std::string* text : {&std::as_const(lines), &huge}) {
+        SCOPED_TRACE(text->size());
+        gfx::resetLongestLaidOutText();
+        auto chat = KRChat::prepared({{"uid", "20002"}, {"msg", *text}});
+        auto cell = std::make_shared<MyMsgLeftCell>();
+        cell->setChat(chat);
+        cell->updateUI();
+        cell->setFrame({0, 0, ui::Screen::main().size().width, cell->heightFromChat(*chat)});
+        cell->layoutIfNeeded();
+        EXPECT_LE(gfx::longestLaidOutText(), ui::Label::kNoticeCharacters * 4 + std::string_view("…").size());
+        const auto& views = cell->contentTextView()->subviews();
+        ASSERT_EQ(views.size(), 1U);
+        auto written = std::dynamic_pointer_cast<KRRichTextView>(views[0]);
+        ASSERT_TRUE(written && written->text());
+        const double width = written->frame().width();
+        const double drawn = KRRichTextView::boundingRectWithSize(
+            {width, 1e7}, written->font(), *written->text(), written->lineSpace())
+                                 .height();
+        const double line = written->font().lineHeight();
+        EXPECT_NEAR(written->frame().height(), drawn, line) << "measured against drawn";
+        EXPECT_LE(cell->msgView()->frame().maxY(), cell->frame().height());
+        EXPECT_NEAR(cell->msgView()->frame().height(), drawn + 22, line);
+    }
 }
 
 // Bubbles on a 320-point screen (R = 180) with the text measured as given.

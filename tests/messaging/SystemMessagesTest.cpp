@@ -2,6 +2,7 @@
 #include "messaging/notices/SysMsgText.h"
 
 #include "SystemListTest.h"
+#include "support/HugeText.h"
 
 #include "core/app/CommunityCurrency.h"
 #include "core/store/SQLDataBase.h"
@@ -13,6 +14,8 @@
 #include "web/Routes.h"
 
 #include "base/JsonValue.h"
+#include "gfx/TextMeasure.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -73,6 +76,12 @@ TEST(SysMsgText, EachFormRewritesItsTagsIntoLinks)
         // A word that only begins like a member tag names no member.
         {"甲《[p:88:标题]》乙[userx:5:小明]丙", {"甲《标题》乙小明丙", {{K::Post, "标题"}}}},
         {"甲《[r:88:标题]》乙[user:5:小明]丙", {"甲《标题》乙小明丙", {{K::User, "小明"}}}},
+        // A tag inside another is read first; the outer one reads its text and no bracket is left.
+        {"内外[user:[p:1:内]:外]尾", {"内外外尾", {{K::User, "外"}}}},
+        {"[p:1:[user:2:名]]", {"名", {{K::Post, "名"}}}},
+        {"[[[x]]]", {"x", {}}},
+        {"甲《[p:88:[f002]标题]》", {"甲《[f002]标题》", {{K::Post, "[f002]标题"}}}},
+        {"[a[b]", {"[ab", {}}},
     };
     for (const auto& [content, expected] : cases) {
         const SysMsgText out = rewriteSysMsg(content, "金币");
@@ -83,6 +92,16 @@ TEST(SysMsgText, EachFormRewritesItsTagsIntoLinks)
             EXPECT_EQ(out.links[i].text, expected.links[i].second) << content;
         }
     }
+    // Each link stands where its tag stood: the same words elsewhere are not linked.
+    for (const auto& [content, expected] : cases) {
+        const SysMsgText out = rewriteSysMsg(content, "金币");
+        for (const SysMsgLink& link : out.links)
+            EXPECT_EQ(out.text.substr(link.at, link.text.size()), link.text) << content;
+    }
+    const SysMsgText echoed = rewriteSysMsg("山风说[user:20002:山风]来过", "金币");
+    EXPECT_EQ(echoed.text, "山风说山风来过");
+    ASSERT_EQ(echoed.links.size(), 1u);
+    EXPECT_EQ(echoed.links[0].at, std::string_view("山风说").size());
     const SysMsgText a1 = rewriteSysMsg(cases[0].first, "金币");
     EXPECT_EQ(a1.links[0].id, "88");
     EXPECT_EQ(a1.links[1].id, "5");
@@ -197,6 +216,47 @@ TEST_F(SystemMessagesTest, AReusedCellOpensOnlyItsOwnLinks)
     cell->contentLabel()->linkArray[0]->linkBlock(copy);
     ui.settle();
     EXPECT_EQ(opened, (std::vector<std::string>{"post 99"}));
+}
+
+// A message of many tags gets one link per tag, where the tag stood: a word equal to a linked name
+// elsewhere in the text is not linked, and the label's text is set once, not once per link.
+TEST_F(SystemMessagesTest, EachTagLinksOnceWhereItStood)
+{
+    auto cell = std::make_shared<KRVSysMsgCell>();
+    cell->setUnReadMsg(UnReadMsg_3::modelWithDic(message(1, "山风说[user:20002:山风]来过")));
+    ASSERT_EQ(cell->contentLabel()->linkArray.size(), 1U);
+    EXPECT_EQ(cell->contentLabel()->linkArray[0]->range, (gfx::Range{3, 2}));
+    const auto& shown = *cell->contentLabel()->attributedText();
+    gfx::Range run;
+    shown.attributesAt(0, &run);
+    EXPECT_EQ(run, (gfx::Range{0, 3})) << "the plain 山风 keeps the text's colour";
+
+    std::string many;
+    constexpr size_t kTags = 500;
+    for (size_t i = 0; i < kTags; ++i)
+        many += "x[p:1:x]";
+    cell->setUnReadMsg(UnReadMsg_3::modelWithDic(message(2, many)));
+    const auto& links = cell->contentLabel()->linkArray;
+    ASSERT_EQ(links.size(), kTags);
+    for (size_t i = 0; i < kTags; ++i)
+        ASSERT_EQ(links[i]->range, (gfx::Range{2 * i + 1, 1})) << i;
+}
+
+// A huge message is cut before its row is measured or drawn: the row and the text it shows lay out
+// no more than a screen could show, and the links past the cut go with it.
+TEST_F(SystemMessagesTest, AHugeMessageIsCutBeforeItIsMeasured)
+{
+    std::string huge = megabyteOfText();
+    for (int i = 0; i < 1000; ++i)
+        huge += "[user:5:小明]";
+    gfx::resetLongestLaidOutText();
+    open(Reply::json({{"ret", 1}, {"list", {message(1, huge)}}}));
+    auto cell = std::dynamic_pointer_cast<KRVSysMsgCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(ui.snapshot().isNull());
+    EXPECT_LE(gfx::longestLaidOutText(), ui::Label::kNoticeCharacters * 4 + std::string_view("…").size());
+    EXPECT_TRUE(cell->contentLabel()->text().ends_with("…"));
+    EXPECT_TRUE(cell->contentLabel()->linkArray.empty());
 }
 
 TEST_F(SystemMessagesTest, RowsAreRoundedCardsSizedByTheirContent)

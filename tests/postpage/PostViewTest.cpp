@@ -1,6 +1,7 @@
 #include "postpage/public/KRPostView.h"
 
 #include "audio/public/MusicManager.h"
+#include "support/HugeText.h"
 #include "support/LongWordsLanguage.h"
 #include "support/SettingsDocument.h"
 #include "support/VelmoraTest.h"
@@ -12,11 +13,13 @@
 
 #include "gfx/TextMeasure.h"
 #include "kits/ProgressHUD.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
 
 #include <functional>
+#include <string_view>
 
 using namespace velmora::test;
 
@@ -228,6 +231,25 @@ TEST_F(PostViewTest, SubjectCountsEveryLineItShowsUpToFive)
         EXPECT_LE(subject->convertRectTo(drawn->ink, header.get()).maxY(),
             header->contentTextView()->frame().minY());
     }
+}
+
+// A huge title is cut to what five lines could show before anything measures it, at every layout, and
+// the subject is as tall as the five lines the label draws.
+TEST_F(PostViewTest, AHugeTitleIsCutBeforeItIsMeasured)
+{
+    auto post = makePost();
+    post->title = megabyteOfText();
+    gfx::resetLongestLaidOutText();
+    auto header = show(post);
+    for (int layout = 0; layout < 3; ++layout) {
+        header->setNeedsLayout();
+        header->layoutIfNeeded();
+        KRPostView::heightFromRegularMatchArray(header->shown().elements, *post);
+    }
+    EXPECT_LE(gfx::longestLaidOutText(), ui::Label::kNoticeCharacters * 4 + std::string_view("…").size());
+    const double fiveLines = 5 * gfx::measureText("w", gfx::Font::systemFont(16), {}).height;
+    EXPECT_NEAR(KRPostView::getPostTitleHeightByPost(*post), fiveLines, 0.5 * fiveLines / 5);
+    EXPECT_EQ(header->contentTextView()->frame().minY(), bodyTop(*post));
 }
 
 TEST_F(PostViewTest, BadgesFollowTheNameAndAnAnonymousPostShowsOnlyTheStarterMark)

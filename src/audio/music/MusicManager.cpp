@@ -5,11 +5,16 @@
 
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
+#include "base/WholeNumber.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
+
+// A day: no voice clip a post carries lasts longer.
+constexpr long long kLongestClipMilliseconds = 24LL * 60 * 60 * 1000;
 
 std::string textOf(const base::Json& record, std::string_view key)
 {
@@ -69,11 +74,14 @@ std::shared_ptr<MusicInfo> MusicInfo::fromPostRecord(const base::Json& record)
     // A clip kept beside the text ("xkind" "audio", "xid", "xlen") stands in for a missing tag.
     if (base::stringValue(record, "xkind") == "audio") {
         const long long xid = base::longLongValue(record, "xid");
-        const long long xlen = base::longLongValue(record, "xlen");
+        // A length only for a clip there is to play, and only a whole, sane one: anything else shows
+        // no length rather than a made-up one.
+        const std::optional<long long> xlen = base::wholeNumber(base::find(record, "xlen"));
         if (info->mp3Url.empty() && xid >= 1)
             info->mp3Url = ApiUrl::getNetFMAudioById(std::to_string(xid));
-        if (info->durationMilliseconds() <= 0 && xlen >= 1)
-            info->duration = std::to_string(xlen);
+        if (!info->mp3Url.empty() && info->durationMilliseconds() <= 0 && xlen && *xlen >= 1
+            && *xlen <= kLongestClipMilliseconds)
+            info->duration = std::to_string(*xlen);
     }
     info->readNum = textOf(record, "read_num");
     if (const base::Json* pictures = base::find(record, "img_list"); pictures && pictures->is_array()

@@ -4,6 +4,7 @@
 #include "base/Utf16.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -172,18 +173,81 @@ std::string tagName(std::string_view tag)
     return name;
 }
 
-// The character of a reference "&…;" starting at `text` (which begins with "&"), with its length;
-// nothing when it is no reference this reads.
-std::optional<std::pair<char32_t, size_t>> reference(std::string_view text)
+// The longest reference this reads, "&#x10FFFF;" and "&#1114111;", with room to spare: a ";" further
+// on ends no reference, so the search for it stops there.
+constexpr size_t kLongestReference = 12;
+
+// The reader's walk over markup, counting the bytes it looks at so that its cost can be checked.
+class MarkupReader {
+public:
+    explicit MarkupReader(std::string_view markup)
+        : markup_(markup)
+    {
+    }
+
+    std::string read();
+    size_t examined() const { return examined_; }
+
+private:
+    // The first `c` at or after `from`, looking no further than `limit` bytes; npos when none.
+    size_t find(char c, size_t from, size_t limit = std::string_view::npos)
+    {
+        const std::string_view rest = markup_.substr(std::min(from, markup_.size()), limit);
+        const size_t found = rest.find(c);
+        examined_ += found == std::string_view::npos ? rest.size() : found + 1;
+        return found == std::string_view::npos ? found : from + found;
+    }
+    size_t find(std::string_view text, size_t from)
+    {
+        const std::string_view rest = markup_.substr(std::min(from, markup_.size()));
+        const size_t found = rest.find(text);
+        examined_ += found == std::string_view::npos ? rest.size() : found + text.size();
+        return found == std::string_view::npos ? found : from + found;
+    }
+    // The ">" that ends the tag opening at `at`: one inside a quoted attribute value is the value's.
+    size_t tagEnd(size_t at);
+    // The character of a reference "&…;" at `at`, with its length; nothing when it is no reference
+    // this reads.
+    std::optional<std::pair<char32_t, size_t>> reference(size_t at);
+
+    std::string_view markup_;
+    size_t examined_ = 0;
+};
+
+size_t MarkupReader::tagEnd(size_t at)
+{
+    char quote = 0;
+    // The last character outside values and blanks: only a quote after "=" opens a value.
+    char last = 0;
+    for (size_t i = at + 1; i < markup_.size(); ++i) {
+        ++examined_;
+        const char c = markup_[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '>') {
+            return i;
+        } else if ((c == '"' || c == '\'') && last == '=') {
+            quote = c;
+            last = 0;
+        } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            last = c;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::pair<char32_t, size_t>> MarkupReader::reference(size_t at)
 {
     static constexpr std::pair<std::string_view, char32_t> kNamed[] = {{"amp", U'&'}, {"lt", U'<'},
         {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'}, {"middot", U'\u00B7'},
         {"hellip", U'\u2026'}, {"mdash", U'\u2014'}, {"ndash", U'\u2013'}, {"ldquo", U'\u201C'},
         {"rdquo", U'\u201D'}, {"lsquo", U'\u2018'}, {"rsquo", U'\u2019'}, {"copy", U'\u00A9'}};
-    const size_t semicolon = text.find(';', 1);
-    if (semicolon == std::string_view::npos || semicolon > 12)
+    const size_t semicolon = find(';', at + 1, kLongestReference);
+    if (semicolon == std::string_view::npos)
         return std::nullopt;
-    const std::string_view body = text.substr(1, semicolon - 1);
+    const std::string_view body = markup_.substr(at + 1, semicolon - at - 1);
+    const size_t length = semicolon - at + 1;
     if (body.size() > 1 && body[0] == '#') {
         const bool hex = body[1] == 'x' || body[1] == 'X';
         const std::string_view digits = body.substr(hex ? 2 : 1);
@@ -200,34 +264,41 @@ std::optional<std::pair<char32_t, size_t>> reference(std::string_view text)
         }
         if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
             return std::nullopt;
-        return std::pair{value, semicolon + 1};
+        return std::pair{value, length};
     }
     for (const auto& [name, character] : kNamed)
         if (body == name)
-            return std::pair{character, semicolon + 1};
+            return std::pair{character, length};
     return std::nullopt;
 }
 
-} // namespace
-
-std::string textOfMarkup(std::string_view markup)
+std::string MarkupReader::read()
 {
     std::string out;
-    out.reserve(markup.size());
+    out.reserve(markup_.size());
     size_t at = 0;
-    while (at < markup.size()) {
-        const char c = markup[at];
-        if (c == '<' && at + 1 < markup.size()
-            && (asciiLetter(markup[at + 1]) || markup[at + 1] == '/' || markup[at + 1] == '!')) {
-            const size_t close = markup.find('>', at);
+    while (at < markup_.size()) {
+        ++examined_;
+        const char c = markup_[at];
+        if (c == '<' && markup_.substr(at).starts_with("<!--")) {
+            // A comment shows nothing, tags inside it included; one left open hides the rest.
+            const size_t end = find("-->", at + 4);
+            if (end == std::string_view::npos)
+                break;
+            at = end + 3;
+            continue;
+        }
+        if (c == '<' && at + 1 < markup_.size()
+            && (asciiLetter(markup_[at + 1]) || markup_[at + 1] == '/' || markup_[at + 1] == '!')) {
+            const size_t close = tagEnd(at);
             if (close == std::string_view::npos)
                 break; // a tag cut short shows nothing of itself
-            const std::string_view tag = markup.substr(at, close - at + 1);
+            const std::string_view tag = markup_.substr(at, close - at + 1);
             const std::string name = tagName(tag);
             at = close + 1;
             if (tag[1] != '/' && (name == "script" || name == "style")) {
-                const size_t end = markup.find("</", at);
-                at = end == std::string_view::npos ? markup.size() : end;
+                const size_t end = find("</", at);
+                at = end == std::string_view::npos ? markup_.size() : end;
                 continue;
             }
             if (name == "br" || (tag[1] == '/' && (name == "p" || name == "div" || name == "li")))
@@ -235,7 +306,7 @@ std::string textOfMarkup(std::string_view markup)
             continue;
         }
         if (c == '&') {
-            if (auto found = reference(markup.substr(at))) {
+            if (auto found = reference(at)) {
                 base::utf8::append(out, found->first);
                 at += found->second;
                 continue;
@@ -245,6 +316,32 @@ std::string textOfMarkup(std::string_view markup)
         ++at;
     }
     return out;
+}
+
+} // namespace
+
+namespace {
+
+std::atomic<size_t> bytesRead{0};
+
+} // namespace
+
+std::string textOfMarkup(std::string_view markup)
+{
+    MarkupReader reader(markup);
+    std::string text = reader.read();
+    bytesRead.fetch_add(reader.examined(), std::memory_order_relaxed);
+    return text;
+}
+
+size_t markupBytesRead()
+{
+    return bytesRead.load(std::memory_order_relaxed);
+}
+
+void resetMarkupBytesRead()
+{
+    bytesRead.store(0, std::memory_order_relaxed);
 }
 
 } // namespace html

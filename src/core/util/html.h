@@ -2,6 +2,7 @@
 
 #include "gfx/Color.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,14 @@ bool isLighterColor(const gfx::Color& color);
 gfx::Color lighterColor(const gfx::Color& color);
 gfx::Color darkerColor(const gfx::Color& color);
 
-// The text a page's markup shows: tags dropped (a line break or paragraph end becomes a line break),
-// the contents of scripts and styles dropped, character references decoded. A "<" that opens no tag
-// and an "&" that starts no known reference stay as they are.
+// The text a page's markup shows: tags dropped (a line break or paragraph end becomes a line break;
+// a ">" inside a quoted attribute value ends no tag), comments and the contents of scripts and styles
+// dropped, character references decoded. A "<" that opens no tag and an "&" that starts no known
+// reference stay as they are. Linear in the markup.
 std::string textOfMarkup(std::string_view markup);
+// The bytes textOfMarkup looked at (its searches included) since the last reset, on any thread: what
+// reading markup cost.
+size_t markupBytesRead();
+void resetMarkupBytesRead();
 
 } // namespace html

@@ -41,10 +41,11 @@ public:
     void setTopicCellHeight(double height) { topicCellHeight_ = height; }
 
     // The part of the text a row shows: what stands before the first picture tag, trimmed.
-    std::string shownContent() const;
+    const std::string& shownContent() const;
     // The text the row measures: the content, or for a post shown on the web (an address to open)
-    // what its markup reads.
-    std::string measuredContent() const;
+    // what its markup reads. Both are worked out once, on first ask, from the content and address
+    // then set: a row measures and lays out many times, the markup is read once.
+    const std::string& measuredContent() const;
     // The subject trimmed of white space and line breaks.
     std::string trimmedSubject() const;
 
@@ -56,4 +57,6 @@ public:
 
 private:
     double topicCellHeight_ = 0;
+    mutable std::optional<std::string> measured_;
+    mutable std::optional<std::string> shown_;
 };

@@ -5,6 +5,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Text.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
 
@@ -46,17 +47,21 @@ std::shared_ptr<TRMSearchTopicModel> TRMSearchTopicModel::modelWithDic(const bas
     return model;
 }
 
-std::string TRMSearchTopicModel::measuredContent() const
+const std::string& TRMSearchTopicModel::measuredContent() const
 {
-    return topicUrl.starts_with("http") ? html::textOfMarkup(content) : content;
+    if (!measured_)
+        measured_ = topicUrl.starts_with("http") ? html::textOfMarkup(content) : content;
+    return *measured_;
 }
 
-std::string TRMSearchTopicModel::shownContent() const
+const std::string& TRMSearchTopicModel::shownContent() const
 {
-    const std::string text = measuredContent();
-    const std::string_view whole = text;
-    const size_t tag = whole.find("[img:");
-    return base::trim(tag == std::string_view::npos ? whole : whole.substr(0, tag));
+    if (!shown_) {
+        const std::string_view whole = measuredContent();
+        const size_t tag = whole.find("[img:");
+        shown_ = base::trim(tag == std::string_view::npos ? whole : whole.substr(0, tag));
+    }
+    return *shown_;
 }
 
 std::string TRMSearchTopicModel::trimmedSubject() const
@@ -75,7 +80,9 @@ double TRMSearchTopicModel::getHeightOfPartOfTopic(const std::string& text, cons
     gfx::TextOptions twoLines;
     twoLines.lineBreakMode = gfx::LineBreakMode::TruncateTail;
     twoLines.lineLimit = 2;
-    return std::ceil(gfx::measureText(trimmed, font, {width, 0}, twoLines).height);
+    // Cut as the row's two-line label cuts it: a huge text measures what those lines could show.
+    return std::ceil(
+        gfx::measureText(gfx::shownForLines(trimmed, twoLines.lineLimit), font, {width, 0}, twoLines).height);
 }
 
 std::string TRMSearchTopicModel::stringByTopicFlag(long long flag)

@@ -4,21 +4,13 @@
 #include "richtext/public/KRCoreTextGetSize.h"
 #include "richtext/public/KRCoreTextView.h"
 
-#include "base/Text.h"
 #include "gfx/Font.h"
-#include "ui/Label.h"
+#include "gfx/TextCut.h"
 #include "ui/Screen.h"
-
-namespace {
-
-constexpr float kFontSize = 17;
-constexpr float kLineSpace = 6;
-
-} // namespace
 
 std::string_view KRChat::laidOutMsg() const
 {
-    return msg ? base::utf8Head(*msg, ui::Label::kNoticeCharacters) : std::string_view();
+    return msg ? gfx::cutForLayout(*msg, gfx::kShownCharacters).head : std::string_view();
 }
 
 std::shared_ptr<KRChat> KRChat::prepared(const base::Json& record)
@@ -32,9 +24,8 @@ std::shared_ptr<KRChat> KRChat::prepared(const base::Json& record, double screen
     const auto width = static_cast<float>(bubbleTextWidth(screenWidth));
     KRCoreTextArray elements;
     if (chat->msg) {
-        const std::string_view shown = chat->laidOutMsg();
         elements = KRCoreTextRegularMatch::arrayFromString(
-            shown.size() < chat->msg->size() ? std::string(shown) + "…" : *chat->msg);
+            gfx::cutForLayout(*chat->msg, gfx::kShownCharacters).shown());
     }
     const auto sizes = KRCoreTextGetSize::coreTextImageHWsFromServerImageWHs(chat->imageWHs);
     chat->regularMatchArray = KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(

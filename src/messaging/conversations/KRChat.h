@@ -34,6 +34,9 @@ public:
     // Never fails: what a field cannot be read from reads as 0 or no text.
     static std::shared_ptr<KRChat> chatFromJson(const base::Json& record);
 
+    // The bubble's text: its font size and the spacing between its lines, as measured and as drawn.
+    static constexpr float kFontSize = 17;
+    static constexpr float kLineSpace = 6;
     // The text width of a bubble on a screen `screenWidth` points wide.
     static double bubbleTextWidth(double screenWidth) { return screenWidth - 35 - 105; }
     // Reads a record, splits its text and sizes its elements for the bubble width of the main screen

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kBubbleFontSize = 17;
+constexpr float kBubbleFontSize = KRChat::kFontSize;
 constexpr double kHeadSide = 35;
 const ui::Color kHeadBorder = ui::Color::rgb(200, 200, 200);
 // The picture an incoming picture bubble shows when the message gave no sizes.
@@ -156,6 +156,8 @@ void MyMsgLeftCell::initSubviews()
 
     contentTextView_ = std::make_shared<KRCoreTextView>();
     contentTextView_->setFontSize(kBubbleFontSize);
+    // The lines spaced as the message was measured, so the bubble is as tall as its text.
+    contentTextView_->setLightSpace(KRChat::kLineSpace);
     addSubview(contentTextView_);
 }
 

@@ -13,16 +13,21 @@
 #include "base/JsonValue.h"
 #include "base/Localized.h"
 #include "base/Log.h"
+#include "base/Utf16.h"
 #include "core/app/CommunityCurrency.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "core/util/TimeUtil.h"
+#include "gfx/AttributedString.h"
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -63,9 +68,9 @@ KRVSysMsgCell::KRVSysMsgCell()
 
 double KRVSysMsgCell::cellHight(const UnReadMsg_3& message)
 {
-    return std::ceil(
-               gfx::measureText(message.content, gfx::Font::systemFont(kContentFont), {screenWidth() - 60, 0})
-                   .height)
+    return std::ceil(gfx::measureText(gfx::cutForLayout(message.content, gfx::kShownCharacters).shown(),
+               gfx::Font::systemFont(kContentFont), {screenWidth() - 60, 0})
+                         .height)
         + 60;
 }
 
@@ -73,7 +78,18 @@ void KRVSysMsgCell::setUnReadMsg(const UnReadMsg_3& message)
 {
     contentLabel_->removeAllLink();
     unReadMsg_ = message;
-    rewritten_ = rewriteSysMsg(message.content, CommunityCurrency::getCurrencyInfo());
+    // Repaired first, as the label would, so that the links' places stand in the text it shows.
+    const std::string content = gfx::AttributedString::keptLength(message.content)
+        ? message.content
+        : gfx::AttributedString(message.content).string();
+    rewritten_ = rewriteSysMsg(content, CommunityCurrency::getCurrencyInfo());
+    // Cut as the row's height is, to what a screen could show; a link the cut reaches goes with it.
+    if (const gfx::CutText cut = gfx::cutForLayout(rewritten_.text, gfx::kShownCharacters); cut.cut) {
+        const size_t kept = cut.head.size();
+        std::erase_if(
+            rewritten_.links, [kept](const SysMsgLink& link) { return link.at + link.text.size() > kept; });
+        rewritten_.text = cut.shown();
+    }
 
     gfx::TextAttributes attributes;
     attributes.font = gfx::Font::systemFont(kContentFont);
@@ -86,11 +102,20 @@ void KRVSysMsgCell::setUnReadMsg(const UnReadMsg_3& message)
 
     gfx::TextAttributes linkAttributes;
     linkAttributes.foregroundColor = kLink;
+    std::vector<HFLinkLabelModel> links;
+    links.reserve(rewritten_.links.size());
+    // The links stand in order: their places in UTF-16 units in one walk over the text.
+    size_t byte = 0;
+    size_t unit = 0;
+    const std::string_view text = rewritten_.text;
     for (const SysMsgLink& link : rewritten_.links) {
+        unit += base::utf16Length(text.substr(byte, link.at - byte));
+        byte = link.at;
+        const gfx::Range range{unit, base::utf16Length(link.text)};
         // Each block carries its own link: a reused row never opens the message shown before.
-        contentLabel_->addLinkString(
-            link.text, linkAttributes, [this, link](HFLinkLabelModel&) { openLink(link); });
+        links.emplace_back(link.text, range, std::any(), [this, link](HFLinkLabelModel&) { openLink(link); });
     }
+    contentLabel_->addLinks(std::move(links), linkAttributes);
     timeLabel_->setText(TimeUtil::getFriendlySimpleTime(message.create_time_i));
     setNeedsLayout();
 }

@@ -3,10 +3,10 @@
 #include "base/Localized.h"
 #include "base/WholeNumber.h"
 
-#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -43,10 +43,32 @@ std::optional<std::vector<std::string_view>> tagParts(
     return parts;
 }
 
-void link(SysMsgText& out, SysMsgLink::Kind kind, std::string text, std::string_view id)
+// Appends `text`, linked there.
+void appendLinked(SysMsgText& out, SysMsgLink::Kind kind, const std::string& text, std::string_view id)
 {
     if (!text.empty())
-        out.links.push_back({kind, std::move(text), std::string(id)});
+        out.links.push_back({kind, text, std::string(id), out.text.size()});
+    out.text += text;
+}
+
+// Appends the current language's "被%@购买，获得 %@" with the name and the amount linked where they
+// land (languages order the blanks differently around them, never the blanks themselves).
+void appendBought(
+    SysMsgText& out, const std::string& name, std::string_view userId, const std::string& amount)
+{
+    const std::string localizedFormat = QLLocalizable::localizedString("被%@购买，获得 %@");
+    std::string_view format = localizedFormat;
+    const std::pair<SysMsgLink::Kind, const std::string*> values[]
+        = {{SysMsgLink::Kind::User, &name}, {SysMsgLink::Kind::Amount, &amount}};
+    for (const auto& [kind, value] : values) {
+        const size_t blank = format.find("%@");
+        if (blank == std::string_view::npos)
+            break;
+        out.text += format.substr(0, blank);
+        appendLinked(out, kind, *value, kind == SysMsgLink::Kind::User ? userId : std::string_view());
+        format.remove_prefix(blank + 2);
+    }
+    out.text += format;
 }
 
 // The parts from `from` on, joined back with their colons (a name or a title may hold one).
@@ -79,8 +101,7 @@ void appendTag(SysMsgText& out, std::string_view body, std::string_view currency
         std::string shown = joinedFrom(parts, 2);
         if (shown.empty())
             shown = id;
-        out.text += shown;
-        link(out, kind == "p" ? SysMsgLink::Kind::Post : SysMsgLink::Kind::User, shown, id);
+        appendLinked(out, kind == "p" ? SysMsgLink::Kind::Post : SysMsgLink::Kind::User, shown, id);
         return;
     }
     if (kind == "currency" && parts.size() > 1) {
@@ -88,9 +109,7 @@ void appendTag(SysMsgText& out, std::string_view body, std::string_view currency
         if (amount.ends_with(wire("积分")))
             amount.remove_suffix(std::string_view(wire("积分")).size());
         if (!amount.empty()) {
-            const std::string shown = std::string(amount) + std::string(currency);
-            out.text += shown;
-            link(out, SysMsgLink::Kind::Amount, shown, {});
+            appendLinked(out, SysMsgLink::Kind::Amount, std::string(amount) + std::string(currency), {});
             return;
         }
     }
@@ -105,22 +124,43 @@ void appendTag(SysMsgText& out, std::string_view body, std::string_view currency
         }
 }
 
-// Appends `text` with every bracketed tag in it rewritten as the member reads it; a "[" with no "]"
-// after it is plain text.
+// Tags read inside one another at most this deep; a deeper "[" is plain text. Each level reads the
+// text of those inside it again, so the depth bounds the work per byte.
+constexpr size_t kDeepestTag = 8;
+
+// Appends `text` with every bracketed tag in it rewritten as the member reads it, innermost first, so
+// that a tag around another reads the inner one's readable text and leaves no bracket; a "[" with no
+// "]" after it, and a "]" with no "[" before it, are plain text.
 void appendReadable(SysMsgText& out, std::string_view text, std::string_view currency)
 {
-    while (!text.empty()) {
-        const size_t open = text.find('[');
-        const size_t close = open == std::string_view::npos ? open : text.find(']', open);
-        if (close == std::string_view::npos) {
-            out.text += text;
+    // Where each "[" not yet closed stands in out.text, outermost first.
+    std::vector<size_t> open;
+    size_t at = 0;
+    for (;;) {
+        const size_t bracket = text.find_first_of("[]", at);
+        out.text += text.substr(at, bracket == std::string_view::npos ? bracket : bracket - at);
+        if (bracket == std::string_view::npos)
             return;
+        at = bracket + 1;
+        if (text[bracket] == '[') {
+            if (open.size() == kDeepestTag)
+                open.erase(open.begin());
+            open.push_back(out.text.size());
+            out.text += '[';
+            continue;
         }
-        // The innermost tag: a "[" inside a tag's text is the text's, not the tag's.
-        const size_t start = text.rfind('[', close);
-        out.text += text.substr(0, start);
-        appendTag(out, text.substr(start + 1, close - start - 1), currency);
-        text.remove_prefix(close + 1);
+        if (open.empty()) {
+            out.text += ']';
+            continue;
+        }
+        const size_t start = open.back();
+        open.pop_back();
+        const std::string body = out.text.substr(start + 1);
+        out.text.resize(start);
+        // The inner tags' links stood in the body, which the outer tag now reads as a whole.
+        while (!out.links.empty() && out.links.back().at >= start)
+            out.links.pop_back();
+        appendTag(out, body, currency);
     }
 }
 
@@ -150,10 +190,8 @@ SysMsgText rewriteSysMsg(std::string_view content, std::string_view currency)
         auto parts = hasCurrency ? tagParts(content, currencyBegin + 1, currencyEnd, 4) : std::nullopt;
         if (!parts)
             return readable(content, currency);
-        const std::string amount((*parts)[3]);
         appendReadable(out, content.substr(0, currencyBegin), currency);
-        out.text += amount;
-        link(out, SysMsgLink::Kind::Amount, amount, {});
+        appendLinked(out, SysMsgLink::Kind::Amount, std::string((*parts)[3]), {});
         return out;
     }
 
@@ -182,27 +220,23 @@ SysMsgText rewriteSysMsg(std::string_view content, std::string_view currency)
         return readable(content, currency);
     // The texts around the tags are read for any further tags too.
     appendReadable(out, prefix, currency);
-    out.text += "《" + title + "》";
-    link(out, SysMsgLink::Kind::Post, title, postId);
+    out.text += "《";
+    appendLinked(out, SysMsgLink::Kind::Post, title, postId);
+    out.text += "》";
     const std::string amount
         = amountParts ? std::string((*amountParts)[3]) + std::string(currency) : std::string();
 
     if (user && amountParts) {
-        const std::string name((*user)[2]);
-        out.text += localizedFilled("被%@购买，获得 %@", {name, amount});
-        link(out, SysMsgLink::Kind::User, name, (*user)[1]);
-        link(out, SysMsgLink::Kind::Amount, amount, {});
+        appendBought(out, std::string((*user)[2]), (*user)[1], amount);
     } else if (user) {
         // The member reads the name where the tag stood, never the tag itself.
-        const std::string name((*user)[2]);
         appendReadable(out, content.substr(restAt, userBegin - restAt), currency);
-        out.text += name;
-        link(out, SysMsgLink::Kind::User, name, (*user)[1]);
+        appendLinked(out, SysMsgLink::Kind::User, std::string((*user)[2]), (*user)[1]);
         appendReadable(out, content.substr(userEnd + 1), currency);
     } else if (amountParts) {
         appendReadable(out, content.substr(restAt, currencyBegin - restAt), currency);
-        out.text += " " + amount;
-        link(out, SysMsgLink::Kind::Amount, amount, {});
+        out.text += " ";
+        appendLinked(out, SysMsgLink::Kind::Amount, amount, {});
     } else {
         appendReadable(out, rest, currency);
     }

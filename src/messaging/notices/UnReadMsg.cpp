@@ -2,6 +2,7 @@
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
 
@@ -37,9 +38,10 @@ float UnReadMsg_3::cellHeight()
 {
     if (cellHeight_ == 0) {
         const double width = ui::Screen::main().size().width - 60;
-        cellHeight_ = static_cast<float>(gfx::measureText(
-            content, gfx::Font::systemFont(20), {width, 0}, {.lineBreakMode = gfx::LineBreakMode::WordWrap})
-                                             .height);
+        cellHeight_
+            = static_cast<float>(gfx::measureText(gfx::cutForLayout(content, gfx::kShownCharacters).shown(),
+                gfx::Font::systemFont(20), {width, 0}, {.lineBreakMode = gfx::LineBreakMode::WordWrap})
+                                     .height);
     }
     return cellHeight_;
 }

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "base/Utf16.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace ui {
 
 namespace {
-
-constexpr std::string_view kEllipsis = "…";
 
 // What measuring takes: a label of any number of lines wraps all of its text where drawing truncates
 // it at the frame's bottom.
@@ -78,13 +77,10 @@ void Label::cutIfLong() const
     cutKnown_ = true;
     cut_.reset();
     cutAttributed_.reset();
-    // A line shows no more than kOneLineCharacters, so a label of a few lines no more than that many
-    // times as many.
+    // A label of a few lines lays out no more than those lines could ever show.
     size_t limit = characterLimit_;
-    if (lines_ > 0 && static_cast<size_t>(lines_) < SIZE_MAX / kOneLineCharacters) {
-        const size_t lines = static_cast<size_t>(lines_) * kOneLineCharacters;
-        limit = limit == 0 ? lines : std::min(limit, lines);
-    }
+    if (lines_ > 0)
+        limit = limit == 0 ? gfx::shownCharacters(lines_) : std::min(limit, gfx::shownCharacters(lines_));
     const std::string& whole = text();
     // No more bytes than the limit: no more characters either.
     if (limit == 0 || whole.size() <= limit)
@@ -104,11 +100,9 @@ void Label::cutIfLong() const
         const std::string_view tail = base::utf8Tail(whole, limit - limit / 2);
         if (head.size() + tail.size() < whole.size())
             cut_ = std::string(head).append(tail);
-    } else if (const std::string_view head = base::utf8Head(whole, limit); head.size() < whole.size()) {
-        cut_ = std::string(head);
+    } else if (const gfx::CutText head = gfx::cutForLayout(whole, limit); head.cut) {
         // Lines cut short by the limit end in an ellipsis; one line cut this long cannot show its end.
-        if (lines_ != 1)
-            cut_->append(kEllipsis);
+        cut_ = lines_ != 1 ? head.shown() : std::string(head.head);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "gfx/AttributedString.h"
 #include "gfx/Font.h"
 #include "gfx/ParagraphStyle.h"
+#include "gfx/TextCut.h"
 #include "ui/View.h"
 
 #include <cstddef>
@@ -44,9 +45,9 @@ public:
     // line could ever show, keeping the end that shows (both ends when the middle is truncated).
     std::string_view laidOutText() const;
     // A limit for notices and alerts: more than any screen shows.
-    static constexpr size_t kNoticeCharacters = 4096;
+    static constexpr size_t kNoticeCharacters = gfx::kShownCharacters;
     // What one line lays out at most: wider than any window even in the narrowest glyphs.
-    static constexpr size_t kOneLineCharacters = 1024;
+    static constexpr size_t kOneLineCharacters = gfx::kOneLineCharacters;
 
     // Shrinks a one-line text down to the minimum scale to fit the width.
     bool adjustsFontSizeToFitWidth = false;

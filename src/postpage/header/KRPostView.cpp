@@ -14,6 +14,7 @@
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
 #include "ui/ViewController.h"
@@ -226,7 +227,10 @@ float KRPostView::getPostTitleHeightByPost(const Post& post)
         return 0;
     gfx::TextOptions lines;
     lines.lineLimit = kSubjectLines;
-    return static_cast<float>(gfx::measureText(title, subjectFont(), {screenWidth() - 30, 999}, lines).height);
+    // Cut as the subject label cuts it: a huge title measures what its lines could show.
+    return static_cast<float>(gfx::measureText(
+        gfx::shownForLines(title, kSubjectLines), subjectFont(), {screenWidth() - 30, 999}, lines)
+                                  .height);
 }
 
 float KRPostView::heightFromRegularMatchArray(const KRCoreTextArray& array, const Post& post)

@@ -62,6 +62,24 @@ void HFLabel::addLinkString(const std::string& linkString,
         linkArray.push_back(std::make_shared<HFLinkLabelModel>(linkString, range, parameter, block));
 }
 
+void HFLabel::addLinks(
+    std::vector<HFLinkLabelModel> links, const std::optional<gfx::TextAttributes>& attributes)
+{
+    if (links.empty())
+        return;
+    if (attributes) {
+        gfx::AttributedString text = currentText();
+        if (!text.empty()) {
+            for (const auto& link : links)
+                text.addAttributes(*attributes, link.range);
+            setAttributedText(std::move(text));
+        }
+    }
+    linkArray.reserve(linkArray.size() + links.size());
+    for (auto& link : links)
+        linkArray.push_back(std::make_shared<HFLinkLabelModel>(std::move(link)));
+}
+
 void HFLabel::removeLinkString(const std::string& linkString)
 {
     for (auto it = linkArray.begin(); it != linkArray.end(); ++it) {

@@ -55,6 +55,10 @@ public:
         HFLinkLabelModel::LinkBlock block);
     void addLinkString(const std::string& linkString, const std::optional<gfx::TextAttributes>& attributes,
         std::any parameter, HFLinkLabelModel::LinkBlock block);
+    // Links at known places of the text set (ranges in order, none overlapping), each with the
+    // attributes: the text is copied and set once for all of them, where adding each string would
+    // search and copy the whole text once per link.
+    void addLinks(std::vector<HFLinkLabelModel> links, const std::optional<gfx::TextAttributes>& attributes);
     void removeLinkString(const std::string& linkString);
     void removeAllLink();
 
