@@ -124,9 +124,17 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
             EXPECT_FALSE(drawn->cut);
             EXPECT_GE(drawn->ink.minX(), 0);
             EXPECT_LE(drawn->ink.maxX(), badge->bounds().width());
-            // Clear of the rounded top and bottom ("ཁྲི" lost its vowel sign's top there).
-            EXPECT_GE(drawn->ink.minY(), 0.5);
-            EXPECT_LE(drawn->ink.maxY(), badge->bounds().height() - 0.5);
+            // The letters' box lies inside the badge's rounded ends ("ཁྲི" lost its top to the corner).
+            const double r = badge->cornerRadius();
+            const ui::Rect b = badge->bounds();
+            for (const ui::Point corner : {ui::Point{drawn->ink.minX(), drawn->ink.minY()},
+                     ui::Point{drawn->ink.maxX(), drawn->ink.minY()},
+                     ui::Point{drawn->ink.minX(), drawn->ink.maxY()},
+                     ui::Point{drawn->ink.maxX(), drawn->ink.maxY()}}) {
+                const double dx = std::max(0.0, std::max(r - corner.x, corner.x - (b.width() - r)));
+                const double dy = std::max(0.0, std::max(r - corner.y, corner.y - (b.height() - r)));
+                EXPECT_LE(dx * dx + dy * dy, r * r) << corner.x << ", " << corner.y;
+            }
         }
     }
     QLLocalizable::setUserlanguage("zh-Hans");

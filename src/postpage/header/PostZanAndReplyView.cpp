@@ -24,7 +24,7 @@ constexpr double kBadgePadding = 4;
 // from its top and bottom.
 constexpr double kBadgeHeight = 12;
 constexpr double kBadgeMiddle = 1;
-constexpr double kBadgeInkMargin = 1;
+constexpr double kBadgeInkMargin = 1.5;
 // The badge stops this far short of the next icon.
 constexpr double kBadgeClearance = 2;
 
