@@ -32,7 +32,8 @@ const ui::LayoutRules& ClientStart::layoutRules()
         // The bars content scrolls out from under.
         {"HNPTabBar", "MsgBoxView", "PostZanAndReplyView", "PostViewVcReplyBoxView", "ReplyBoxView",
             "SubReplyBoxView"},
-        // Texts kept short by design, and why.
+        // Texts kept short by design, and why: each shows its "…" where it is cut. A count, a price or a
+        // button's title is never among them.
         {
             // A post's subject shows five lines at most; the post page shows the rest.
             shortText("KRPostView", "post-subject", 5, "the subject shows five lines at most"),
@@ -43,12 +44,12 @@ const ui::LayoutRules& ClientStart::layoutRules()
             shortText("HNPCircleContentCell", "circle-row-preview", 2,
                 "a circle row's preview shows at most two lines"),
             shortText("PindaoHomeTopCell", "pinned-row-title", 1, "a pinned row holds one line"),
+            shortText("LNVCollectionViewWaterfallHeader", "pinned-post-title", 1,
+                "a picture home's pinned row holds one line"),
             shortText("LNVCollectionViewWaterfallCell", "picture-tile-description", 2,
                 "a picture tile's description shows at most two lines"),
             shortText(
                 "HotPhotoPindaoTableCell", "picture-row-title", 1, "a picture post row's title is one line"),
-            shortText("HotPhotoPindaoTableCell", "picture-row-facts", 1,
-                "a picture post row's line of facts is one line"),
             shortText("HotActivityPindaoTableCell3", "activity-title", 0,
                 "an activity card's title is two lines high at most"),
             shortText("TRMSearchTopicCell", "found-topic-title", 2,

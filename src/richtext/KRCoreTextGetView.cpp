@@ -11,7 +11,9 @@
 #include "base/JsonValue.h"
 #include "base/RunLoop.h"
 #include "base/Truncate.h"
+#include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
 #include "ui/Label.h"
 #include "ui/TapGestureRecognizer.h"
@@ -186,7 +188,19 @@ std::shared_ptr<ui::View> KRCoreTextGetView::createFileViewFromCoreText(const KR
     button->titleLabel()->minimumScaleFactor = 0.75;
     const double words = std::ceil(button->titleLabel()->sizeThatFits({0, 0}).width);
     const double buttonWidth = std::clamp(words + 8, kFileButtonWidth, kFileButtonMaxWidth);
-    button->setFrame({size.width - buttonWidth, (size.height - 20) / 2, buttonWidth, 20});
+    // A script whose line keeps deep room under its letters (Tibetan) is centred by its letters and the
+    // button grows to hold them, as a word of the usual scripts sits in 20 points.
+    const std::string word = button->currentTitle();
+    const gfx::Font font = button->titleLabel()->font();
+    const gfx::TextOptions oneLine{gfx::LineBreakMode::Clip, 1};
+    const ui::Rect ink = gfx::fitText(word, font, {0, 0}, oneLine).ink;
+    const double line = gfx::measureText(word, font, {0, 0}, oneLine).height;
+    double buttonHeight = 20;
+    if (line > font.lineHeight() + 0.5 && !ink.isEmpty()) {
+        buttonHeight = std::max(buttonHeight, std::ceil(ink.height()) + 6);
+        button->setTitleEdgeInsets({2 * (line / 2 - ink.midY()), 0, 0, 0});
+    }
+    button->setFrame({size.width - buttonWidth, (size.height - buttonHeight) / 2, buttonWidth, buttonHeight});
     button->setCornerRadius(3);
     button->setBorderWidth(1);
     button->setBorderColor(grey(220));

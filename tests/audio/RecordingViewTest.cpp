@@ -199,6 +199,20 @@ TEST_F(RecordingViewTest, ARecordingIsEncodedUploadedAndHandedOver)
     EXPECT_EQ(pager->contentOffset().x, 375);
 }
 
+// The title a recording brings to the publishing step is the member's word for it, in every language.
+TEST_F(RecordingViewTest, ARecordingsTitleIsInTheMembersLanguage)
+{
+    QLLocalizable::setUserlanguage("en");
+    server().enqueue(kUpAudio, html(R"({"ret":1,"audio_id":5000000002,"xlen":3000})"));
+    ASSERT_TRUE(ui.tap(step->RecordingBt()));
+    advance(3);
+    ASSERT_TRUE(ui.tap(step->RecordingBt()));
+    advance(0.1);
+    ASSERT_TRUE(pumpUntil([&] { return !receiver->clips.empty(); }));
+    EXPECT_EQ(std::get<1>(receiver->clips[0]), "Recording");
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 // A failed upload asks; giving up keeps the recording in the download folder, trying again uploads a
 // fresh copy.
 TEST_F(RecordingViewTest, AFailedUploadIsBackedUpOrUploadedAgain)

@@ -87,8 +87,8 @@ protected:
     std::vector<std::string> rowTitles() const
     {
         std::vector<std::string> titles;
-        for (const auto& row : header->topButtons())
-            titles.push_back(row->currentTitle());
+        for (const auto& title : header->topTitles())
+            titles.push_back(title->text());
         return titles;
     }
 
@@ -279,9 +279,9 @@ TEST_F(WaterfallHeaderTest, AnOpenedPinnedPostStaysGreyAfterARestart)
     const base::Json list = pinned({{"51", "看过"}, {"52", "没看"}});
     header->setUpTopCellWithArray(list);
     ui.settle();
-    EXPECT_EQ(header->topButtons()[0]->currentTitleColor(), kTitleDark);
+    EXPECT_EQ(header->topTitles()[0]->textColor(), kTitleDark);
     tap(header->topButtons()[0]);
-    EXPECT_EQ(header->topButtons()[0]->currentTitleColor(), kTitleRead);
+    EXPECT_EQ(header->topTitles()[0]->textColor(), kTitleRead);
     EXPECT_TRUE(PostLockedSQL().isExistingByPostId("51"));
 
     restartProcess();
@@ -289,8 +289,8 @@ TEST_F(WaterfallHeaderTest, AnOpenedPinnedPostStaysGreyAfterARestart)
     open();
     header->setUpTopCellWithArray(list);
     ASSERT_EQ(header->topButtons().size(), 2u);
-    EXPECT_EQ(header->topButtons()[0]->currentTitleColor(), kTitleRead);
-    EXPECT_EQ(header->topButtons()[1]->currentTitleColor(), kTitleDark);
+    EXPECT_EQ(header->topTitles()[0]->textColor(), kTitleRead);
+    EXPECT_EQ(header->topTitles()[1]->textColor(), kTitleDark);
 }
 
 TEST_F(WaterfallHeaderTest, TheFansRowOpensTheFansPageAndTheEditButtonReachesTheOwner)
@@ -363,14 +363,40 @@ TEST_F(WaterfallHeaderTest, TheFollowButtonAndPinnedBadgeFitTheirWordsInEveryLan
         const auto& row = header->topButtons().at(0);
         std::shared_ptr<ui::Label> badge;
         for (const auto& view : row->subviews())
-            if (auto label = std::dynamic_pointer_cast<ui::Label>(view); label && label != row->titleLabel())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(view);
+                label && label != header->topTitles().at(0))
                 badge = label;
         ASSERT_TRUE(badge);
         const auto drawn = badge->drawnText();
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->text, localized("置顶"));
         EXPECT_FALSE(drawn->cut);
-        EXPECT_GE(row->titleLabel()->frame().x(), badge->frame().maxX() + 5);
+        EXPECT_GE(header->topTitles().at(0)->frame().x(), badge->frame().maxX() + 5);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
+// A long pinned title ends in "…" inside its row, its start shown: never cut in the middle, never
+// running past the row's right edge.
+TEST_F(WaterfallHeaderTest, ALongPinnedTitleEndsInAnEllipsisInsideItsRow)
+{
+    const std::string longTitle
+        = "西山环线全记录：路线、照片、轨迹和一段走错路的经历，以及下山以后找到的那家面馆";
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        open("12", 1);
+        header->setUpTopCellWithArray(pinned({{"31", longTitle.c_str()}}));
+        ui.settle();
+        const auto& title = header->topTitles().at(0);
+        const ui::Rect frame = title->convertRectTo(title->bounds(), header.get());
+        EXPECT_LE(frame.maxX(), 375 - 15);
+        const auto drawn = title->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(drawn->cut);
+        EXPECT_TRUE(drawn->ellipsized);
+        EXPECT_LE(title->convertRectTo(drawn->ink, header.get()).maxX(), 375 - 15 + 1);
+        EXPECT_EQ(title->lineBreakMode(), gfx::LineBreakMode::TruncateTail);
     }
     QLLocalizable::setUserlanguage("zh-Hans");
 }

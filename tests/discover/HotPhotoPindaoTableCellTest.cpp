@@ -143,7 +143,10 @@ TEST_F(HotPhotoPindaoTableCellTest, TheStripShowsATitleAndTheShortenedCounts)
     }
 
     auto cell = laidOut(post(2), 375);
-    EXPECT_EQ(cell->postTitleLabel()->frame(), (gfx::Rect{5, 168, 267, 15}));
+    // As high as its letters need, about the same middle.
+    EXPECT_EQ(cell->postTitleLabel()->frame().minX(), 5);
+    EXPECT_EQ(cell->postTitleLabel()->frame().width(), 267);
+    EXPECT_EQ(cell->postTitleLabel()->frame().midY(), 175.5);
     EXPECT_EQ(cell->postTitleBg()->frame(), (gfx::Rect{0, 160, 375, 30}));
     EXPECT_EQ(cell->postInfo()->frame(), (gfx::Rect{272, 170, 95, 13}));
     EXPECT_EQ(cell->postInfo()->textAlignment(), gfx::TextAlignment::Right);
@@ -155,6 +158,30 @@ TEST_F(HotPhotoPindaoTableCellTest, TheStripShowsATitleAndTheShortenedCounts)
     };
     EXPECT_LT(at(cell->postTitleBg()), at(cell->postTitleLabel()));
     EXPECT_LT(at(cell->postTitleLabel()), at(cell->postInfo()));
+}
+
+// The counts show whole in every language (once cut to "Com…" in English and "བསམ…" in Tibetan), and
+// a long title ends in "…" before them.
+TEST_F(HotPhotoPindaoTableCellTest, TheCountsShowWholeAndALongTitleEndsInAnEllipsis)
+{
+    const base::Json fields
+        = {{"subject", "西山环线全记录：路线、照片、轨迹和一段走错路的经历，以及下山以后"},
+            {"praise_num", 12345}, {"reply_num", 987}};
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto cell = laidOut(post(1, fields), 375);
+        const auto info = cell->postInfo()->drawnText();
+        ASSERT_TRUE(info);
+        EXPECT_FALSE(info->cut) << info->text;
+        const auto title = cell->postTitleLabel()->drawnText();
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(title->cut);
+        EXPECT_TRUE(title->ellipsized);
+        EXPECT_LE(cell->postTitleLabel()->frame().maxX(), cell->postInfo()->frame().minX());
+        EXPECT_LE(cell->postInfo()->frame().maxX(), 375);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(HotPhotoPindaoTableCellTest, AReusedRowShowsNoneOfThePreviousPostsPictures)

@@ -102,6 +102,7 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         {"en", 15021, false, "15.0K", 25},
         {"en", 999, false, "999", 25},
         {"bo-CN", 1234, false, "ཁྲི་0.12", 25},
+        {"bo-CN", 15021, false, "ཁྲི་1.5", 25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.n));
@@ -111,8 +112,10 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
         EXPECT_EQ(bar->replyNumlabel()->isHidden(), c.hidden);
         EXPECT_EQ(bar->replyNumlabel()->text(), c.text);
         const auto badge = bar->replyNumlabel();
-        EXPECT_EQ(badge->frame().origin, (ui::Point{13, -5}));
-        EXPECT_EQ(badge->frame().height(), 12);
+        // Over the icon's corner, as high as its letters need (12 at least).
+        EXPECT_EQ(badge->frame().minX(), 13);
+        EXPECT_EQ(badge->frame().midY(), 1);
+        EXPECT_GE(badge->frame().height(), 12);
         EXPECT_GE(badge->frame().width(), c.width);
         if (!c.hidden) {
             EXPECT_LE(ui.frameOf(*badge).maxX() + 2, ui.frameOf(*bar->colloctBtn()).minX());
@@ -121,6 +124,17 @@ TEST_F(PostBarTest, BadgeShowsTheCountAtItsWidth)
             EXPECT_FALSE(drawn->cut);
             EXPECT_GE(drawn->ink.minX(), 0);
             EXPECT_LE(drawn->ink.maxX(), badge->bounds().width());
+            // The letters' box lies inside the badge's rounded ends ("ཁྲི" lost its top to the corner).
+            const double r = badge->cornerRadius();
+            const ui::Rect b = badge->bounds();
+            for (const ui::Point corner : {ui::Point{drawn->ink.minX(), drawn->ink.minY()},
+                     ui::Point{drawn->ink.maxX(), drawn->ink.minY()},
+                     ui::Point{drawn->ink.minX(), drawn->ink.maxY()},
+                     ui::Point{drawn->ink.maxX(), drawn->ink.maxY()}}) {
+                const double dx = std::max(0.0, std::max(r - corner.x, corner.x - (b.width() - r)));
+                const double dy = std::max(0.0, std::max(r - corner.y, corner.y - (b.height() - r)));
+                EXPECT_LE(dx * dx + dy * dy, r * r) << corner.x << ", " << corner.y;
+            }
         }
     }
     QLLocalizable::setUserlanguage("zh-Hans");

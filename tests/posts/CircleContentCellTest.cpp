@@ -222,7 +222,7 @@ TEST_F(CircleContentCellTest, PaidChannelsShowPriceCountAndTimeByKind)
     auto money = row(circlePost(paid + R"(1.5, "pay_num": 23})"), Channel::Money);
     EXPECT_EQ(money->buyPriceLabel()->text(), "¥ 1.50");
     EXPECT_FALSE(money->buyPriceLabel()->isHidden());
-    EXPECT_EQ(money->buyCountLabel()->text(), "23购买");
+    EXPECT_EQ(money->buyCountLabel()->text(), "23人购买");
     EXPECT_FALSE(money->buyCountLabel()->isHidden());
     EXPECT_TRUE(money->timeLabel()->isHidden());
     EXPECT_TRUE(money->buyPriceImageV()->isHidden());
@@ -240,6 +240,23 @@ TEST_F(CircleContentCellTest, PaidChannelsShowPriceCountAndTimeByKind)
     EXPECT_EQ(points->buyPriceImageV()->center().y, points->buyPriceLabel()->center().y);
     EXPECT_TRUE(points->buyCountLabel()->isHidden());
     EXPECT_TRUE(points->timeLabel()->isHidden());
+}
+
+// How many bought a paid post reads as each language says it, not a count before a verb ("12 Buy").
+TEST_F(CircleContentCellTest, TheBuyersCountReadsAsItsLanguageSaysIt)
+{
+    const std::string paid = R"({"subject": "付费路书", "pay_value": 1.5, "pay_num": 12})";
+    const std::pair<const char*, const char*> cases[] = {
+        {"zh-Hans", "12人购买"},
+        {"en", "12 bought"},
+        {"bo-CN", "མི་12ཡིས་ཉོས།"},
+    };
+    for (const auto& [language, expected] : cases) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        EXPECT_EQ(row(circlePost(paid), Channel::Money)->buyCountLabel()->text(), expected);
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(CircleContentCellTest, PricesShowExactlyInMoneyAndAsWholePoints)

@@ -49,29 +49,47 @@ protected:
     ui::UIDriver ui;
 };
 
+// The picture leaves the description room for the lines it draws (in its own font and script) and
+// the author row under it: the row stays inside the card, clear of the next tile's date under it
+// (a description of one line at 12 points once took two at 13 and pushed the author out).
 TEST_F(PictureTilesTest, LayoutFollowsTheDescriptionsLines)
 {
     struct Case {
         const char* what;
         std::string json;
-        double underPicture;
         std::string description;
+        int lines;
     };
     const Case cases[] = {
-        {"one line", R"({"content": "城墙边的古塔[img:7]"})", 49.5, "城墙边的古塔"},
-        {"two lines", R"({"content": ")" + std::string(kTwoLines) + R"("})", 63, kTwoLines},
-        {"title instead", R"({"content": "", "subject": "高高的塔"})", 49.5, "高高的塔"},
-        {"nothing at all", R"({"content": "", "subject": ""})", 49.5, "效率"},
+        {"one line", R"({"content": "城墙边的古塔[img:7]"})", "城墙边的古塔", 1},
+        {"two lines", R"({"content": ")" + std::string(kTwoLines) + R"("})", kTwoLines, 2},
+        {"two lines in its own font", R"({"content": "城墙边的古塔和远处的山峦云雾"})",
+            "城墙边的古塔和远处的山峦云雾", 2},
+        {"Tibetan", R"({"content": "ལྷ་ས་གྲོང་ཁྱེར་གྱི་མཛེས་སྡུག་ལྡན་པའི་པར་རིས་འདི་ཚོ་ལ་ལྟོས་དང་།"})",
+            "ལྷ་ས་གྲོང་ཁྱེར་གྱི་མཛེས་སྡུག་ལྡན་པའི་པར་རིས་འདི་ཚོ་ལ་ལྟོས་དང་།", 2},
+        {"title instead", R"({"content": "", "subject": "高高的塔"})", "高高的塔", 1},
+        {"nothing at all", R"({"content": "", "subject": ""})", "效率", 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto shown = tile(tilePost(c.json));
-        EXPECT_EQ(shown->imageView()->frame().height(), 300 - c.underPicture) << c.what;
-        EXPECT_EQ(shown->descLabel()->text(), c.description) << c.what;
+        EXPECT_EQ(shown->descLabel()->text(), c.description);
         const ui::Rect desc = shown->descLabel()->frame();
-        EXPECT_EQ(desc.minY(), shown->imageView()->frame().maxY() + 7) << c.what;
-        EXPECT_LE(desc.height(), 2 * gfx::Font::systemFont(13).lineHeight() + 1) << c.what;
-        EXPECT_EQ(shown->head()->frame().minY(), desc.maxY() + 5) << c.what;
-        EXPECT_EQ(shown->lineView()->frame().minY(), desc.maxY() + 2) << c.what;
+        EXPECT_EQ(desc.minY(), shown->imageView()->frame().maxY() + 7);
+        const auto drawn = shown->descLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        // Every line it was measured for shows, and no more than two.
+        EXPECT_TRUE(!drawn->cut || drawn->ellipsized);
+        EXPECT_GE(drawn->ink.height(), (c.lines - 0.5) * gfx::Font::systemFont(13).lineHeight());
+        EXPECT_EQ(shown->head()->frame().minY(), desc.maxY() + 5);
+        EXPECT_EQ(shown->lineView()->frame().minY(), desc.maxY() + 2);
+        // The author row inside the card.
+        EXPECT_LE(shown->head()->frame().maxY(), 300);
+        EXPECT_EQ(shown->imageView()->frame().height(),
+            300 - LNVCollectionViewWaterfallCell::underPicture(desc.height()));
+        if (c.lines == 1 && std::string(c.what) != "Tibetan") {
+            EXPECT_EQ(shown->imageView()->frame().height(), 300 - 49.5);
+        }
     }
 }
 
@@ -85,6 +103,10 @@ TEST_F(PictureTilesTest, CountsStripTimeAndAuthor)
     EXPECT_EQ(shown->prizeBgView()->frame(), (ui::Rect{0, 300 - 49.5 - 15, 180, 15}));
     EXPECT_EQ(shown->prizeLabel()->text(), "88赞");
     EXPECT_EQ(shown->commentLabel()->text(), "6评论");
+    // Large counts as the rows write them.
+    auto popular = tile(tilePost(R"({"praise_num": 10234, "reply_num": 15021, "content": "古塔"})"));
+    EXPECT_EQ(popular->prizeLabel()->text(), "1.0万赞");
+    EXPECT_EQ(popular->commentLabel()->text(), "1.5万评论");
     EXPECT_EQ(shown->prizeLabel()->frame().minX(), 5);
     EXPECT_EQ(shown->prizeLabel()->center().y, 7.5);
     EXPECT_EQ(shown->commentLabel()->frame().minX(), shown->prizeLabel()->frame().maxX() + 5);
@@ -97,6 +119,24 @@ TEST_F(PictureTilesTest, CountsStripTimeAndAuthor)
     EXPECT_EQ(shown->prizeLabel()->text(), "1赞");
     EXPECT_EQ(shown->nameLabel()->text(), "");
     EXPECT_EQ(shown->descLabel()->text(), "窗外");
+}
+
+// The service names every anonymous author with its one Chinese word: a tile names them in the member's
+// language; a member's own name stays as written.
+TEST_F(PictureTilesTest, AnAnonymousAuthorIsNamedInTheMembersLanguage)
+{
+    const std::pair<const char*, const char*> cases[]
+        = {{"zh-Hans", "匿名用户"}, {"en", "Anonymous"}, {"bo-CN", "མིང་མེད།"}};
+    for (const auto& [language, expected] : cases) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        EXPECT_EQ(tile(tilePost(R"({"user_name": "匿名用户", "is_nm": 1, "content": "古塔"})"))
+                      ->nameLabel()
+                      ->text(),
+            expected);
+        EXPECT_EQ(tile(tilePost(R"({"user_name": "山风", "content": "古塔"})"))->nameLabel()->text(), "山风");
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 TEST_F(PictureTilesTest, TileWithoutPicturesAsksForPictureZeroAndKeepsThePlaceholder)

@@ -389,6 +389,12 @@ TEST_F(KRCoreTextViewTest, TheFileButtonShowsItsWordWholeInEveryLanguage)
         EXPECT_FALSE(drawn->cut);
         EXPECT_EQ(button->frame().maxX(), 345);
         EXPECT_GE(button->frame().width(), 40);
+        // The word stands in the button's middle, clear of its border (Tibetan sat against the top).
+        const ui::Rect ink = button->titleLabel()->convertRectTo(drawn->ink, button.get());
+        EXPECT_GE(ink.minY(), 1.5);
+        EXPECT_LE(ink.maxY(), button->bounds().height() - 1.5);
+        EXPECT_NEAR(ink.midY(), button->bounds().midY(), 1.5);
+        EXPECT_NEAR(button->frame().midY(), container->bounds().midY(), 0.5);
         auto size = std::dynamic_pointer_cast<ui::Label>(container->subviews()[2]);
         ASSERT_TRUE(size);
         EXPECT_LE(size->frame().maxX(), button->frame().x());

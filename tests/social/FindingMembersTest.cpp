@@ -220,6 +220,10 @@ TEST_F(FindingMembersTest, NearbyAndRecommendedRowsShowWholeInEveryLanguage)
             ASSERT_TRUE(drawn);
             EXPECT_FALSE(drawn->cut) << drawn->text;
         }
+        // Written as the language writes a caption: English capitalises its words.
+        if (std::string(language) == "en") {
+            EXPECT_EQ(recommended->recommendIco()->currentTitle(), "Follow the Same Channel");
+        }
         // The reason stays clear of the name's room and inside the row.
         const ui::Rect reason = recommended->recommendIco()->frame();
         EXPECT_GE(reason.minX(), 75 + 150);

@@ -355,6 +355,21 @@ int inkIn(const gfx::Image& shot, const Rect& r)
     return ink;
 }
 
+// The rows (in points) between the first and the last holding a dark pixel in a rectangle of a
+// picture at scale 2, or {0, 0} for none.
+std::pair<double, double> inkRows(const gfx::Image& shot, const Rect& r)
+{
+    int first = -1, last = -1;
+    for (int y = static_cast<int>(r.y() * 2); y < static_cast<int>(r.maxY() * 2); ++y)
+        for (int x = static_cast<int>(r.x() * 2); x < static_cast<int>(r.maxX() * 2); ++x)
+            if (shot.pixel(x, y).red < 0.5) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? std::pair{0.0, 0.0} : std::pair{first / 2.0, (last + 1) / 2.0};
+}
+
 // A single-line field shows a script whose fallback font has taller lines than the field's own font
 // (Tibetan), typed or as a placeholder, as whole as the text engine draws it on its own.
 TEST_F(ControlsTest, ATextFieldShowsTallerScriptsWhole)
@@ -389,6 +404,17 @@ TEST_F(ControlsTest, ATextFieldShowsTallerScriptsWhole)
         const int shown = inkIn(ui.snapshot(), field->frame());
         EXPECT_GT(shown, whole * 9 / 10) << "the line shows, not clipped away";
         EXPECT_LT(shown, whole * 11 / 10);
+        // Its letters sit in the middle of the field, not in its upper half.
+        const auto [top, bottom] = inkRows(ui.snapshot(), field->frame());
+        EXPECT_NEAR((top + bottom) / 2, field->frame().midY(), 3);
+        if (!placeholder) {
+            // The caret stands by the letters, not from the field's top to its bottom.
+            field->becomeFirstResponder();
+            const Rect caret = field->caretRect();
+            EXPECT_LT(caret.height(), field->bounds().height() - 6);
+            EXPECT_NEAR(caret.midY(), field->bounds().midY(), 1);
+            field->resignFirstResponder();
+        }
         field->removeFromSuperview();
     }
 }

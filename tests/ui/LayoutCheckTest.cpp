@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -457,6 +458,79 @@ TEST_F(LayoutCheckTest, AnExceptionCoversTheOneLabelItNames)
     }
     EXPECT_THAT(found(LayoutRules{{}, {cases[0].exception}}),
         ::testing::Contains("cut: Button “Following” in FixtureRow"));
+}
+
+// An exception keeps a line short only where the cut shows its ellipsis: lines left out, a line that
+// runs on past its label, a clipped edge and a text cut without a mark stay findings under it (rows cut
+// a title in the middle of a word and a count to "Com…" with no sign of more).
+TEST_F(LayoutCheckTest, AnExceptionCoversOnlyACutThatShowsItsEllipsis)
+{
+    using Rule = LayoutFinding::Rule;
+    const std::string title = "A title that runs well past the end of the lines it is given";
+    const auto attributed = [&](gfx::LineBreakMode mode) {
+        gfx::AttributedString text(title);
+        text.addFont(gfx::Font::systemFont(15), {0, text.length()});
+        text.addParagraphStyle({.lineBreakMode = mode}, {0, text.length()});
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Label&)> dress;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"a tail ellipsis", [](Label& l) { l.setNumberOfLines(2); }, false},
+        {"a middle ellipsis on one line",
+            [](Label& l) { l.setLineBreakMode(gfx::LineBreakMode::TruncateMiddle); }, false},
+        {"lines left out by wrapping",
+            [](Label& l) {
+                l.setNumberOfLines(2);
+                l.setLineBreakMode(gfx::LineBreakMode::WordWrap);
+            },
+            true},
+        {"a line clipped at its end", [](Label& l) { l.setLineBreakMode(gfx::LineBreakMode::Clip); }, true},
+        {"attributed text in a label that wraps",
+            [&](Label& l) {
+                l.setNumberOfLines(2);
+                l.setLineBreakMode(gfx::LineBreakMode::WordWrap);
+                l.setAttributedText(attributed(gfx::LineBreakMode::WordWrap));
+            },
+            true},
+        {"attributed text with its ellipsis",
+            [&](Label& l) {
+                l.setNumberOfLines(2);
+                l.setAttributedText(attributed(gfx::LineBreakMode::TruncateTail));
+            },
+            false},
+        // The label ends a wrapping text as it ends its own.
+        {"attributed text that wraps in a label that truncates",
+            [&](Label& l) {
+                l.setNumberOfLines(2);
+                l.setAttributedText(attributed(gfx::LineBreakMode::WordWrap));
+            },
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int lines = 1;
+        show([&](View& root) {
+            auto row = std::make_shared<FixtureRow>(Rect{0, 100, 375, 60});
+            auto named = label(title, {10, 5, 150, 40});
+            named->accessibilityIdentifier = "row-title";
+            c.dress(*named);
+            lines = named->numberOfLines();
+            row->addSubview(named);
+            root.addSubview(row);
+        });
+        const LayoutRules rules{{}, {{Rule::Cut, "FixtureRow", "row-title", lines, "by design"}}};
+        const auto cuts = [&](const LayoutRules& with) {
+            const auto all = found(with);
+            return std::count_if(
+                all.begin(), all.end(), [](const std::string& line) { return line.rfind("cut:", 0) == 0; });
+        };
+        ASSERT_EQ(cuts({}), 1);
+        EXPECT_EQ(cuts(rules), c.found ? 1 : 0);
+    }
 }
 
 // An exception may name the screen the views lie on instead of a view around them.

@@ -50,7 +50,7 @@ public:
     enum BtnType : unsigned { Idle = 0, Recording = 1, Recorded = 2, Playing = 3 };
     // A recording ends by itself at this length, as a stop tap ends it.
     static constexpr long kLongestRecordingMinutes = 30;
-    // The recording's name as the post and the backup file keep it.
+    // The recording's name as the backup file keeps it (the title shown is the member's word for it).
     static constexpr const char* kRecordingName = wire("录音");
     // "Give up the recording for a local file?" and "record again over the picked file?".
     static constexpr int kGiveUpRecordingAlertTag = 1234;

@@ -480,8 +480,10 @@ std::string RecordingView::GetNewFilePath(
                 return;
             }
             view->setNextStepUsable(true);
+            // A recording's default title is the member's word for it; a picked file keeps its name.
             if (auto receiver = view->GetVoicePostingView())
-                receiver->audioIdPublisherTime(*tag, name, seconds * 1000);
+                receiver->audioIdPublisherTime(
+                    *tag, name == kRecordingName ? localized("录音") : name, seconds * 1000);
             view->hideHud();
             base::removeItem(copy);
         });

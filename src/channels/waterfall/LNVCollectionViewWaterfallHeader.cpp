@@ -41,6 +41,13 @@ constexpr double kWaterfallHeaderArrowRightMargin = 17;
 constexpr int kWaterfallHeaderAvatarWidth = 40;
 constexpr double kPinnedBadgeMaxWidth = 64;
 
+// A pinned row's title: 5 after its badge to 15 before the row's right edge.
+ui::Rect pinnedTitleFrame(double badgeRight, double rowWidth)
+{
+    const double left = badgeRight + 5;
+    return {left, 0, std::max(0.0, rowWidth - 15 - left), LNVCollectionViewWaterfallHeader::kPinnedRowHeight};
+}
+
 gfx::Image waterfallHeaderImage(const char* name)
 {
     return gfx::Image::named(name).value_or(gfx::Image());
@@ -238,6 +245,7 @@ void LNVCollectionViewWaterfallHeader::layoutSubviews()
         const ui::Rect row = topButtons_[i]->frame();
         topButtons_[i]->setFrame({0, row.y(), width, kPinnedRowHeight});
         topLines_[i]->setFrame({0, kPinnedRowHeight - 0.5, width, 0.5});
+        topTitles_[i]->setFrame(pinnedTitleFrame(topTitles_[i]->frame().minX() - 5, width));
     }
     if (topBandView_)
         topBandView_->setFrame({0, topBandView_->frame().y(), width, kPinnedBandHeight});
@@ -292,6 +300,7 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         row->removeFromSuperview();
     topButtons_.clear();
     topLines_.clear();
+    topTitles_.clear();
     if (topBandView_)
         topBandView_->removeFromSuperview();
     topBandView_.reset();
@@ -306,14 +315,17 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         auto row = ui::Button::make(ui::ButtonType::Custom,
             {0, kBlocksHeight + kPinnedRowHeight * static_cast<double>(i), width, kPinnedRowHeight});
         row->setTag(tag);
-        row->accessibilityIdentifier = "pinned-post-title";
         row->setBackgroundColor(ui::Color::white(1));
-        row->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-        row->titleLabel()->setFont(gfx::Font::systemFont(14));
-        row->setTitle(base::optionalString(item, "subject").value_or(""));
+        // The row's caption is the post's title, one line ending in "…" inside the row.
+        auto title = std::make_shared<ui::Label>();
+        title->accessibilityIdentifier = "pinned-post-title";
+        title->setFont(gfx::Font::systemFont(14));
+        title->setNumberOfLines(1);
+        title->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+        title->setText(base::optionalString(item, "subject").value_or(""));
         const std::string postId = waterfallHeaderPostId(item);
         const bool read = !postId.empty() && readPosts.isExistingByPostId(postId);
-        row->setTitleColor(read ? kWaterfallHeaderReadTitle : kWaterfallHeaderTitle);
+        title->setTextColor(read ? kWaterfallHeaderReadTitle : kWaterfallHeaderTitle);
         row->addTarget(ui::TouchUpInside, [this, tag](ui::Control&) { topBtnClick(tag); });
 
         auto badge = std::make_shared<ui::Label>(ui::Rect{15, (kPinnedRowHeight - 17) / 2, 30, 17});
@@ -332,8 +344,9 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
             = std::clamp(std::ceil(badge->sizeThatFits({0, 0}).width) + 6, 30.0, kPinnedBadgeMaxWidth);
         badge->setFrame({15, (kPinnedRowHeight - 17) / 2, badgeWidth, 17});
         LabelSize::growToShowLetters(*badge);
-        row->setTitleEdgeInsets({0, badge->frame().maxX() + 5, 0, 0});
         row->addSubview(badge);
+        title->setFrame(pinnedTitleFrame(badge->frame().maxX(), width));
+        row->addSubview(title);
 
         auto line = waterfallHeaderStrip({0, kPinnedRowHeight - 0.5, width, 0.5});
         row->addSubview(line);
@@ -341,6 +354,7 @@ void LNVCollectionViewWaterfallHeader::setUpTopCellWithArray(const base::Json& l
         addSubview(row);
         topButtons_.push_back(row);
         topLines_.push_back(line);
+        topTitles_.push_back(title);
     }
     if (!topButtons_.empty()) {
         topBandView_ = waterfallHeaderStrip(
@@ -378,7 +392,7 @@ void LNVCollectionViewWaterfallHeader::topBtnClick(int tag)
     if (!postId.empty())
         PostLockedSQL().insertPostId(postId);
     if (static_cast<std::size_t>(tag) < topButtons_.size())
-        topButtons_[static_cast<std::size_t>(tag)]->setTitleColor(kWaterfallHeaderReadTitle);
+        topTitles_[static_cast<std::size_t>(tag)]->setTextColor(kWaterfallHeaderReadTitle);
 
     auto owner = delegate_.lock();
     auto host = owner ? owner->headerHost() : nullptr;

@@ -87,6 +87,8 @@ public:
     const std::shared_ptr<ui::View>& longLineView2() const { return longLineView2_; }
     // The pinned rows shown, row i tagged i, and the band after them (null without rows).
     const std::vector<std::shared_ptr<ui::Button>>& topButtons() const { return topButtons_; }
+    // Each pinned row's title, after its badge.
+    const std::vector<std::shared_ptr<ui::Label>>& topTitles() const { return topTitles_; }
     const std::shared_ptr<ui::View>& topBandView() const { return topBandView_; }
 
     void layoutSubviews() override;
@@ -123,5 +125,6 @@ private:
     std::shared_ptr<ui::View> longLineView2_;
     std::vector<std::shared_ptr<ui::Button>> topButtons_;
     std::vector<std::shared_ptr<ui::View>> topLines_;
+    std::vector<std::shared_ptr<ui::Label>> topTitles_;
     std::shared_ptr<ui::View> topBandView_;
 };

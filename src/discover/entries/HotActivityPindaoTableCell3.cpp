@@ -108,7 +108,8 @@ void HotActivityPindaoTableCell3::initSubviews()
     postTitleLab_ = activityLabel(16, kActivityDark, gfx::TextAlignment::Left);
     postTitleLab_->setNumberOfLines(0);
     postTitleLab_->accessibilityIdentifier = "activity-title";
-    postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    // Two lines high at most: a longer title ends in "…" on its last line.
+    postTitleLab_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     content->addSubview(postTitleLab_);
     tagLab_ = activityLabel(9, gfx::Color::white(1), gfx::TextAlignment::Center);
     tagLab_->setBackgroundColor(kActivityRed);

@@ -4,12 +4,15 @@
 #include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "richtext/core/Extention.h"
+#include "uikit/text/LabelSize.h"
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -79,21 +82,31 @@ void HotPhotoPindaoTableCell::layoutSubviews()
     ui::TableViewCell::layoutSubviews();
     const double w = bounds().width();
     const double h = bounds().height();
-    postTitleLabel_->setFrame({5, h - 30, w - 108, 15});
     postTitleBg_->setFrame({0, h - 38, w, 30});
-    postInfo_->setFrame({w - 103, h - 28, 95, 13});
     postInfo_->setTextAlignment(gfx::TextAlignment::Right);
     if (!dataSource_) {
         // A row without a post shows nothing of the one it showed before.
         postTitleLabel_->setText("");
         postInfo_->setText("");
+        postTitleLabel_->setFrame({5, h - 30, w - 108, 15});
+        postInfo_->setFrame({w - 103, h - 28, 95, 13});
         showPostImageByPost(Post());
         return;
     }
-    // A post without a title is named by its text, faces drawn.
-    postTitleLabel_->setAttributedText(Extention::stringWithText(
-        titleText(*dataSource_), postTitleLabel_->font(), postTitleLabel_->textColor()));
+    // The counts show whole, as wide as their words in the member's language (95 at least); the
+    // title takes the rest of the line and ends in "…".
     postInfo_->setText(infoText(*dataSource_));
+    const double infoWidth
+        = std::min(w - 60, std::max(95.0, std::ceil(postInfo_->sizeThatFits({0, 0}).width)));
+    postInfo_->setFrame({w - 8 - infoWidth, h - 28, infoWidth, 13});
+    LabelSize::growToShowLetters(*postInfo_);
+    postTitleLabel_->setFrame({5, h - 30, std::max(0.0, w - 8 - infoWidth - 5), 15});
+    // A post without a title is named by its text, faces drawn.
+    gfx::AttributedString title = Extention::stringWithText(
+        titleText(*dataSource_), postTitleLabel_->font(), postTitleLabel_->textColor());
+    title.addParagraphStyle({.lineBreakMode = gfx::LineBreakMode::TruncateTail}, {0, title.length()});
+    postTitleLabel_->setAttributedText(std::move(title));
+    LabelSize::growToShowLetters(*postTitleLabel_);
     showPostImageByPost(*dataSource_);
 }
 

@@ -7,6 +7,7 @@
 #include "uikit/controls/BadgeStyle.h"
 
 #include "base/JsonValue.h"
+#include "base/Text.h"
 #include "gfx/Image.h"
 #include "kits/ImageCache.h"
 
@@ -108,7 +109,8 @@ void TRMSearchTopicCell::setTopic(std::shared_ptr<TRMSearchTopicModel> topic)
     if (shown.empty())
         topicContentLabel_->setText("");
     else
-        topicContentLabel_->setAttributedText(Extention::stringWithText(shown));
+        // A preview of two lines runs its paragraphs on, so that a longer text ends in "…".
+        topicContentLabel_->setAttributedText(Extention::stringWithText(base::replaceAll(shown, "\n", " ")));
     const std::string mark = TRMSearchTopicModel::stringByTopicFlag(topic_->tj_flag);
     setTopBtn_->setHidden(!(topic_->tj_flag & 1));
     eliteBtn_->setHidden(mark.empty() || (topic_->tj_flag & 1));

@@ -131,6 +131,7 @@ struct TextLayout::Impl {
     int64_t tallestLine = 0;
     Size size;
     bool truncated = false;
+    bool linesLeftOut = false;
     // Stretches have colours of their own. Colours change no line and cost pango time: lines,
     // runs and carets come from blocks shaped without them, and a block is shaped again with them
     // only to be drawn.
@@ -430,6 +431,7 @@ bool TextLayoutBuilder::State::add(Block block, const std::vector<LineRecord>& l
         y = out.back().bottom() + spacing;
     clipped = clipped || !fits;
     impl->truncated = impl->truncated || !fits || block.ellipsized;
+    impl->linesLeftOut = impl->linesLeftOut || !fits;
     impl->blocks.push_back(block);
     at = block.next;
     return fits;
@@ -781,6 +783,11 @@ Size TextLayout::size() const
 bool TextLayout::isTruncated() const
 {
     return impl_->truncated;
+}
+
+bool TextLayout::isEllipsized() const
+{
+    return impl_->truncated && !impl_->linesLeftOut;
 }
 
 double TextLayout::offsetForIndex(size_t line, size_t index) const

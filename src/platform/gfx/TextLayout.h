@@ -71,6 +71,8 @@ public:
     Size size() const;
     // True when characters were left out: lines past the box or the limit, or an ellipsis.
     bool isTruncated() const;
+    // Truncated only by ellipses: no line was left out past the box or the limit.
+    bool isEllipsized() const;
 
     // The caret offset of a UTF-16 index from the origin of line `line` (clamped to the line).
     double offsetForIndex(size_t line, size_t index) const;

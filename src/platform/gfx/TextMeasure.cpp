@@ -137,7 +137,8 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
     detail::keepOneBaseline(layout);
     bool clipped = false;
     const size_t kept = detail::layoutLines(layout, box.height, options.lineLimit, &clipped).size();
-    fit.cut = clipped || pango_layout_is_ellipsized(layout);
+    fit.ellipsized = !clipped && pango_layout_is_ellipsized(layout);
+    fit.cut = clipped || fit.ellipsized;
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     for (size_t line = 0; line < kept; ++line) {
         PangoRectangle ink;
@@ -149,9 +150,10 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
         const double lineMaxX = lineX + detail::fromPango(logical.width);
         fit.ink = fit.ink.united(inkRect);
         // Half a point for rounding.
-        if (box.width > 0 && (lineX < -0.5 || lineMaxX > box.width + 0.5))
+        if (box.width > 0 && (lineX < -0.5 || lineMaxX > box.width + 0.5)) {
             fit.cut = true;
-        else if (box.width > 0 && (inkRect.x() < -0.5 || inkRect.maxX() > box.width + 0.5))
+            fit.ellipsized = false;
+        } else if (box.width > 0 && (inkRect.x() < -0.5 || inkRect.maxX() > box.width + 0.5))
             fit.overhangs = true;
         if (!pango_layout_iter_next_line(iter))
             break;
@@ -167,11 +169,14 @@ TextFit fitAttributedText(const AttributedString& text, Size box, int lineLimit)
         return fit;
     TextLayout layout(text, box, lineLimit);
     fit.cut = layout.isTruncated();
+    fit.ellipsized = layout.isEllipsized();
     for (size_t i = 0; i < layout.lineCount(); ++i) {
         TextLine line = layout.line(i, false);
         fit.ink = fit.ink.united(Rect(line.origin.x, line.top(), line.width, line.bottom() - line.top()));
-        if (box.width > 0 && line.origin.x + line.width > box.width + 0.5)
+        if (box.width > 0 && line.origin.x + line.width > box.width + 0.5) {
             fit.cut = true;
+            fit.ellipsized = false;
+        }
     }
     return fit;
 }

@@ -46,6 +46,8 @@ struct TextFit {
     Rect ink;
     // Characters left out or ellipsized, or a line wider than the box.
     bool cut = false;
+    // The cut shows: an ellipsis stands where characters were left out, and nothing else is lost.
+    bool ellipsized = false;
     // Only ink past the box's sides, the line itself within them (a "J" reaching left of its
     // advance): what a view shows whole unless it clips there.
     bool overhangs = false;

@@ -42,6 +42,8 @@ public:
     gfx::Image currentBackgroundImage() const { return backgroundImageForState(state()); }
 
     std::shared_ptr<Label> titleLabel();
+    // The title label if one was made, without making one.
+    const Label* existingTitleLabel() const { return titleLabel_.get(); }
     std::shared_ptr<ImageView> imageView();
 
     EdgeInsets contentEdgeInsets() const { return contentInsets_; }

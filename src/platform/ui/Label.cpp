@@ -82,15 +82,18 @@ void Label::cutIfLong() const
     if (lines_ > 0)
         limit = limit == 0 ? gfx::shownCharacters(lines_) : std::min(limit, gfx::shownCharacters(lines_));
     const std::string& whole = text();
-    // No more bytes than the limit: no more characters either.
-    if (limit == 0 || whole.size() <= limit)
-        return;
     if (attributed_) {
-        const std::string_view head = base::utf8Head(whole, limit);
-        if (head.size() < whole.size())
-            cutAttributed_ = attributed_->substring({0, base::utf16OffsetForUtf8(whole, head.size())});
+        // No more bytes than the limit: no more characters either.
+        if (limit != 0 && whole.size() > limit) {
+            const std::string_view head = base::utf8Head(whole, limit);
+            if (head.size() < whole.size())
+                cutAttributed_ = attributed_->substring({0, base::utf16OffsetForUtf8(whole, head.size())});
+        }
+        markCutLines();
         return;
     }
+    if (limit == 0 || whole.size() <= limit)
+        return;
     if (lines_ == 1 && breakMode_ == gfx::LineBreakMode::TruncateHead) {
         if (const std::string_view tail = base::utf8Tail(whole, limit); tail.size() < whole.size())
             cut_ = std::string(tail);
@@ -104,6 +107,24 @@ void Label::cutIfLong() const
         // Lines cut short by the limit end in an ellipsis; one line cut this long cannot show its end.
         cut_ = lines_ != 1 ? head.shown() : std::string(head.head);
     }
+}
+
+void Label::markCutLines() const
+{
+    // A label of a few lines ends a longer attributed text as it ends its own: with the label's
+    // ellipsis on its last line, not with lines left out unmarked, unless the text truncates by itself.
+    if (lines_ <= 0 || !gfx::isTruncating(breakMode_))
+        return;
+    const gfx::AttributedString& shown = cutAttributed_ ? *cutAttributed_ : *attributed_;
+    if (shown.empty())
+        return;
+    gfx::ParagraphStyle style = shown.attributesAt(0).paragraphStyle.value_or(gfx::ParagraphStyle{});
+    if (gfx::isTruncating(style.lineBreakMode) || style.lineBreakMode == gfx::LineBreakMode::Clip)
+        return;
+    style.lineBreakMode = breakMode_;
+    gfx::AttributedString marked = shown;
+    marked.addParagraphStyle(style, {0, marked.length()});
+    cutAttributed_ = std::move(marked);
 }
 
 std::string_view Label::laidOutText() const
@@ -263,11 +284,13 @@ std::optional<View::DrawnText> Label::drawnText() const
     const gfx::TextFit fit = attributed_
         ? gfx::fitAttributedText(laidOutAttributedText(), placed.box.size, lines_)
         : gfx::fitText(laidOutText(), fittedFont(), placed.box.size, options());
-    DrawnText drawn{text(), fit.ink.offsetBy(placed.box.x(), placed.box.y()), fit.cut};
+    DrawnText drawn{text(), fit.ink.offsetBy(placed.box.x(), placed.box.y()), fit.cut, fit.ellipsized};
     if (placed.clipped) {
         // Letters reaching past an edge are cut there.
-        if (fit.overhangs || drawn.ink.minY() < rect.minY() - 0.5 || drawn.ink.maxY() > rect.maxY() + 0.5)
+        if (fit.overhangs || drawn.ink.minY() < rect.minY() - 0.5 || drawn.ink.maxY() > rect.maxY() + 0.5) {
             drawn.cut = true;
+            drawn.ellipsized = false;
+        }
         drawn.ink = drawn.ink.intersection(rect);
     }
     return drawn;

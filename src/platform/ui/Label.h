@@ -98,6 +98,7 @@ private:
     mutable bool cutKnown_ = false;
     mutable std::optional<std::string> cut_;
     mutable std::optional<gfx::AttributedString> cutAttributed_;
+    void markCutLines() const;
 };
 
 } // namespace ui

@@ -420,9 +420,13 @@ private:
             if (!dynamic_cast<const Label*>(nodes_[i].view)
                 && !dynamic_cast<const TextField*>(nodes_[i].view))
                 continue;
-            if (!nodes_[i].text->cut && !cutByClip(i))
+            const bool clipped = cutByClip(i);
+            if (!nodes_[i].text->cut && !clipped)
                 continue;
-            if (!excepted(LayoutFinding::Rule::Cut, i))
+            // A line kept short by design shows where it was cut: a text cut without its ellipsis
+            // hides that there is more.
+            const bool marked = nodes_[i].text->ellipsized && !clipped;
+            if (!marked || !excepted(LayoutFinding::Rule::Cut, i))
                 add(LayoutFinding::Rule::Cut, {describe(i)});
         }
     }
@@ -594,6 +598,18 @@ std::string LayoutFinding::describe() const
     return out;
 }
 
+namespace {
+
+// A button's own title: what a tap does, never excused. A label the button merely holds (a row's
+// caption beside its badge) is a label like any other.
+bool isButtonTitle(const View& view)
+{
+    auto* button = dynamic_cast<const Button*>(view.superviewPointer());
+    return button && button->existingTitleLabel() == &view;
+}
+
+} // namespace
+
 bool matches(const LayoutException& exception, const View& view)
 {
     if (exception.identifier.empty())
@@ -605,8 +621,7 @@ bool matches(const LayoutException& exception, const View& view)
             holder = holder->superviewPointer();
         if (!holder)
             return false;
-    } else if (view.accessibilityIdentifier != exception.identifier
-        || (dynamic_cast<const Label*>(&view) && dynamic_cast<const Button*>(view.superviewPointer()))) {
+    } else if (view.accessibilityIdentifier != exception.identifier || isButtonTitle(view)) {
         return false;
     }
     if (exception.lines >= 0) {

@@ -42,7 +42,9 @@ struct LayoutFinding {
 // a screen (a view controller's view) of that class, and has the identifier and line limit it names
 // (under the untranslated rule the identifier may be a view's around it: the one holding the post or
 // the name). It never covers a button's title otherwise: a button's label names what a tap does and
-// must show whole.
+// must show whole. A cut it covers shows its ellipsis: a text cut with no mark (lines left out, letters
+// cut at an edge) is a finding all the same. Counts and prices are never named by one: a number must
+// show whole.
 struct LayoutException {
     LayoutFinding::Rule rule = LayoutFinding::Rule::Cut;
     // A class name, with or without its namespace: a view's or a view controller's.

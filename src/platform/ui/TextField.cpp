@@ -257,7 +257,44 @@ Rect TextField::lineRect() const
 {
     Rect box = textRect();
     const double height = lineHeight();
-    return {box.x(), box.midY() - height / 2, box.width(), std::ceil(height) + 1};
+    Rect line{box.x(), box.midY() - height / 2, box.width(), std::ceil(height) + 1};
+    // A script a fallback font draws with deep room below its letters (Tibetan) would sit in the upper
+    // half: its line is centred by its letters instead, as a label's is.
+    if (height > font_.lineHeight() + 0.5) {
+        const Rect ink = lineInk(line);
+        if (!ink.isEmpty())
+            line = line.offsetBy(0, box.midY() - ink.midY());
+    }
+    return line;
+}
+
+Rect TextField::lineInk(const Rect& line) const
+{
+    std::string shown = shownText();
+    const bool placeholder = shown.empty();
+    if (placeholder)
+        shown = placeholder_;
+    if (shown.empty())
+        return {};
+    const gfx::TextFit fit = placeholder
+        ? gfx::fitText(shown, placeholderFont(), line.size, placeholderOptions())
+        : gfx::fitText(shown, font_, line.size, lineOptions());
+    return fit.ink.offsetBy(line.x(), line.y());
+}
+
+Rect TextField::caretRect() const
+{
+    const Rect box = textRect();
+    const Rect line = lineRect();
+    const std::string shown = shownText();
+    const std::string before = base::utf16Substring(shown, 0, selectedRange().location);
+    const double x = std::min(box.x() + gfx::textWidth(before, font_), box.maxX() - 2);
+    // The font's own line, grown to the letters a taller script shows, never past the field.
+    double height = font_.lineHeight();
+    if (const Rect ink = lineInk(line); !ink.isEmpty())
+        height = std::max(height, ink.height() + 2);
+    height = std::min(height, line.height() - 1);
+    return {x, box.midY() - height / 2, 2, height};
 }
 
 gfx::TextOptions TextField::lineOptions() const
@@ -301,7 +338,8 @@ std::optional<View::DrawnText> TextField::drawnText() const
     const gfx::TextFit fit = placeholder
         ? gfx::fitText(shown, placeholderFont(), line.size, placeholderOptions())
         : gfx::fitText(shown, font_, line.size, lineOptions());
-    return DrawnText{shown, fit.ink.offsetBy(line.x(), line.y()), placeholder && fit.cut};
+    return DrawnText{
+        shown, fit.ink.offsetBy(line.x(), line.y()), placeholder && fit.cut, placeholder && fit.ellipsized};
 }
 
 void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
@@ -317,7 +355,6 @@ void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.setLineWidth(1);
         painter.strokeRect(rect.insetBy(0.5, 0.5));
     }
-    Rect box = textRect();
     Rect line = lineRect();
     gfx::TextOptions options = lineOptions();
     std::string shown = shownText();
@@ -329,10 +366,8 @@ void TextField::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.drawText(shown, line, font_, options);
     }
     if (isEditing()) {
-        std::string before = base::utf16Substring(shown, 0, selectedRange().location);
-        double x = box.x() + gfx::textWidth(before, font_);
         painter.setFillColor(tintColor());
-        painter.fillRect({std::min(x, box.maxX() - 2), line.y(), 2, line.height() - 1});
+        painter.fillRect(caretRect());
         if (!text().empty() && shows(clearButtonMode)) {
             Rect c = clearButtonRect();
             painter.setFillColor(Color::rgb(199, 199, 204));

@@ -101,6 +101,8 @@ public:
     Size sizeThatFits(Size size) const override;
     Rect textRect() const;
     Rect clearButtonRect() const;
+    // Where the caret is drawn while editing: as tall as the letters of the line, centred on it.
+    Rect caretRect() const;
 
 protected:
     void didBecomeFirstResponder() override;
@@ -112,6 +114,8 @@ private:
     // The line the text is drawn in, how, and what shows of it (dots for a secure entry).
     double lineHeight() const;
     Rect lineRect() const;
+    // The letters of the shown line (typed text, else the placeholder) within the line, or empty.
+    Rect lineInk(const Rect& line) const;
     gfx::TextOptions lineOptions() const;
     gfx::TextOptions placeholderOptions() const;
     gfx::Font placeholderFont() const;

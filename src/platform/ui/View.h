@@ -150,6 +150,8 @@ public:
         Rect ink;
         // Part of it is not shown: an ellipsis, lines left out, letters cut at an edge.
         bool cut = false;
+        // The cut shows its mark: an ellipsis, with no line left out and no letter cut at an edge.
+        bool ellipsized = false;
     };
     virtual std::optional<DrawnText> drawnText() const { return std::nullopt; }
     // Asks for a redraw; the window shows it on its next frame.

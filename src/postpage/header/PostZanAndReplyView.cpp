@@ -5,6 +5,7 @@
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "gfx/TextMeasure.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 
@@ -19,6 +20,11 @@ constexpr double kBadgeFontSize = 10;
 constexpr double kBadgeSmallestFont = 6;
 // Room for the badge's rounded ends beside its text.
 constexpr double kBadgePadding = 4;
+// The badge's usual height and the middle it keeps over the icon's corner, and the room its letters keep
+// from its top and bottom.
+constexpr double kBadgeHeight = 12;
+constexpr double kBadgeMiddle = 1;
+constexpr double kBadgeInkMargin = 1.5;
 // The badge stops this far short of the next icon.
 constexpr double kBadgeClearance = 2;
 
@@ -134,6 +140,13 @@ void PostZanAndReplyView::setReplyNum(int n)
         replyNumlabel_->setFont(gfx::Font::systemFont(std::max(
             kBadgeFontSize * (room - kBadgePadding) / (needed - kBadgePadding), kBadgeSmallestFont)));
     frame.size.width = std::min(std::max(width, needed), room);
+    // As high as its letters need with room under the rounded ends (a Tibetan vowel sign rises above
+    // the line: "ཁྲི" lost its top), about the badge's middle.
+    const gfx::Rect ink
+        = gfx::fitText(text, replyNumlabel_->font(), {0, 0}, {gfx::LineBreakMode::Clip, 1}).ink;
+    const double height = std::max(kBadgeHeight, std::ceil(ink.height()) + 2 * kBadgeInkMargin);
+    frame.origin.y = kBadgeMiddle - height / 2;
+    frame.size.height = height;
     replyNumlabel_->setFrame(frame);
     replyNumlabel_->setHidden(n < 1);
 }

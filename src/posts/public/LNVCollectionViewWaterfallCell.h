@@ -31,6 +31,9 @@ public:
 
     explicit LNVCollectionViewWaterfallCell(ui::Rect frame = {});
 
+    // The card's height under its picture for a description drawn this high.
+    static double underPicture(double descriptionHeight);
+
     std::shared_ptr<Post> post;
     std::weak_ptr<LNVCollectionViewWaterfallCellDelegate> delegate;
     std::weak_ptr<KRWaterfallMangerView> managerView;

@@ -9,7 +9,6 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
-#include "core/util/Wording.h"
 #include "uikit/controls/Praise.h"
 
 #include "base/JsonValue.h"
@@ -174,7 +173,7 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
     timeLabel_->setText(post->createTime);
     kits::setImage(*headBtn_, ApiUrl::getImageUrlStrFromID(post->userImageId, 44), ui::StateNormal,
         PostRowParts::image("nm.png"));
-    nameLab_->setText(post->userName.value_or(""));
+    nameLab_->setText(PostRowParts::authorName(*post));
     postTitleLab_->setText(PostCellMetrics::trimmedTitle(*post));
     postContentLabel_->setAttributedText(
         Extention::stringWithText(circlePreview(money || points ? post->content_simple : post->content),
@@ -188,9 +187,9 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
     gradeLabel_->setGrade(post->grade);
     authorLabel_->setAuthority(post->pmValue());
 
-    char text[64];
-    std::snprintf(text, sizeof text, "%d", post->buyCount);
-    buyCountLabel_->setText(countedWord(text, QLLocalizable::localizedString("购买")));
+    // "12人购买", "12 bought": the language's own phrase for how many bought it.
+    buyCountLabel_->setText(base::trim(base::replaceAll(
+        QLLocalizable::localizedString("  %ld人购买"), "%ld", std::to_string(post->buyCount))));
     buyCountLabel_->setHidden(post->buyCount < 1);
     if (points)
         buyPriceLabel_->setText(post->buyPriceInPoints());

@@ -163,7 +163,7 @@ void KRTiebaPostCell::layoutSubviews()
         PostRowParts::image("nm.png"));
 
     nameLab_->setFrame({kAvatarSize + 20, 15, 120, nameLab_->font().lineHeight()});
-    nameLab_->setText(p.userName.value_or(""));
+    nameLab_->setText(PostRowParts::authorName(p));
     nameLab_->sizeToFit();
 
     gradeLabel_->setFrame({right(*nameLab_) + 5, 0, 28, 14});

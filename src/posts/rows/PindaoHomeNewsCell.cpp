@@ -1,6 +1,7 @@
 #include "posts/rows/PindaoHomeNewsCell.h"
 
 #include "posts/public/PostCellMetrics.h"
+#include "posts/rows/PostRowParts.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/JoinWords.h"
@@ -207,7 +208,7 @@ void PindaoHomeNewsCell::layoutSubviews()
     postInfoLabel->setText(postInfoText(*shown));
     const double factsLeast = std::ceil(postInfoLabel->sizeThatFits({}).width * kInfoMinimumScale);
     const double nameWidest = std::clamp(w - 10 - 30 - 10 - factsLeast, 0.0, kNameWidth);
-    userNameLabel->setText(shown->userName.value_or(""));
+    userNameLabel->setText(PostRowParts::authorName(*shown));
     userNameLabel->setFrame({10, h - 23, nameWidest, kInfoLineHeight});
     LabelSize::fitOneLine(*userNameLabel, nameWidest);
     const double nameRight = userNameLabel->frame().maxX();

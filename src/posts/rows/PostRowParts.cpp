@@ -1,5 +1,7 @@
 #include "posts/rows/PostRowParts.h"
 
+#include "core/util/QLLocalizable.h"
+
 #include "gfx/Font.h"
 
 namespace PostRowParts {
@@ -21,6 +23,13 @@ std::shared_ptr<KRPostListButton> makeCountButton()
 gfx::Image image(const std::string& name)
 {
     return gfx::Image::named(name).value_or(gfx::Image());
+}
+
+std::string authorName(const Post& post)
+{
+    if (post.is_nm())
+        return QLLocalizable::localizedString("匿名用户");
+    return post.userName.value_or("");
 }
 
 } // namespace PostRowParts

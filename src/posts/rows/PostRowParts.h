@@ -2,6 +2,8 @@
 
 #include "posts/public/KRPostListButton.h"
 
+#include "models/posts/Post.h"
+
 #include "gfx/Image.h"
 #include "ui/Button.h"
 #include "ui/View.h"
@@ -21,5 +23,8 @@ ui::Rect rowFrame(const ui::Rect& frame);
 std::shared_ptr<KRPostListButton> makeCountButton();
 // An image of the bundle, or none.
 gfx::Image image(const std::string& name);
+// The author as a row names them: an anonymous post's in the member's own language (the service
+// names every anonymous author with its one Chinese word).
+std::string authorName(const Post& post);
 
 } // namespace PostRowParts

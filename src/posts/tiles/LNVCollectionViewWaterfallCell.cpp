@@ -6,14 +6,15 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/util/HNPExtension.h"
+#include "core/util/KRNumberUtil.h"
 #include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
-#include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
 #include "ui/LongPressGestureRecognizer.h"
-#include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +27,13 @@ std::shared_ptr<ui::Label> tileLabel(const gfx::Font& font, const gfx::Color& co
 }
 
 } // namespace
+
+double LNVCollectionViewWaterfallCell::underPicture(double descriptionHeight)
+{
+    // 7 above the description, the author row (5 + its 17-point head) and a margin under it; never
+    // less than a one-line card always had.
+    return std::max(49.5, 7 + descriptionHeight + 5 + 17 + 4);
+}
 
 LNVCollectionViewWaterfallCell::LNVCollectionViewWaterfallCell(ui::Rect frame)
     : ui::CollectionViewCell(frame)
@@ -91,16 +99,26 @@ void LNVCollectionViewWaterfallCell::layoutSubviews()
     setBackgroundColor(gfx::Color::clear());
     const double width = bounds().width();
     const double height = bounds().height();
-    const double screenWidth = ui::Screen::main().size().width;
 
     timeLabel_->setFrame({0, -12, width, 10});
     timeLabel_->setText(post ? post->createTime : std::string());
     bgView_->setFrame({0, 0, width, height});
 
     const std::string content = post ? HNPExtension::removeIMG(post->content.value_or("")) : std::string();
-    const double lines
-        = gfx::measureText(content, gfx::Font::systemFont(12), {(screenWidth - 30) * 0.5, 0}).height / 14;
-    imageView_->setFrame({0, 0, width, height - (lines >= 2 ? 63 : 49.5)});
+    std::string description = content;
+    if (description.empty() && post)
+        description = HNPExtension::removeIMG(post->title.value_or(""));
+    if (description.empty())
+        description = QLLocalizable::localizedString("效率");
+    // Measured as it is drawn (its own font, width and script, two lines at most): the picture gives
+    // the description and the author row under it their room inside the card.
+    gfx::AttributedString shownDescription
+        = Extention::stringWithText(description, descLabel_->font(), descLabel_->textColor());
+    shownDescription.addParagraphStyle(
+        {.lineBreakMode = gfx::LineBreakMode::TruncateTail}, {0, shownDescription.length()});
+    descLabel_->setAttributedText(std::move(shownDescription));
+    const double descHeight = descLabel_->sizeThatFits({width - 10, 0}).height;
+    imageView_->setFrame({0, 0, width, std::max(0.0, height - underPicture(descHeight))});
     // A post without pictures asks for picture 0: the placeholder stays when the host refuses it.
     const long long pictureId
         = post && !post->imageList.empty() ? base::longLongValue(base::Json(post->imageList.front())) : 0;
@@ -109,26 +127,20 @@ void LNVCollectionViewWaterfallCell::layoutSubviews()
         ApiUrl::getImageUrlStrFromID(pictureId, static_cast<int32_t>(2 * picture.width())),
         PostRowParts::image("default_bg.png"));
 
+    // Counts as the rows write them: "1.0万赞".
     prizeBgView_->setFrame({0, picture.height() - 15, width, 15});
     prizeLabel_->setFrame({5, 0, 0, 0});
-    prizeLabel_->setText(std::to_string(post ? post->zan : 0) + QLLocalizable::localizedString("赞"));
+    prizeLabel_->setText(
+        KRNumberUtil::shortStringByInteger(post ? post->zan : 0) + QLLocalizable::localizedString("赞"));
     prizeLabel_->sizeToFit();
     prizeLabel_->setCenter({prizeLabel_->center().x, 7.5});
     const ui::Rect prize = prizeLabel_->frame();
     commentLabel_->setFrame({prize.maxX() + 5, prize.minY(), 0, 0});
-    commentLabel_->setText(
-        std::to_string(post ? post->replyNum : 0) + QLLocalizable::localizedString("评论"));
+    commentLabel_->setText(KRNumberUtil::shortStringByInteger(post ? post->replyNum : 0)
+        + QLLocalizable::localizedString("评论"));
     commentLabel_->sizeToFit();
 
-    std::string description = content;
-    if (description.empty() && post)
-        description = HNPExtension::removeIMG(post->title.value_or(""));
-    if (description.empty())
-        description = QLLocalizable::localizedString("效率");
-    descLabel_->setFrame({5, picture.maxY() + 7, width - 10, 20});
-    descLabel_->setAttributedText(
-        Extention::stringWithText(description, descLabel_->font(), descLabel_->textColor()));
-    descLabel_->sizeToFit();
+    descLabel_->setFrame({5, picture.maxY() + 7, width - 10, descHeight});
     const ui::Rect desc = descLabel_->frame();
 
     head_->setFrame({5, desc.maxY() + 17 * 0.5 - 3.5, 17, 17});
@@ -137,7 +149,7 @@ void LNVCollectionViewWaterfallCell::layoutSubviews()
             post ? post->userImageId : 0, static_cast<int32_t>(2 * head_->frame().width())),
         PostRowParts::image("nm.png"));
     nameLabel_->setFrame({28, height - 25, width - 33, 25});
-    nameLabel_->setText(post ? post->userName.value_or("") : std::string());
+    nameLabel_->setText(post ? PostRowParts::authorName(*post) : std::string());
     nameLabel_->setCenter({nameLabel_->center().x, head_->center().y - 1});
     lineView_->setFrame({0, desc.maxY() + 2, width, 0.5});
 }
