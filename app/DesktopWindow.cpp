@@ -27,6 +27,15 @@ DesktopWindow::~DesktopWindow()
     close();
 }
 
+void DesktopWindow::setNeedsDisplay(const gfx::Rect& area)
+{
+    const gfx::Rect frame{{0, 0}, options_.size};
+    const gfx::Rect shown = area.standardized().intersection(frame);
+    if (shown.isEmpty())
+        return;
+    dirtyArea_ = dirtyArea_.isEmpty() ? shown : dirtyArea_.united(shown);
+}
+
 bool DesktopWindow::hasDisplay()
 {
     auto set = [](const char* name) {

@@ -72,6 +72,9 @@ public:
     void setInputSink(std::weak_ptr<InputSink> sink) { sink_ = std::move(sink); }
     // Draws the frame again before the next wait.
     void setNeedsDisplay() { needsDisplay_ = true; }
+    // Draws `area` (points of the frame) again before the next wait: only that part, unless the whole
+    // frame is asked for too.
+    void setNeedsDisplay(const gfx::Rect& area);
     // The window's title (what plays, beside the app's name); shown before the next wait.
     void setTitle(std::string title)
     {
@@ -93,6 +96,8 @@ public:
     void close();
     // Frames presented since the window opened.
     uint64_t presentedFrames() const { return presentedFrames_; }
+    // The part of the frame the last one drew anew, in points (the whole frame when it drew all).
+    const gfx::Rect& lastDrawnArea() const { return lastDrawnArea_; }
 
     // True when a window can be shown ($DISPLAY or $WAYLAND_DISPLAY is set).
     static bool hasDisplay();
@@ -122,6 +127,9 @@ private:
     Sdl* sdl_ = nullptr;
     bool running_ = false;
     bool needsDisplay_ = true;
+    // The part asked for alone, while the whole frame is not (empty: none).
+    gfx::Rect dirtyArea_;
+    gfx::Rect lastDrawnArea_;
     bool titleChanged_ = false;
     bool pressed_ = false;
     uint64_t presentedFrames_ = 0;

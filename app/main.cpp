@@ -357,7 +357,12 @@ int main(int argc, char** argv)
         window);
     auto input = std::make_shared<UiInputSink>();
     desktop.setInputSink(input);
-    ui::Screen::setDisplayHook([&desktop] { desktop.setNeedsDisplay(); });
+    ui::Screen::setDisplayAreaHook([&desktop](const std::optional<gfx::Rect>& area) {
+        if (area)
+            desktop.setNeedsDisplay(*area);
+        else
+            desktop.setNeedsDisplay();
+    });
     // The title says what plays, as a lock screen would.
     ui::NowPlayingInfoCenter::defaultCenter().setObserver(
         [&desktop, name = window.title](const std::optional<ui::NowPlayingInfo>& info) {

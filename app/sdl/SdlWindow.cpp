@@ -112,11 +112,8 @@ bool DesktopWindow::turnSdl(double maxWait)
         titleChanged_ = false;
         SDL_SetWindowTitle(sdl_->window, options_.title.c_str());
     }
-    if (needsDisplay_) {
+    if (needsDisplay_ || !dirtyArea_.isEmpty())
         present();
-        // What the drawing's own layout moved is in this frame already.
-        needsDisplay_ = false;
-    }
     // Asleep until the next timer or event: what wakes the window is what is due, not a frame rate.
     double wait = loop.nextDueIn();
     if (maxWait >= 0)
@@ -146,31 +143,83 @@ void DesktopWindow::closeSdl()
 void DesktopWindow::present()
 {
     Sdl& sdl = *sdl_;
+    const int pixelWidth = cairo_image_surface_get_width(sdl.surface);
+    const int pixelHeight = cairo_image_surface_get_height(sdl.surface);
+    // A part alone is drawn only once a whole frame has placed the picture in the window.
+    const bool whole = needsDisplay_ || sdl.target.w <= 0 || sdl.target.h <= 0;
+    SDL_Rect drawn{0, 0, pixelWidth, pixelHeight};
+    if (!whole) {
+        // Out to whole pixels, so that the edge pixels are drawn whole, not blended onto the old ones.
+        const gfx::Rect& area = dirtyArea_;
+        const int x0 = std::max(0, static_cast<int>(std::floor(area.minX() * options_.scale)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(area.minY() * options_.scale)));
+        const int x1 = std::min(pixelWidth, static_cast<int>(std::ceil(area.maxX() * options_.scale)));
+        const int y1 = std::min(pixelHeight, static_cast<int>(std::ceil(area.maxY() * options_.scale)));
+        drawn = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    // Asked for from here on, by the drawing's own layout, is for the next frame; a whole frame holds
+    // it already.
+    needsDisplay_ = false;
+    dirtyArea_ = {};
+    lastDrawnArea_ = {drawn.x / options_.scale, drawn.y / options_.scale, drawn.w / options_.scale,
+        drawn.h / options_.scale};
+
     cairo_t* cr = cairo_create(sdl.surface);
+    if (!whole) {
+        cairo_rectangle(cr, drawn.x, drawn.y, drawn.w, drawn.h);
+        cairo_clip(cr);
+    }
     cairo_scale(cr, options_.scale, options_.scale);
     {
         gfx::Painter painter(cr);
         painter.setFillColor(gfx::Color::white(1));
-        painter.fillRect({0, 0, options_.size.width, options_.size.height});
+        painter.fillRect(whole ? gfx::Rect{{0, 0}, options_.size} : lastDrawnArea_);
         if (renderer_)
             renderer_(painter, options_.size);
     }
     cairo_destroy(cr);
     cairo_surface_flush(sdl.surface);
-    SDL_UpdateTexture(sdl.texture, nullptr, cairo_image_surface_get_data(sdl.surface),
-        cairo_image_surface_get_stride(sdl.surface));
+    if (whole) {
+        needsDisplay_ = false;
+        dirtyArea_ = {};
+    }
+    const int stride = cairo_image_surface_get_stride(sdl.surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(sdl.surface);
+    SDL_UpdateTexture(sdl.texture, &drawn, pixels + drawn.y * stride + drawn.x * 4, stride);
 
-    // Fit the frame into the window, keeping its shape.
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
-    double fit = std::min(outputWidth / options_.size.width, outputHeight / options_.size.height);
-    int width = static_cast<int>(options_.size.width * fit),
-        height = static_cast<int>(options_.size.height * fit);
-    sdl.target = {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
-    SDL_SetRenderDrawColor(sdl.renderer, 40, 40, 40, 255);
-    SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &sdl.target);
-    SDL_RenderPresent(sdl.renderer);
+    if (whole) {
+        // Fit the frame into the window, keeping its shape.
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
+        double fit = std::min(outputWidth / options_.size.width, outputHeight / options_.size.height);
+        int width = static_cast<int>(options_.size.width * fit),
+            height = static_cast<int>(options_.size.height * fit);
+        sdl.target = {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+        SDL_SetRenderDrawColor(sdl.renderer, 40, 40, 40, 255);
+        SDL_RenderClear(sdl.renderer);
+        SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &sdl.target);
+        SDL_RenderPresent(sdl.renderer);
+    } else {
+        // Only the part's pixels go to the window: copied with a margin, since scaling blends each
+        // output pixel from its neighbours, and shown without presenting the whole window again (the
+        // software renderer draws straight onto the window's surface).
+        constexpr int kMargin = 2;
+        const int x0 = std::max(0, drawn.x - kMargin), y0 = std::max(0, drawn.y - kMargin);
+        const int x1 = std::min(pixelWidth, drawn.x + drawn.w + kMargin);
+        const int y1 = std::min(pixelHeight, drawn.y + drawn.h + kMargin);
+        const double sx = static_cast<double>(sdl.target.w) / pixelWidth;
+        const double sy = static_cast<double>(sdl.target.h) / pixelHeight;
+        const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
+        const SDL_FRect output{static_cast<float>(sdl.target.x + x0 * sx),
+            static_cast<float>(sdl.target.y + y0 * sy), static_cast<float>((x1 - x0) * sx),
+            static_cast<float>((y1 - y0) * sy)};
+        SDL_RenderCopyF(sdl.renderer, sdl.texture, &source, &output);
+        SDL_RenderFlush(sdl.renderer);
+        const int ox = static_cast<int>(std::floor(output.x)), oy = static_cast<int>(std::floor(output.y));
+        const SDL_Rect shown{ox, oy, static_cast<int>(std::ceil(output.x + output.w)) - ox,
+            static_cast<int>(std::ceil(output.y + output.h)) - oy};
+        SDL_UpdateWindowSurfaceRects(sdl.window, &shown, 1);
+    }
     ++presentedFrames_;
 }
 

@@ -8,6 +8,7 @@
 #include "FuzzReader.h"
 
 #include "base/Json.h"
+#include "base/RunLoop.h"
 #include "ui/TableView.h"
 
 #include <cstddef>
@@ -19,19 +20,16 @@ namespace fuzz_fans_page {
 
 VELMORA_FUZZ_ENTRY
 {
-    // One page for the whole run: making it and its table costs far more than an input, and its
-    // thousands of branches would drown what the input reaches.
-    static const std::shared_ptr<PindaoFansViewController> page = [] {
-        fuzz::privateHome();
-        auto made = std::make_shared<PindaoFansViewController>("101");
-        made->view();
-        return made;
-    }();
+    fuzz::privateHome();
+    // A page of its own for each input: next pages append to what the page holds, so a page kept for
+    // the run would draw every earlier input's rows again with each later one.
+    auto page = std::make_shared<PindaoFansViewController>("101");
+    page->view();
     fuzz::Reader reader(data, size);
     auto table = page->tableView();
-    // The page asked for its first page when it loaded: that answer, the first of the run, may bring
-    // the managers.
-    static bool answered = false;
+    // The page asked for its first page when it loaded: that answer, the input's first, may bring the
+    // managers.
+    bool answered = false;
     while (!reader.empty()) {
         const bool firstPage = reader.byte() % 3 == 0;
         const auto reply = base::parseJson(reader.chunk());
@@ -52,6 +50,8 @@ VELMORA_FUZZ_ENTRY
         if (page->numberOfRowsInSection(*table, 1) != static_cast<long>(page->fansList().size()))
             __builtin_trap();
     }
+    // What the page queued on the loop goes with it, so nothing piles up from input to input.
+    base::RunLoop::main().runOnce(0);
     return 0;
 }
 

@@ -109,6 +109,52 @@ TEST_F(TextMeasureTest, TextLeftOutWhenTheHeightIsTooSmall)
     EXPECT_EQ(linesIn(capped.height, font, 0), 2);
 }
 
+// One measure tells both the size and whether lines were left out: past the line limit, past the
+// height, or ellipsized; a text that fits leaves none out, also when it fills its limit exactly.
+TEST_F(TextMeasureTest, MeasureTellsWhetherLinesWereLeftOut)
+{
+    const Font font = Font::systemFont(14);
+    const double width = 200;
+    const std::string oneLine = "频道";
+    const std::string twoLines = repeat("频道", 9);
+    const std::string many = repeat("频道", 80);
+    ASSERT_EQ(linesIn(measureText(twoLines, font, {width, 0}).height, font, 0), 2);
+    struct Case {
+        const char* name;
+        const std::string& text;
+        Size box;
+        LineBreakMode mode;
+        int lineLimit;
+        bool leftOut;
+        TextAlignment alignment = TextAlignment::Natural;
+    };
+    const Case cases[] = {
+        {"one line, no limit", oneLine, {width, 0}, LineBreakMode::WordWrap, 0, false},
+        {"many lines, no limit", many, {width, 0}, LineBreakMode::WordWrap, 0, false},
+        {"two lines, limit two", twoLines, {width, 0}, LineBreakMode::WordWrap, 2, false},
+        {"many lines, limit two", many, {width, 0}, LineBreakMode::WordWrap, 2, true},
+        {"many lines, centred, limit two", many, {width, 0}, LineBreakMode::WordWrap, 2, true,
+            TextAlignment::Center},
+        {"many lines, two lines high", many, {width, font.lineHeight() * 2.5}, LineBreakMode::WordWrap, 0,
+            true},
+        {"many lines, ellipsized at two", many, {width, 0}, LineBreakMode::TruncateTail, 2, true},
+        {"one line, ellipsized at two", oneLine, {width, 0}, LineBreakMode::TruncateTail, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextOptions options;
+        options.lineBreakMode = c.mode;
+        options.lineLimit = c.lineLimit;
+        options.alignment = c.alignment;
+        clearTextMeasureCache();
+        const MeasuredText measured = measureTextLines(c.text, font, c.box, options);
+        EXPECT_EQ(measured.linesLeftOut, c.leftOut);
+        EXPECT_EQ(measured.size, measureText(c.text, font, c.box, options));
+        // From the cache, the same answer.
+        EXPECT_EQ(measureTextLines(c.text, font, c.box, options).linesLeftOut, c.leftOut);
+    }
+}
+
 TEST_F(TextMeasureTest, ChineseAndTibetanMeasureAndWrap)
 {
     Font font = Font::systemFont(15);

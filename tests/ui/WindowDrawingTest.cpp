@@ -1,3 +1,4 @@
+#include "gfx/BitmapCanvas.h"
 #include "support/UIDriver.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -5,13 +6,17 @@
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
+#include "ui/ViewRenderer.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +227,70 @@ TEST_F(WindowDrawingTest, OnlyAChangeThatCanShowAsksForAFrame)
     }
     for (const auto& window : windows)
         window->setVisible(false);
+    ui::Screen::setDisplayHook(nullptr);
+}
+
+// A view that counts its drawings.
+class CountingView : public ui::View {
+public:
+    using ui::View::View;
+    void drawRect(gfx::Painter&, const ui::Rect&) override { ++drawn; }
+    int drawn = 0;
+};
+
+// A part of the screen drawn alone (the painter clipped to it) draws the views it touches and passes
+// over views wholly outside it that keep their drawing to their frame: those without subviews or
+// clipping to their bounds. A view whose subviews reach out of its frame is still walked.
+TEST_F(WindowDrawingTest, APartDrawnAloneDrawsOnlyTheViewsItTouches)
+{
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
+    std::map<std::string, std::shared_ptr<CountingView>> views;
+    const auto add = [&views](const std::string& name, ui::View& parent, ui::Rect frame) {
+        auto view = std::make_shared<CountingView>(frame);
+        parent.addSubview(view);
+        views[name] = view;
+        return view;
+    };
+    add("inside", *window, {20, 100, 200, 10});
+    add("beside", *window, {20, 125, 200, 10});
+    add("far", *window, {20, 400, 200, 40});
+    auto box = add("box", *window, {0, 500, 375, 100});
+    // Drawn outside the box, which does not clip.
+    add("reaching out", *box, {20, -395, 100, 10});
+    auto clipping = add("clipping box", *window, {0, 300, 375, 50});
+    clipping->setClipsToBounds(true);
+    add("clipped", *clipping, {20, 10, 100, 10});
+
+    gfx::BitmapCanvas canvas({375, 667}, 1);
+    canvas.painter().clipToRect({20, 100, 200, 10});
+    ui::ViewRenderer::drawSubview(*window, canvas.painter());
+    const std::map<std::string, int> expected = {{"inside", 1}, {"beside", 1}, {"far", 0}, {"box", 1},
+        {"reaching out", 1}, {"clipping box", 0}, {"clipped", 0}};
+    for (const auto& [name, count] : expected)
+        EXPECT_EQ(views[name]->drawn, count) << name;
+}
+
+// A change asked for a rectangle reaches the screen in screen points, through moved and scrolled
+// views; a plain change asks for the whole screen.
+TEST_F(WindowDrawingTest, AChangedRectangleIsToldInScreenPoints)
+{
+    std::vector<std::optional<gfx::Rect>> asked;
+    ui::Screen::setDisplayAreaHook([&asked](const std::optional<gfx::Rect>& area) { asked.push_back(area); });
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 20, 375, 647});
+    window->setVisible(true);
+    auto list = std::make_shared<ui::View>(ui::Rect{10, 64, 355, 500});
+    window->addSubview(list);
+    list->setBounds({0, 300, 355, 500});
+    auto row = std::make_shared<ui::View>(ui::Rect{0, 320, 355, 44});
+    list->addSubview(row);
+    asked.clear();
+    row->setNeedsDisplayInRect({5, 6, 100, 10});
+    row->setNeedsDisplay();
+    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_TRUE(asked[0]);
+    EXPECT_EQ(*asked[0], (gfx::Rect{15, 110, 100, 10}));
+    EXPECT_FALSE(asked[1]);
+    window->setVisible(false);
     ui::Screen::setDisplayHook(nullptr);
 }
 

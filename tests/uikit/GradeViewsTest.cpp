@@ -6,6 +6,7 @@
 #include "core/app/CommunitySite.h"
 #include "gfx/TextMeasure.h"
 #include "support/UIDriver.h"
+#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,11 @@ TEST_F(GradeViewsTest, BarAnimatesTowardsTheExperienceAndSitsBetweenBadgeAndText
     view->setGrade(7);
     view->setExpStr("30/120");
     EXPECT_EQ(view->gradeLabel()->text(), "LV7");
+    // Its stripes move once it is on screen.
+    EXPECT_FALSE(view->progressView()->isStriping());
+    auto window = std::make_shared<ui::Window>();
+    window->setVisible(true);
+    window->addSubview(view);
     EXPECT_TRUE(view->progressView()->isStriping());
     advance(1);
     EXPECT_FLOAT_EQ(view->progressView()->progress(), 0.25f);
@@ -58,6 +64,7 @@ TEST_F(GradeViewsTest, BarAnimatesTowardsTheExperienceAndSitsBetweenBadgeAndText
     EXPECT_EQ(bar.height(), 10);
     EXPECT_EQ(bar.minY(), 5);
     EXPECT_NEAR(bar.width(), 250 - 28 - 5 - exp.width() - 5, 0.01);
+    window->setVisible(false);
 }
 
 TEST_F(GradeViewsTest, GradePageAddress)

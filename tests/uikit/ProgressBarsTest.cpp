@@ -4,11 +4,17 @@
 
 #include "core/util/QLLocalizable.h"
 #include "support/VelmoraTest.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
 #include "ui/ViewRenderer.h"
+#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,6 +43,12 @@ protected:
                 high = std::max(high, l);
             }
         return {low, high};
+    }
+    static std::shared_ptr<ui::Window> shownWindow()
+    {
+        auto window = std::make_shared<ui::Window>();
+        window->setVisible(true);
+        return window;
     }
     static bool samePixels(const gfx::Image& a, const gfx::Image& b)
     {
@@ -90,9 +102,11 @@ TEST_F(ProgressBarsTest, FarOrUnusableTargetsStillEndTheAnimation)
 
 TEST_F(ProgressBarsTest, StripesMoveOnePointPerTickAndWrapAtTheStripeWidth)
 {
+    auto window = shownWindow();
     auto bar = std::make_shared<TRMProgressView>(ui::Rect{0, 0, 200, 10});
+    window->addSubview(bar);
     bar->setAnimate(true);
-    // A second YES replaces the running timer instead of doubling the speed.
+    // A second YES keeps the running timer instead of doubling the speed.
     bar->setAnimate(true);
     advance(TRMProgressView::kStripeInterval * 10 + 0.001);
     EXPECT_EQ(bar->offset(), -50 + 9);
@@ -107,6 +121,83 @@ TEST_F(ProgressBarsTest, StripesMoveOnePointPerTickAndWrapAtTheStripeWidth)
     EXPECT_FALSE(bar->isStriping());
     advance(1);
     EXPECT_EQ(bar->offset(), -50);
+    window->setVisible(false);
+}
+
+// The stripes tick only while the bar can be seen: once its screen is left (the tab or page taken
+// out of the window), the window hidden, or the bar or a view above it hidden or transparent, no
+// tick moves them and no timer stays behind; back on screen they move again.
+TEST_F(ProgressBarsTest, StripesMoveOnlyWhileTheBarIsOnScreen)
+{
+    using Change = std::function<void(ui::Window&, ui::View & page, ui::View & bar)>;
+    struct Case {
+        const char* name;
+        Change leave;
+        Change back;
+    };
+    const Case cases[] = {
+        {"page leaves the window", [](ui::Window&, ui::View& page, ui::View&) { page.removeFromSuperview(); },
+            [](ui::Window& window, ui::View& page, ui::View&) { window.addSubview(page.sharedView()); }},
+        {"window hidden", [](ui::Window& window, ui::View&, ui::View&) { window.setVisible(false); },
+            [](ui::Window& window, ui::View&, ui::View&) { window.setVisible(true); }},
+        {"page hidden", [](ui::Window&, ui::View& page, ui::View&) { page.setHidden(true); },
+            [](ui::Window&, ui::View& page, ui::View&) { page.setHidden(false); }},
+        {"page transparent", [](ui::Window&, ui::View& page, ui::View&) { page.setAlpha(0); },
+            [](ui::Window&, ui::View& page, ui::View&) { page.setAlpha(1); }},
+        {"bar hidden", [](ui::Window&, ui::View&, ui::View& bar) { bar.setHidden(true); },
+            [](ui::Window&, ui::View&, ui::View& bar) { bar.setHidden(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = shownWindow();
+        auto page = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 667});
+        window->addSubview(page);
+        auto bar = std::make_shared<TRMProgressView>(ui::Rect{20, 30, 200, 10});
+        page->addSubview(bar);
+        bar->setAnimate(true);
+        EXPECT_TRUE(bar->isStriping());
+        advance(TRMProgressView::kStripeInterval * 3 + 0.001);
+        EXPECT_EQ(bar->offset(), -50 + 2);
+
+        c.leave(*window, *page, *bar);
+        advance(5);
+        EXPECT_EQ(bar->offset(), -50 + 2);
+        EXPECT_FALSE(bar->isStriping());
+        EXPECT_LT(loop().nextDueIn(), 0);
+
+        // Back on screen: the window draws the bar again, which starts its stripes.
+        c.back(*window, *page, *bar);
+        (void)ui::Application::shared().snapshot(1);
+        EXPECT_TRUE(bar->isStriping());
+        advance(TRMProgressView::kStripeInterval * 2 + 0.001);
+        EXPECT_EQ(bar->offset(), -50 + 4);
+        window->setVisible(false);
+    }
+}
+
+// A tick asks the window to draw again only the bar's own rectangle, in screen points, wherever the
+// bar sits (here in a scrolled list inside a page).
+TEST_F(ProgressBarsTest, ATickRedrawsOnlyTheBar)
+{
+    std::vector<std::optional<gfx::Rect>> asked;
+    ui::Screen::setDisplayAreaHook([&asked](const std::optional<gfx::Rect>& area) { asked.push_back(area); });
+    auto window = shownWindow();
+    auto page = std::make_shared<ui::View>(ui::Rect{0, 64, 375, 603});
+    window->addSubview(page);
+    page->setBounds({0, 100, 375, 603});
+    auto bar = std::make_shared<TRMProgressView>(ui::Rect{57, 150, 180, 10});
+    page->addSubview(bar);
+    bar->setAnimate(true);
+    advance(0.501);
+    asked.clear();
+    advance(TRMProgressView::kStripeInterval * 3);
+    ASSERT_EQ(asked.size(), 3u);
+    for (const auto& area : asked) {
+        ASSERT_TRUE(area);
+        EXPECT_EQ(*area, (gfx::Rect{57, 114, 180, 10}));
+    }
+    ui::Screen::setDisplayHook(nullptr);
+    window->setVisible(false);
 }
 
 TEST_F(ProgressBarsTest, StripeWidthFollowsTheTypeWhateverIsSet)

@@ -341,9 +341,11 @@ Size boundingSize(const std::vector<LineBox>& lines, double leading, double line
     return size;
 }
 
-Size measureLayout(
-    PangoLayout* layout, double maxHeight, int lineLimit, double leading, const ParagraphStyle& style)
+Size measureLayout(PangoLayout* layout, double maxHeight, int lineLimit, double leading,
+    const ParagraphStyle& style, bool* clipped)
 {
+    if (clipped)
+        *clipped = false;
     if (*pango_layout_get_text(layout) == '\0')
         return {};
     // Most texts fit whole: the layout's own extents answer without walking its lines.
@@ -355,7 +357,8 @@ Size measureLayout(
         if ((lineLimit <= 0 || count <= lineLimit) && (maxHeight <= 0 || height <= maxHeight + 1e-4))
             return {fromPango(logical.width), height + leading * count};
     }
-    return boundingSize(layoutLines(layout, maxHeight, lineLimit), leading, std::max(0.0, style.lineSpacing));
+    return boundingSize(
+        layoutLines(layout, maxHeight, lineLimit, clipped), leading, std::max(0.0, style.lineSpacing));
 }
 
 bool isCleanUtf8(std::string_view text)

@@ -90,9 +90,10 @@ std::vector<LineBox> layoutLines(
 // The bounding size of the lines as the measure counts it.
 Size boundingSize(const std::vector<LineBox>& lines, double leading, double lineSpacing);
 
-// The bounding size of a configured layout as the measure counts it (see measureText).
-Size measureLayout(
-    PangoLayout* layout, double maxHeight, int lineLimit, double leading, const ParagraphStyle& style);
+// The bounding size of a configured layout as the measure counts it (see measureText); `clipped`
+// tells whether lines were left out past the height or the limit.
+Size measureLayout(PangoLayout* layout, double maxHeight, int lineLimit, double leading,
+    const ParagraphStyle& style, bool* clipped = nullptr);
 
 // Text that pango accepts: invalid UTF-8 repaired, NUL bytes replaced.
 bool isCleanUtf8(std::string_view text);

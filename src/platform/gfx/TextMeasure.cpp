@@ -21,7 +21,7 @@ struct CacheEntry {
     bool bold;
     Size maxSize;
     TextOptions options;
-    Size result;
+    MeasuredText result;
 };
 
 // Keyed by a hash of everything that decides the result; the entry holds the whole key, so a hash
@@ -62,7 +62,7 @@ uint64_t cacheKey(std::string_view text, const Font& font, Size maxSize, const T
     return key;
 }
 
-Size layOut(std::string_view text, const Font& font, Size maxSize, const TextOptions& options)
+MeasuredText layOut(std::string_view text, const Font& font, Size maxSize, const TextOptions& options)
 {
     auto& engine = detail::TextEngine::shared();
     PangoLayout* layout = engine.scratchLayout();
@@ -73,13 +73,18 @@ Size layOut(std::string_view text, const Font& font, Size maxSize, const TextOpt
     detail::setLayoutText(layout, text);
     detail::keepClosingPunctuation(layout, style);
     detail::keepOneBaseline(layout);
-    return detail::measureLayout(
-        layout, maxSize.height, options.lineLimit, engine.metrics(font).leading, style);
+    MeasuredText measured;
+    measured.size = detail::measureLayout(layout, maxSize.height, options.lineLimit,
+        engine.metrics(font).leading, style, &measured.linesLeftOut);
+    if (pango_layout_is_ellipsized(layout))
+        measured.linesLeftOut = true;
+    return measured;
 }
 
 } // namespace
 
-Size measureText(std::string_view text, const Font& font, Size maxSize, const TextOptions& options)
+MeasuredText measureTextLines(
+    std::string_view text, const Font& font, Size maxSize, const TextOptions& options)
 {
     if (text.empty())
         return {};
@@ -92,11 +97,16 @@ Size measureText(std::string_view text, const Font& font, Size maxSize, const Te
             && entry.maxSize == maxSize && entry.options == options)
             return entry.result;
     }
-    Size result = layOut(text, font, maxSize, options);
+    MeasuredText result = layOut(text, font, maxSize, options);
     if (entries.size() >= kCacheLimit)
         entries.clear();
     entries[key] = CacheEntry{std::string(text), font.pointSize(), font.isBold(), maxSize, options, result};
     return result;
+}
+
+Size measureText(std::string_view text, const Font& font, Size maxSize, const TextOptions& options)
+{
+    return measureTextLines(text, font, maxSize, options).size;
 }
 
 Font shrunkToFit(std::string_view text, const Font& font, double width, double minimumScale)

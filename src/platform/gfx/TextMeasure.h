@@ -28,6 +28,14 @@ struct TextOptions {
 // Fractions are kept; callers round up. Empty text measures 0 × 0.
 // Results are cached by text, font, size and options. Main thread only.
 Size measureText(std::string_view text, const Font& font, Size maxSize, const TextOptions& options = {});
+// The same measure, and whether lines of the text were left out (past the height or the line limit,
+// or ellipsized): one layout tells both. Cached with measureText.
+struct MeasuredText {
+    Size size;
+    bool linesLeftOut = false;
+};
+MeasuredText measureTextLines(
+    std::string_view text, const Font& font, Size maxSize, const TextOptions& options = {});
 // The width of the text on one line (line breaks still break).
 double textWidth(std::string_view text, const Font& font);
 // The font one line of the text shrinks to so as to fit `width`: not below `minimumScale` of its size,

@@ -4,6 +4,7 @@
 #include "ui/InterfaceOrientation.h"
 
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -25,13 +26,19 @@ public:
 
     // Something on screen changed: the window redraws on its next frame. Cheap; coalesced.
     static void displayChanged();
+    // Only `area` (screen points) changed: a window that can draws only that part anew.
+    static void displayChanged(const gfx::Rect& area);
+    // Told of every change; the area is nullopt when the whole screen may have changed.
+    using DisplayHook = std::function<void(const std::optional<gfx::Rect>& area)>;
+    static void setDisplayAreaHook(DisplayHook hook);
+    // A hook that does not care where (null: none).
     static void setDisplayHook(std::function<void()> hook);
 
 private:
     gfx::Size size_{375, 667};
     double scale_ = 2;
     InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
-    std::function<void()> displayHook_;
+    DisplayHook displayHook_;
 };
 
 } // namespace ui

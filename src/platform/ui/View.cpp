@@ -395,18 +395,29 @@ void View::drawRect(gfx::Painter&, const Rect&)
 
 void View::setNeedsDisplay()
 {
+    if (shownRoot())
+        Screen::displayChanged();
+}
+
+void View::setNeedsDisplayInRect(const Rect& rect)
+{
+    if (const View* root = shownRoot())
+        Screen::displayChanged(root->transformToSuperview().apply(convertRectTo(rect, nullptr)));
+}
+
+const View* View::shownRoot() const
+{
     // Only a change someone can see asks for a frame: not one outside the shown windows (a tab or a
     // page not on screen) nor under a hidden or transparent view. The view's own hidden and alpha do
     // not count: hiding it is a change to show.
     const View* root = this;
     for (const View* v = parent_; v; v = v->parent_) {
         if (v->hidden_ || v->alpha_ <= 0)
-            return;
+            return nullptr;
         root = v;
     }
     const Window* window = root->asWindow();
-    if (window && window->isVisible())
-        Screen::displayChanged();
+    return window && window->isVisible() ? root : nullptr;
 }
 
 // Hit testing and coordinates.

@@ -156,6 +156,8 @@ public:
     virtual std::optional<DrawnText> drawnText() const { return std::nullopt; }
     // Asks for a redraw; the window shows it on its next frame.
     void setNeedsDisplay();
+    // Asks for a redraw of `rect` (bounds coordinates) alone: the window may draw only that part anew.
+    void setNeedsDisplayInRect(const Rect& rect);
 
     // Hit testing, in the view's bounds coordinates.
     virtual std::shared_ptr<View> hitTest(Point point);
@@ -229,6 +231,8 @@ private:
     void detachChild(View* child);
     void resizeSubviews(Size oldSize);
     void notifyMovedToWindow();
+    // The root of the shown window holding the view, unless a hidden or transparent view lies between.
+    const View* shownRoot() const;
 
     Point center_;
     Rect bounds_;

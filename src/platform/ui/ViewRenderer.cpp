@@ -37,11 +37,20 @@ void ViewRenderer::drawContent(View& view, gfx::Painter& painter, double alpha)
     }
     view.drawRect(painter, bounds);
     const auto& subviews = view.subviews();
+    // A frame that draws one part alone clips to it (a bar ticking): a subview wholly outside the clip
+    // is passed over when its drawing stays near its frame, that is when it has no subviews of its own
+    // (or clips to its bounds); a little ink past the frame (a glyph, a border) still counts.
+    constexpr double kInkPastFrame = 20;
+    const Rect visible = subviews.empty() ? Rect() : painter.clipBounds();
     for (size_t i = 0; i < subviews.size(); ++i) {
         View& child = *subviews[i];
         if (child.isHidden() || child.alpha() <= 0)
             continue;
-        if (clips && !child.frame().intersects(bounds))
+        const Rect frame = child.frame();
+        if (clips && !frame.intersects(bounds))
+            continue;
+        if ((child.subviews().empty() || child.clipsToBounds())
+            && !visible.intersects(frame.insetBy(-kInkPastFrame, -kInkPastFrame)))
             continue;
         drawSubview(child, painter, alpha);
     }

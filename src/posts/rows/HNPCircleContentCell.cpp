@@ -216,10 +216,8 @@ float HNPCircleContentCell::getPostContentHeightByPost(const Post& post, bool bu
     const gfx::Size box{PostCellMetrics::screenWidth() - 20, 0};
     gfx::TextOptions twoLines;
     twoLines.lineLimit = 2;
-    const double shown = gfx::measureText(text, font, box, twoLines).height;
-    if (gfx::measureText(text, font, box).height > shown)
-        return static_cast<float>(shown + 0.5);
-    return static_cast<float>(shown);
+    const gfx::MeasuredText shown = gfx::measureTextLines(text, font, box, twoLines);
+    return static_cast<float>(shown.size.height + (shown.linesLeftOut ? 0.5 : 0));
 }
 
 float HNPCircleContentCell::getCellHeightByPost(const Post& post, bool buyChannel)

@@ -3,6 +3,7 @@
 #include "core/util/html.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/TextMeasure.h"
+#include "ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,10 +35,35 @@ base::Timer TRMProgressView::makeTimer(double interval, void (TRMProgressView::*
 void TRMProgressView::setAnimate(bool animate)
 {
     animate_ = animate;
-    if (animate)
-        timer_ = makeTimer(kStripeInterval, &TRMProgressView::incrementOffset);
-    else
+    updateStriping();
+}
+
+bool TRMProgressView::isOnScreen() const
+{
+    if (isHidden() || alpha() <= 0)
+        return false;
+    const ui::View* root = this;
+    for (const ui::View* v = superviewPointer(); v; v = v->superviewPointer()) {
+        if (v->isHidden() || v->alpha() <= 0)
+            return false;
+        root = v;
+    }
+    const ui::Window* window = root->asWindow();
+    return window && window->isVisible();
+}
+
+void TRMProgressView::updateStriping()
+{
+    // Only an animate set to true moves the stripes; left unset, the bar answers true but stands.
+    if (!animate_.value_or(false) || !isOnScreen())
         timer_.invalidate();
+    else if (!timer_.isValid())
+        timer_ = makeTimer(kStripeInterval, &TRMProgressView::incrementOffset);
+}
+
+void TRMProgressView::didMoveToWindow()
+{
+    updateStriping();
 }
 
 gfx::Color TRMProgressView::color() const
@@ -106,27 +132,9 @@ void TRMProgressView::setShowBackgroundInnerShadow(bool show)
     setNeedsDisplay();
 }
 
-void TRMProgressView::setOuterStrokeWidth(std::optional<double> width)
-{
-    outerStrokeWidth_ = width;
-    setNeedsDisplay();
-}
-
-void TRMProgressView::setProgressInset(std::optional<double> inset)
-{
-    progressInset_ = inset;
-    setNeedsDisplay();
-}
-
 double TRMProgressView::borderRadius() const
 {
     return borderRadius_.value_or(frame().height() / 2);
-}
-
-void TRMProgressView::setBorderRadius(std::optional<double> radius)
-{
-    borderRadius_ = radius;
-    setNeedsDisplay();
 }
 
 void TRMProgressView::setType(int32_t type)
@@ -163,8 +171,14 @@ void TRMProgressView::overrideProgressText(std::optional<std::string> text)
 
 void TRMProgressView::incrementOffset()
 {
+    // Hidden, or under something hidden: nothing tells the bar, so the tick finds out. Drawing it
+    // again starts the timer again.
+    if (!isOnScreen()) {
+        timer_.invalidate();
+        return;
+    }
     offset_ = offset_ >= 0 ? -stripeWidth() : offset_ + 1;
-    setNeedsDisplay();
+    setNeedsDisplayInRect(bounds());
 }
 
 void TRMProgressView::incrementAnimatingProgress()
@@ -179,11 +193,12 @@ void TRMProgressView::incrementAnimatingProgress()
     } else {
         progress_ = from + (from < to ? 0.01f : -0.01f);
     }
-    setNeedsDisplay();
+    setNeedsDisplayInRect(bounds());
 }
 
 void TRMProgressView::drawRect(gfx::Painter& painter, const ui::Rect&)
 {
+    updateStriping();
     const ui::Rect rect = bounds();
     painter.save();
     if (showBackground())

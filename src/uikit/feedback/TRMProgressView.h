@@ -10,7 +10,9 @@
 
 // A drawn bar with rounded ends: an animated fill, moving diagonal stripes (or gradient bands) and an
 // optional percentage. Switches left unset answer their defaults. The bar owns its two timers: they
-// end with it, and a second setAnimate(true) replaces the running stripe timer.
+// end with it. The stripes move only while the bar is on screen (in a shown window, nothing above it
+// hidden): the stripe timer stops when the bar leaves, or at its next tick once it is out of sight,
+// and starts again when the bar comes back or is drawn; each tick redraws only the bar.
 class TRMProgressView : public ui::View {
 public:
     static constexpr double kStripeInterval = 0.02;
@@ -19,7 +21,7 @@ public:
     explicit TRMProgressView(ui::Rect frame = {});
 
     bool animate() const { return animate_.value_or(true); }
-    // true starts the stripe timer (replacing a running one), false stops it.
+    // true lets the stripes move (the timer runs while the bar is on screen), false stops them.
     void setAnimate(bool animate);
     gfx::Color color() const;
     // Also drops the cached gradient band.
@@ -42,12 +44,9 @@ public:
     bool showBackgroundInnerShadow() const { return showBackgroundInnerShadow_.value_or(true); }
     void setShowBackgroundInnerShadow(bool show);
     std::optional<double> outerStrokeWidth() const { return outerStrokeWidth_; }
-    void setOuterStrokeWidth(std::optional<double> width);
     std::optional<double> progressInset() const { return progressInset_; }
-    void setProgressInset(std::optional<double> inset);
     // Half the frame's height unless set.
     double borderRadius() const;
-    void setBorderRadius(std::optional<double> radius);
     // 0 stripes, 1 gradient bands, anything else neither.
     int32_t type() const { return type_; }
     void setType(int32_t type);
@@ -61,13 +60,14 @@ public:
     const gfx::Image& gradientProgress();
     void overrideProgressText(std::optional<std::string> text);
 
-    // One step of each timer.
+    // One step of each timer; a stripe step out of sight stops the stripe timer instead.
     void incrementOffset();
     void incrementAnimatingProgress();
     bool isStriping() const { return timer_.isValid(); }
     bool isAnimatingProgress() const { return animationTimer_.isValid(); }
 
     void drawRect(gfx::Painter& painter, const ui::Rect& rect) override;
+    void didMoveToWindow() override;
 
 private:
     void drawBackground(gfx::Painter& painter, const ui::Rect& rect);
@@ -76,6 +76,9 @@ private:
     void drawGradientBands(gfx::Painter& painter, const gfx::Path& bar, const ui::Rect& rect);
     void drawLabel(gfx::Painter& painter, const ui::Rect& bar);
     base::Timer makeTimer(double interval, void (TRMProgressView::*step)());
+    bool isOnScreen() const;
+    // Starts or stops the stripe timer as `animate` and being on screen say.
+    void updateStriping();
 
     std::optional<bool> animate_;
     std::optional<gfx::Color> color_;
