@@ -12,6 +12,7 @@
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "gfx/TextMeasure.h"
+#include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -138,6 +139,49 @@ TEST_F(MyMsgViewControllerTest, TheTimeOverABubbleShowsWholeInEveryLanguage)
             EXPECT_GE(cell->timeLabel()->frame().minY(), 0);
             EXPECT_LE(cell->timeLabel()->frame().maxY(), cell->contentTextView()->frame().minY());
         }
+        server().clearRequests();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
+// The first tap on "+" opens the pictures, camera and drawing panel in place of the keys (editing's
+// start deselected the button before the box looked), a second brings the keys back; the panel's tiles
+// and their words keep clear of the screen's edges in every language.
+TEST_F(MyMsgViewControllerTest, ThePlusButtonOpensItsPanelOnTheFirstTap)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        open(Reply::json(page(3, 3, 1)));
+        auto& box = *screen->boxView();
+        ASSERT_TRUE(ui.tap(box.addBtn()));
+        advance(1);
+        ui.settle();
+        EXPECT_TRUE(box.addBtn()->isSelected());
+        EXPECT_EQ(box.inputTV()->inputView, box.addView());
+        EXPECT_EQ(ui::Keyboard::shared().inputView(), box.addView());
+        for (const auto& tile : box.addView()->subviews()) {
+            auto button = std::dynamic_pointer_cast<ui::Button>(tile);
+            ASSERT_TRUE(button);
+            const auto words = button->titleLabel()->drawnText();
+            ASSERT_TRUE(words);
+            EXPECT_FALSE(words->cut) << words->text;
+            const ui::Rect label = ui.frameOf(*button->titleLabel());
+            const ui::Rect ink = {label.x() + words->ink.x(), label.y() + words->ink.y(), words->ink.width(),
+                words->ink.height()};
+            for (const ui::Rect& shown : {ui.frameOf(*button), ink}) {
+                EXPECT_GE(shown.minX(), 10) << words->text;
+                EXPECT_LE(shown.maxX(), 375 - 10) << words->text;
+            }
+        }
+        ASSERT_TRUE(ui.tap(box.addBtn()));
+        advance(1);
+        ui.settle();
+        EXPECT_FALSE(box.addBtn()->isSelected());
+        EXPECT_EQ(box.inputTV()->inputView, nullptr);
+        EXPECT_TRUE(box.inputTV()->isFirstResponder());
+        box.inputTV()->resignFirstResponder();
+        ui.settle();
         server().clearRequests();
     }
     QLLocalizable::setUserlanguage("zh-Hans");
