@@ -144,6 +144,44 @@ TEST_F(MyMsgViewControllerTest, TheTimeOverABubbleShowsWholeInEveryLanguage)
     QLLocalizable::setUserlanguage("zh-Hans");
 }
 
+// The times over an open conversation move on as time passes: "刚刚" becomes "1分钟前" at its minute,
+// and minutes become hours; nothing changes before a step is due.
+TEST_F(MyMsgViewControllerTest, TimesMoveOnWhileTheConversationIsOpen)
+{
+    const long long now = TimeUtil::getCurrentTimestamp();
+    base::Json list = base::Json::array();
+    // Newest first, as the service sends them.
+    list.push_back({{"uid", "20002"}, {"msg", "好"}, {"msg_id", 2}, {"time", now - 10}});
+    list.push_back({{"uid", "20002"}, {"msg", "早"}, {"msg_id", 1}, {"time", now - 59 * 60 - 50}});
+    open(Reply::json({{"ret", 1}, {"list", list}, {"not_have", 1}}));
+    const auto shownTimes = [this] {
+        ui.settle();
+        std::vector<std::string> times;
+        for (long row = 0; row < 2; ++row) {
+            auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(
+                screen->tableView()->cellForRowAtIndexPath({0, row}));
+            times.push_back(cell ? cell->timeLabel()->text() : "-");
+        }
+        return times;
+    };
+    ASSERT_EQ(shownTimes(), (std::vector<std::string>{"59分钟前", "刚刚"}));
+    advance(9);
+    EXPECT_EQ(shownTimes(), (std::vector<std::string>{"59分钟前", "刚刚"}));
+    advance(2);
+    EXPECT_EQ(shownTimes(), (std::vector<std::string>{"1小时前", "刚刚"}));
+    advance(40);
+    EXPECT_EQ(shownTimes(), (std::vector<std::string>{"1小时前", "1分钟前"}));
+    advance(60);
+    EXPECT_EQ(shownTimes(), (std::vector<std::string>{"1小时前", "2分钟前"}));
+    // A message sent now starts at "刚刚" and moves on too.
+    screen->sendMsgSuccess("9", "回来了");
+    advance(61);
+    ui.settle();
+    auto sent = std::dynamic_pointer_cast<MyMsgLeftCell>(screen->tableView()->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->timeLabel()->text(), "1分钟前");
+}
+
 // The first tap on "+" opens the pictures, camera and drawing panel in place of the keys (editing's
 // start deselected the button before the box looked), a second brings the keys back; the panel's tiles
 // and their words keep clear of the screen's edges in every language.
