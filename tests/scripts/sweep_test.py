@@ -126,6 +126,7 @@ class SweepReportTest(unittest.TestCase):
         cases = [
             ("blank, stored plainly", screen(), 4, {}, True),
             ("blank, each filter in turn", screen(), 4, {**every_filter, bar: 1}, True),
+            ("blank, its first row read from the bar's", screen(), 4, {**every_filter, bar: 2, bar + 1: 1}, True),
             ("blank without alpha", [[p[:3] for p in r] for r in screen()], 3, every_filter, True),
             ("a mark in the bar only", screen((3, 5)), 4, every_filter, True),
             ("a dot under the bar", screen((40, 30)), 4, every_filter, False),
