@@ -281,6 +281,17 @@ TEST_F(ChannelFormTest, NothingTheMemberNeedsStaysUnderTheKeyboard)
         form->view()->endEditing(true);
         ui.settle();
         EXPECT_EQ(form->tableView()->contentInset().bottom, insetBefore);
+
+        // A tap from one field to the other: the form resigns the first, the second takes the keys as
+        // the finger lifts; the table does not move from under the finger between the two.
+        ASSERT_TRUE(ui.tap(form->pindaoName()));
+        ui.settle();
+        ASSERT_TRUE(form->pindaoName()->isFirstResponder());
+        ASSERT_TRUE(ui.tap(form->pindaoDesc()));
+        ui.settle();
+        EXPECT_TRUE(form->pindaoDesc()->isFirstResponder());
+        form->view()->endEditing(true);
+        ui.settle();
         navigation->popToRootViewController(false);
         ui.settle();
     }

@@ -1,5 +1,6 @@
 #include "uikit/support/KeyboardAvoidance.h"
 
+#include "base/RunLoop.h"
 #include "ui/Keyboard.h"
 #include "ui/Responder.h"
 
@@ -28,7 +29,16 @@ void KeyboardAvoidance::observe()
         keyboardMoved(ui::Keyboard::frameFromUserInfo(note.userInfo, ui::Keyboard::kFrameEndKey));
     };
     showToken_ = centre.addObserver(ui::Keyboard::kWillShow, moved);
-    hideToken_ = centre.addObserver(ui::Keyboard::kWillHide, moved);
+    // A tap from one field to another may hide the keyboard and show it again in one touch (the form
+    // resigns the first field, the second takes focus as the finger lifts): the room is given back a
+    // turn later, unless the keyboard came back, so the second field does not move from under the
+    // finger.
+    hideToken_ = centre.addObserver(ui::Keyboard::kWillHide, [this](const base::Notification&) {
+        base::RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.lock() && !ui::Keyboard::shared().isVisible())
+                keyboardMoved({});
+        });
+    });
     // Made while the keyboard is already up (a form built around a focused field).
     if (ui::Keyboard::shared().isVisible())
         keyboardMoved(ui::Keyboard::shared().frame());

@@ -43,6 +43,8 @@ private:
     Covered covered_;
     std::vector<std::weak_ptr<ui::View>> kept_;
     double added_ = 0;
+    // Expires with this, for the task that gives the room back a turn after the keyboard went.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     base::ObserverToken showToken_;
     base::ObserverToken hideToken_;
 };
