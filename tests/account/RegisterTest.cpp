@@ -8,6 +8,7 @@
 #include "kits/Analytics.h"
 #include "kits/CrashReporter.h"
 #include "support/SettingsDocument.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -90,6 +91,51 @@ TEST_F(RegisterTest, ChecksTheFormInOrderBeforeSending)
 // "Verification code" was cut to "Verifica…" in the 57 points of the Chinese design: the button
 // grows leftwards, its right edge where it was, and the phone field ends before it (the grown button
 // covered the end of "Enter your phone number").
+// With the keyboard up, what the member needs comes out from under it: the field edited and the register
+// button under it scroll into view, the way to the login page can be scrolled to, and the page's head
+// with its back arrow keeps its place (the whole page used to slide up, the arrow off the screen).
+TEST_F(RegisterTest, NothingTheMemberNeedsStaysUnderTheKeyboard)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        for (bool sms : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (sms ? " with the code row" : ""));
+            QLLocalizable::setUserlanguage(language);
+            show(sms);
+            auto form = page->form();
+            ASSERT_TRUE(form);
+            std::vector<std::pair<std::shared_ptr<ui::View>, ui::Rect>> head;
+            for (const auto& view : page->view()->subviews())
+                if (view != form)
+                    head.emplace_back(view, ui.frameOf(*view));
+            std::vector<std::shared_ptr<ui::TextField>> fields;
+            for (const auto& cell :
+                {page->phoneViewCell(), page->codeViewCell(), page->nickNameViewCell(), page->passViewCell()})
+                if (cell)
+                    fields.push_back(cell->inputTextField());
+            for (const auto& field : fields) {
+                field->becomeFirstResponder();
+                ui.settle();
+                const double keyboard = ui::Keyboard::shared().frame().minY();
+                EXPECT_LE(ui.frameOf(*field).maxY(), keyboard) << field->placeholder();
+                EXPECT_GE(ui.frameOf(*field).minY(), ui.frameOf(*form).minY()) << field->placeholder();
+                for (const auto& finding : ui.checkLayout())
+                    EXPECT_NE(finding.rule, ui::LayoutFinding::Rule::UnderBar) << finding.describe();
+                for (const auto& [view, frame] : head)
+                    EXPECT_EQ(ui.frameOf(*view), frame);
+            }
+            // The last field's button shows beside it.
+            EXPECT_LE(ui.frameOf(*page->registerBtn()).maxY(), ui::Keyboard::shared().frame().minY());
+            page->view()->endEditing(true);
+            ui.settle();
+            EXPECT_EQ(form->contentInset().bottom, 0);
+            EXPECT_EQ(form->contentOffset().y, 0);
+            root->dismissViewController(false);
+            ui.settle();
+        }
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(RegisterTest, TheCodeButtonShowsItsCaptionWholeInEveryLanguage)
 {
     const double screen = ui::Screen::main().size().width;

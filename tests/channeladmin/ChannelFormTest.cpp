@@ -10,6 +10,7 @@
 #include "core/util/JoinWords.h"
 #include "core/util/QuilTools.h"
 
+#include "ui/Keyboard.h"
 #include "ui/TableView.h"
 
 #include <memory>
@@ -255,6 +256,48 @@ TEST_F(ChannelFormTest, EditModeSendsTheChannelsOwnBits)
 // "Channel name", "Channel settings" and "Channel Intro" were cut in the 90 points the Chinese
 // captions take: the captions' column widens to the longest, up to two fifths of the screen, a longer
 // caption shrinking, and the values follow it.
+// With the keyboard up for the name or the description, the place row and the create button come out
+// from under it with the field, and every row can be scrolled to; the inset goes with the keyboard.
+TEST_F(ChannelFormTest, NothingTheMemberNeedsStaysUnderTheKeyboard)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto form = openForm();
+        const double insetBefore = form->tableView()->contentInset().bottom;
+        for (const auto& field : {std::static_pointer_cast<ui::View>(form->pindaoName()),
+                 std::static_pointer_cast<ui::View>(form->pindaoDesc())}) {
+            field->becomeFirstResponder();
+            ui.settle();
+            const double keyboard = ui::Keyboard::shared().frame().minY();
+            for (const auto& shown : {field, std::static_pointer_cast<ui::View>(form->localCell()),
+                     std::static_pointer_cast<ui::View>(form->createPindaoBtn())}) {
+                EXPECT_LE(ui.frameOf(*shown).maxY(), keyboard) << ui::UIDriver::className(*shown);
+                EXPECT_GE(ui.frameOf(*shown).minY(), 64) << ui::UIDriver::className(*shown);
+            }
+            for (const auto& finding : ui.checkLayout())
+                EXPECT_NE(finding.rule, ui::LayoutFinding::Rule::UnderBar) << finding.describe();
+        }
+        form->view()->endEditing(true);
+        ui.settle();
+        EXPECT_EQ(form->tableView()->contentInset().bottom, insetBefore);
+
+        // A tap from one field to the other: the form resigns the first, the second takes the keys as
+        // the finger lifts; the table does not move from under the finger between the two.
+        ASSERT_TRUE(ui.tap(form->pindaoName()));
+        ui.settle();
+        ASSERT_TRUE(form->pindaoName()->isFirstResponder());
+        ASSERT_TRUE(ui.tap(form->pindaoDesc()));
+        ui.settle();
+        EXPECT_TRUE(form->pindaoDesc()->isFirstResponder());
+        form->view()->endEditing(true);
+        ui.settle();
+        navigation->popToRootViewController(false);
+        ui.settle();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
 TEST_F(ChannelFormTest, TheCaptionsShowWholeBeforeTheirValuesInEveryLanguage)
 {
     LongWordsLanguage longWords(home() + "/long-words",

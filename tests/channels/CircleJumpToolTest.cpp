@@ -95,7 +95,8 @@ protected:
     // Opens the uncached channel `id` through the opener and lets the loader's request be answered.
     std::shared_ptr<HNPTempViewController> openThroughLoader(const std::string& id, Reply reply)
     {
-        server().enqueue("lbbs/bbs_info", std::move(reply));
+        // Held until the loader is seen: once answered, it gives its place to the home.
+        auto held = server().hold("lbbs/bbs_info", std::move(reply));
         const size_t before = server().requests("lbbs/bbs_info").size();
         HNPCircleJumpTool::jumpWithId(id, nav);
         ui.settle();
@@ -103,6 +104,7 @@ protected:
             ? std::dynamic_pointer_cast<HNPTempViewController>(nav->viewControllers()[1])
             : nullptr;
         EXPECT_TRUE(loader);
+        held->release();
         answered(before + 1);
         return loader;
     }
@@ -223,8 +225,8 @@ TEST_F(ChannelOpenTest, OpenerAndLoaderApplyTheSameKindRule)
         EXPECT_EQ(cached(fetchedId), record);
         if (c.route) {
             EXPECT_FALSE(kits::ProgressHUD::isVisible());
-            ASSERT_EQ(nav->viewControllers().size(), 3u);
-            EXPECT_EQ(nav->viewControllers()[1], loader);
+            // The home took the loader's place.
+            ASSERT_EQ(nav->viewControllers().size(), 2u);
             MadeScreen* screen = top(nav);
             ASSERT_TRUE(screen);
             EXPECT_EQ(screen->route, c.route);
@@ -260,19 +262,32 @@ TEST_F(ChannelOpenTest, LoaderShowsASpinnerUntilTheRecordArrives)
     EXPECT_TRUE(top(nav));
 }
 
-TEST_F(ChannelOpenTest, PushedLoaderStaysWhenTheMemberComesBack)
+// Pushed onto a stack (the channel tab's picks, a search), the loader gives its place to the home: one
+// back returns to where the member was, never to the blank loader.
+TEST_F(ChannelOpenTest, PushedLoaderGivesItsPlaceToTheHome)
 {
-    auto loader = openThroughLoader("5", Reply::json({{"ret", 1}, {"k_status", 0}}));
-    ASSERT_TRUE(top(nav));
+    auto below = std::make_shared<ui::ViewController>();
+    nav->pushViewController(below, false);
+    ui.settle();
+    server().enqueue("lbbs/bbs_info", Reply::json({{"ret", 1}, {"k_status", 0}}));
+    HNPCircleJumpTool::jumpWithId("5", nav);
+    ui.settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HNPTempViewController>(nav->topViewController()));
+    answered();
+    MadeScreen* home = top(nav);
+    ASSERT_TRUE(home);
+    ASSERT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_EQ(nav->viewControllers()[0], root);
+    EXPECT_EQ(nav->viewControllers()[1], below);
+    for (const auto& screen : nav->viewControllers())
+        EXPECT_FALSE(std::dynamic_pointer_cast<HNPTempViewController>(screen));
+
     nav->popViewController(false);
     ui.settle();
-    EXPECT_EQ(nav->topViewController(), loader);
+    EXPECT_EQ(nav->topViewController(), below);
     EXPECT_FALSE(nav->presentedViewController());
-    // Its back does nothing while it sits on a stack; the stack's own back control leaves it.
-    loader->back();
-    ui.settle();
-    EXPECT_EQ(nav->topViewController(), loader);
-    // It asked once: coming back does not ask again.
+    EXPECT_FALSE(kits::ProgressHUD::isVisible());
+    // It asked once.
     EXPECT_EQ(server().requests("lbbs/bbs_info").size(), 1u);
 }
 

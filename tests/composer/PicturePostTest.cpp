@@ -23,6 +23,7 @@
 #include "kits/MultiImagePicker.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -423,6 +424,55 @@ TEST_F(PicturePostTest, ThePlaceButtonFitsItsNameWithinTheScreen)
     composer->selectLocationTVC(picker, std::string("北京市东城区景山前街四号故宫博物院午门售票处东侧广场"));
     ui.settle();
     EXPECT_EQ(ui.frameOf(*composer->gpsBtn()).width(), 375 - 120 + 5);
+}
+
+// The anonymous switch sits after its caption in every language ("Anony◯s" had it over the word), and
+// with the keyboard up the place and anonymous row ride above the tool bar over it.
+TEST_F(PicturePostTest, TheBottomRowShowsWholeAboveTheKeyboard)
+{
+    logIn();
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto composer = open();
+        const auto& caption = composer->anonymousCapsule();
+        const auto captionText = caption->drawnText();
+        ASSERT_TRUE(captionText);
+        EXPECT_EQ(captionText->text, QLLocalizable::localizedString("匿名"));
+        EXPECT_FALSE(captionText->cut);
+        const ui::Rect captionFrame = ui.frameOf(*caption);
+        const ui::Rect switchFrame = ui.frameOf(*composer->nimingSwitch());
+        EXPECT_GE(switchFrame.minX(), captionFrame.minX() + captionText->ink.maxX())
+            << "the switch covers its caption";
+        EXPECT_LE(switchFrame.maxX(), 375 - 5);
+        EXPECT_GT(switchFrame.minY(), captionFrame.minY() - 1);
+        EXPECT_LT(switchFrame.maxY(), captionFrame.maxY() + 1);
+        EXPECT_EQ(captionFrame.minY(), 667 - 40);
+
+        for (const auto& field : {std::static_pointer_cast<ui::View>(composer->titleTf()),
+                 std::static_pointer_cast<ui::View>(composer->contentTv())}) {
+            field->becomeFirstResponder();
+            ui.settle();
+            const double toolBar = ui.frameOf(*composer->boxView()).minY();
+            EXPECT_LE(toolBar, ui::Keyboard::shared().frame().minY());
+            for (const auto& row : {std::static_pointer_cast<ui::View>(composer->gpsBtn()),
+                     std::static_pointer_cast<ui::View>(caption),
+                     std::static_pointer_cast<ui::View>(composer->nimingSwitch())}) {
+                EXPECT_LE(ui.frameOf(*row).maxY(), toolBar) << ui::UIDriver::className(*row);
+                EXPECT_GE(ui.frameOf(*row).minY(), ui.frameOf(*field).maxY())
+                    << ui::UIDriver::className(*row);
+            }
+            for (const auto& finding : ui.checkLayout())
+                EXPECT_NE(finding.rule, ui::LayoutFinding::Rule::UnderBar) << finding.describe();
+        }
+        composer->view()->endEditing(true);
+        ui.settle();
+        EXPECT_EQ(ui.frameOf(*caption).minY(), 667 - 40);
+        EXPECT_EQ(ui.frameOf(*composer->gpsBtn()).minY(), 667 - 40);
+        composer->titleTf()->setText("");
+        close();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 // Leaving with nothing typed closes at once and clears the draft; otherwise "确定" keeps title, text and

@@ -291,7 +291,7 @@ TEST_F(ReplyBoxViewTest, PanelsToggleBackToTheKeyboard)
             button && button->currentTitle() == "画板")
             drawTile = button;
     ASSERT_NE(drawTile, nullptr);
-    EXPECT_EQ(drawTile->frame(), ui::Rect(20 + 2 * ((375 - 190) / 2.0 + 50), 15, 50, 75));
+    EXPECT_EQ(drawTile->frame(), ui::Rect(15 + 2 * (375 - 30) / 3.0, 15, (375 - 30) / 3.0, 75));
     box->clickedAddViewInBtn(*drawTile);
     EXPECT_EQ(box->inputTV()->inputView, box->drawView());
 }

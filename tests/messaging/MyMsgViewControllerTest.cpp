@@ -12,6 +12,7 @@
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
 #include "gfx/TextMeasure.h"
+#include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -138,6 +139,87 @@ TEST_F(MyMsgViewControllerTest, TheTimeOverABubbleShowsWholeInEveryLanguage)
             EXPECT_GE(cell->timeLabel()->frame().minY(), 0);
             EXPECT_LE(cell->timeLabel()->frame().maxY(), cell->contentTextView()->frame().minY());
         }
+        server().clearRequests();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+}
+
+// The times over an open conversation move on as time passes: "刚刚" becomes "1分钟前" at its minute,
+// and minutes become hours; nothing changes before a step is due.
+TEST_F(MyMsgViewControllerTest, TimesMoveOnWhileTheConversationIsOpen)
+{
+    const long long now = TimeUtil::getCurrentTimestamp();
+    base::Json list = base::Json::array();
+    // Newest first, as the service sends them.
+    list.push_back({{"uid", "20002"}, {"msg", "好"}, {"msg_id", 2}, {"time", now - 10}});
+    list.push_back({{"uid", "20002"}, {"msg", "早"}, {"msg_id", 1}, {"time", now - 59 * 60 - 50}});
+    open(Reply::json({{"ret", 1}, {"list", list}, {"not_have", 1}}));
+    const auto shownTimes = [this] {
+        ui.settle();
+        std::vector<std::string> times;
+        for (long row = 0; row < 2; ++row) {
+            auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(
+                screen->tableView()->cellForRowAtIndexPath({0, row}));
+            times.push_back(cell ? cell->timeLabel()->text() : "-");
+        }
+        return times;
+    };
+    ASSERT_EQ(shownTimes(), (std::vector<std::string>{"59分钟前", "刚刚"}));
+    advance(9);
+    EXPECT_EQ(shownTimes(), (std::vector<std::string>{"59分钟前", "刚刚"}));
+    advance(2);
+    EXPECT_EQ(shownTimes(), (std::vector<std::string>{"1小时前", "刚刚"}));
+    advance(40);
+    EXPECT_EQ(shownTimes(), (std::vector<std::string>{"1小时前", "1分钟前"}));
+    advance(60);
+    EXPECT_EQ(shownTimes(), (std::vector<std::string>{"1小时前", "2分钟前"}));
+    // A message sent now starts at "刚刚" and moves on too.
+    screen->sendMsgSuccess("9", "回来了");
+    advance(61);
+    ui.settle();
+    auto sent = std::dynamic_pointer_cast<MyMsgLeftCell>(screen->tableView()->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->timeLabel()->text(), "1分钟前");
+}
+
+// The first tap on "+" opens the pictures, camera and drawing panel in place of the keys (editing's
+// start deselected the button before the box looked), a second brings the keys back; the panel's tiles
+// and their words keep clear of the screen's edges in every language.
+TEST_F(MyMsgViewControllerTest, ThePlusButtonOpensItsPanelOnTheFirstTap)
+{
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        open(Reply::json(page(3, 3, 1)));
+        auto& box = *screen->boxView();
+        ASSERT_TRUE(ui.tap(box.addBtn()));
+        advance(1);
+        ui.settle();
+        EXPECT_TRUE(box.addBtn()->isSelected());
+        EXPECT_EQ(box.inputTV()->inputView, box.addView());
+        EXPECT_EQ(ui::Keyboard::shared().inputView(), box.addView());
+        for (const auto& tile : box.addView()->subviews()) {
+            auto button = std::dynamic_pointer_cast<ui::Button>(tile);
+            ASSERT_TRUE(button);
+            const auto words = button->titleLabel()->drawnText();
+            ASSERT_TRUE(words);
+            EXPECT_FALSE(words->cut) << words->text;
+            const ui::Rect label = ui.frameOf(*button->titleLabel());
+            const ui::Rect ink = {label.x() + words->ink.x(), label.y() + words->ink.y(), words->ink.width(),
+                words->ink.height()};
+            for (const ui::Rect& shown : {ui.frameOf(*button), ink}) {
+                EXPECT_GE(shown.minX(), 10) << words->text;
+                EXPECT_LE(shown.maxX(), 375 - 10) << words->text;
+            }
+        }
+        ASSERT_TRUE(ui.tap(box.addBtn()));
+        advance(1);
+        ui.settle();
+        EXPECT_FALSE(box.addBtn()->isSelected());
+        EXPECT_EQ(box.inputTV()->inputView, nullptr);
+        EXPECT_TRUE(box.inputTV()->isFirstResponder());
+        box.inputTV()->resignFirstResponder();
+        ui.settle();
         server().clearRequests();
     }
     QLLocalizable::setUserlanguage("zh-Hans");

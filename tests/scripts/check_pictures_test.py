@@ -64,7 +64,7 @@ CASES = [
           '    return gfx::Image::named(picture + ".png").value_or(gfx::Image());\n}\n'
           "gfx::Image faded(int alpha, std::string name)\n{\n    return tinted(std::move(name), alpha);\n}\n"
           'auto a = faded(3, "absent");\n'},
-     ['src/uikit/Extra.cpp:9: no picture "absent"']),
+     ['src/uikit/Extra.cpp:9: no picture "absent.png"']),
     ("a constant",
      {"src/uikit/Extra.cpp": 'constexpr const char* kGone = "gone";\nauto a = gfx::Image::named(kGone);\n'},
      ['src/uikit/Extra.cpp:2: no picture "gone"']),
@@ -79,6 +79,17 @@ CASES = [
      ['src/uikit/Extra.cpp:1: no picture "off"']),
     ("a menu table's entry", {"src/postpage/Menu.cpp": 'constexpr MenuImage kMenuImages[] = {{"a", "nomenu"}};\n'},
      ['src/postpage/Menu.cpp:1: no picture "nomenu"']),
+    ("names a wrapper joins, with a callback among its parameters",
+     {"src/web/Bar.cpp":
+          "gfx::Image imageNamed(const std::string& name)\n{\n"
+          "    return gfx::Image::named(name).value_or(gfx::Image());\n}\n"
+          "std::shared_ptr<ui::Button> Bar::button(const char* name, const std::function<void()>& action)\n{\n"
+          '    b->setBackgroundImage(imageNamed(std::string(name) + ".png"));\n'
+          '    b->setBackgroundImage(imageNamed(std::string(name) + "_.png"), ui::StateHighlighted);\n}\n'
+          'auto back = button("here", [] {});\n'
+          'auto gone = button("bar_back", [] {});\n'},
+     ['src/web/Bar.cpp:10: no picture "here_.png"', 'src/web/Bar.cpp:11: no picture "bar_back.png"',
+      'src/web/Bar.cpp:11: no picture "bar_back_.png"']),
     ("a table the checker no longer finds",
      {"src/uikit/Tables.cpp": 'constexpr MenuImage kMenuImages[] = {{"刷新话题", "menu"}};\n'},
      ["no picture table matches", "update the script"]),

@@ -37,13 +37,12 @@ protected:
     }
 };
 
-TEST_F(BrowserTest, PageFrameAndCloseButtonDependOnTheNavigationController)
+TEST_F(BrowserTest, PageFrameDependsOnTheNavigationController)
 {
     const double h = ui::Screen::main().size().height;
     for (bool inNavigation : {false, true}) {
         SCOPED_TRACE(inNavigation);
         auto browser = open(inNavigation);
-        EXPECT_EQ(browser->closeBtn()->isHidden(), inNavigation);
         EXPECT_EQ(browser->krvWebView()->frame().y(), 52);
         EXPECT_EQ(browser->krvWebView()->frame().height(), h - 32 - (inNavigation ? 67 : 20));
         EXPECT_FALSE(browser->krvWebView()->showsVerticalScrollIndicator());
@@ -156,19 +155,90 @@ TEST_F(BrowserTest, FinishedPageGetsTheNewTabScriptTitleAndBackButton)
     auto browser = open(false);
     ASSERT_TRUE(pumpUntil([&] { return browser->titleBtn()->currentTitle() == "活动"; }));
     EXPECT_EQ(browser->krvWebView()->evaluatedScripts().back(), KRVUIWebViewController::kBlankTargetScript);
-    EXPECT_TRUE(browser->backBtn()->isHidden());
+    EXPECT_FALSE(browser->backBtn()->isHidden());
+    EXPECT_TRUE(browser->closeBtn()->isHidden());
 
+    // With a history, back goes through it and close leaves at once.
     browser->krvWebView()->followLink(site() + "event2.html");
     ASSERT_TRUE(pumpUntil([&] { return browser->titleBtn()->currentTitle() == "第二页"; }));
     settle();
     EXPECT_FALSE(browser->backBtn()->isHidden());
-    EXPECT_EQ(browser->closeBtn()->frame().x(), 36);
+    EXPECT_FALSE(browser->closeBtn()->isHidden());
+    EXPECT_GE(browser->closeBtn()->frame().x(), browser->backBtn()->frame().maxX());
 
-    browser->goBack();
+    ASSERT_TRUE(ui.tap(browser->backBtn()));
     ASSERT_TRUE(pumpUntil([&] { return browser->titleBtn()->currentTitle() == "活动"; }));
     settle();
-    EXPECT_TRUE(browser->backBtn()->isHidden());
-    EXPECT_EQ(browser->closeBtn()->frame().x(), 0);
+    EXPECT_FALSE(browser->backBtn()->isHidden());
+    EXPECT_TRUE(browser->closeBtn()->isHidden());
+    EXPECT_EQ(asking->presentedViewController(), browser);
+}
+
+// Every way back leaves a page without history for the screen that opened it, however the browser came:
+// presented bare, at the root of a presented stack or pushed onto one. Each has a picture on its button.
+TEST_F(BrowserTest, EveryWayBackLeavesAPageWithoutHistory)
+{
+    server().on("/site/event.html",
+        [](const standin::Request&) { return standin::Reply::text("<title>活动</title>", "text/html"); });
+    enum class Framing { Bare, RootOfStack, Pushed };
+    enum class Way { BackButton, Escape, EscapeInThePage, EdgeSwipe, FloatingMenu };
+    const std::pair<Way, const char*> ways[]
+        = {{Way::BackButton, "back button"}, {Way::Escape, "Esc"}, {Way::EscapeInThePage, "Esc in the page"},
+            {Way::EdgeSwipe, "edge swipe"}, {Way::FloatingMenu, "floating menu"}};
+    for (Framing framing : {Framing::Bare, Framing::RootOfStack, Framing::Pushed}) {
+        for (const auto& [way, name] : ways) {
+            SCOPED_TRACE(std::string(name) + " / framing " + std::to_string(int(framing)));
+            std::shared_ptr<KRVUIWebViewController> browser;
+            std::shared_ptr<ui::NavigationController> stack;
+            if (framing == Framing::Pushed) {
+                stack = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+                asking->presentViewController(stack, false);
+                settle();
+                browser = std::make_shared<KRVUIWebViewController>(
+                    KRVUIWebParams{.webViewUrl = site() + "event.html", .showBall = true, .showTitle = true});
+                stack->pushViewController(browser, false);
+                settle();
+            } else {
+                browser = open(framing == Framing::RootOfStack);
+            }
+            ASSERT_TRUE(pumpUntil([&] { return !browser->titleBtn()->currentTitle().empty(); }));
+            settle();
+            ASSERT_FALSE(browser->backBtn()->isHidden());
+            EXPECT_FALSE(browser->backBtn()->backgroundImageForState(ui::StateNormal).isNull());
+            EXPECT_FALSE(browser->moreBtn()->backgroundImageForState(ui::StateNormal).isNull());
+
+            switch (way) {
+            case Way::BackButton:
+                ASSERT_TRUE(ui.tap(browser->backBtn()));
+                break;
+            case Way::Escape:
+                ui.press(ui::Key::Escape);
+                break;
+            case Way::EscapeInThePage:
+                browser->krvWebView()->becomeFirstResponder();
+                browser->krvWebView()->keyPressed(ui::Key::Escape);
+                break;
+            case Way::EdgeSwipe:
+                ui.swipe({2, 300}, {252, 300});
+                break;
+            case Way::FloatingMenu:
+                browser->clickedKrvManagerBtn();
+                settle();
+                ASSERT_TRUE(ui.tap("后退"));
+                break;
+            }
+            advance(1);
+            settle();
+            if (framing == Framing::Pushed) {
+                EXPECT_EQ(stack->viewControllers().size(), 1u);
+                EXPECT_EQ(asking->presentedViewController(), stack);
+            } else {
+                EXPECT_FALSE(asking->presentedViewController());
+            }
+            asking->dismissViewController(false);
+            settle();
+        }
+    }
 }
 
 TEST_F(BrowserTest, ServiceLinksOnThePageOpenNativeScreensInsteadOfLoading)

@@ -15,6 +15,8 @@
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TapGestureRecognizer.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
 
@@ -72,11 +74,27 @@ void QuilRegisterController::buildPage()
                 page->closePageBtn();
         });
 
-    const double top = icon->frame().maxY() + 40;
+    // The form scrolls below the head, which stays: with the keyboard up, the field edited and the
+    // button under it, then the way to the login page, come out from under the keyboard.
+    const double formTop = icon->frame().maxY();
+    auto form = std::make_shared<ui::ScrollView>(ui::Rect{0, formTop, W, H - formTop});
+    form->setContentSize({W, H - formTop});
+    form->showsVerticalScrollIndicator = false;
+    form->accessibilityIdentifier = "register-form";
+    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto page = weak.lock())
+            page->view()->endEditing(true);
+    });
+    tap->cancelsTouchesInView = false;
+    form->addGestureRecognizer(tap);
+    page->addSubview(form);
+    form_ = form;
+
+    const double top = 40;
     auto box = std::make_shared<ui::ImageView>(AccountFlow::image("Sign_Box.png"));
     box->setFrame({37.5, top, W - 75, openSMS_ ? 200.0 : 150.0});
     box->setUserInteractionEnabled(true);
-    page->addSubview(box);
+    form->addSubview(box);
     box_ = box;
 
     phoneViewCell_ = row(top, "");
@@ -102,20 +120,20 @@ void QuilRegisterController::buildPage()
         frame.size.width = std::min(frame.width(), codeBtn_->frame().minX() - 6 - frame.minX());
         field->setFrame(frame);
     }
-    page->addSubview(phoneViewCell_);
+    form->addSubview(phoneViewCell_);
 
     double previousBottom = phoneViewCell_->frame().maxY();
     if (openSMS_) {
         codeViewCell_ = row(previousBottom + 8, localized("请输入验证码"));
         codeViewCell_->inputTextField()->keyboardType = ui::KeyboardType::NumberPad;
-        page->addSubview(codeViewCell_);
+        form->addSubview(codeViewCell_);
         previousBottom = codeViewCell_->frame().maxY();
     }
     nickNameViewCell_ = row(previousBottom + 8, localized("请设置您的个性昵称"));
-    page->addSubview(nickNameViewCell_);
+    form->addSubview(nickNameViewCell_);
     passViewCell_ = row(nickNameViewCell_->frame().maxY() + 8, localized("请设置6位以上的密码"));
     passViewCell_->setIsPwd(true);
-    page->addSubview(passViewCell_);
+    form->addSubview(passViewCell_);
     for (const auto& cell : {phoneViewCell_, codeViewCell_, nickNameViewCell_, passViewCell_}) {
         if (cell)
             cell->inputTextField()->setDelegate(self);
@@ -132,10 +150,10 @@ void QuilRegisterController::buildPage()
         if (auto page = weak.lock())
             page->clickRegsBtn(std::static_pointer_cast<ui::Button>(sender.shared_from_this()));
     });
-    page->addSubview(enrol);
+    form->addSubview(enrol);
     registerBtn_ = enrol;
 
-    auto toLogin = ui::Button::make(ui::ButtonType::Custom, {W / 2 - 100, H - 20 - 15, 200, 30});
+    auto toLogin = ui::Button::make(ui::ButtonType::Custom, {W / 2 - 100, H - 20 - 15 - formTop, 200, 30});
     toLogin->setTitle(localized("已有账号？马上登录>>"));
     toLogin->titleLabel()->setFont(gfx::Font::systemFont(12));
     toLogin->setTitleColor(ui::Color::rgb(183, 183, 183));
@@ -143,7 +161,9 @@ void QuilRegisterController::buildPage()
         if (auto page = weak.lock())
             page->back();
     });
-    page->addSubview(toLogin);
+    form->addSubview(toLogin);
+    keyboardAvoidance_ = std::make_unique<uikit::KeyboardAvoidance>(form);
+    keyboardAvoidance_->keepVisible({enrol, toLogin});
 }
 
 void QuilRegisterController::viewWillDisappear(bool)
@@ -271,37 +291,7 @@ void QuilRegisterController::toLoginPage()
     NewLoginContoller::tologinWithVC(sharedController());
 }
 
-std::optional<double> QuilRegisterController::keyboardOffset() const
-{
-    const bool small = ui::Screen::main().size().height < 600;
-    if (openSMS_)
-        return small ? -50.0 : -150.0;
-    if (small)
-        return -100.0;
-    return std::nullopt;
-}
-
-bool QuilRegisterController::textFieldShouldBeginEditing(ui::TextField&)
-{
-    if (auto y = keyboardOffset())
-        AccountFlow::moveView(view(), *y);
-    return true;
-}
-
-void QuilRegisterController::textFieldDidBeginEditing(ui::TextField&)
-{
-    if (auto y = keyboardOffset())
-        AccountFlow::moveView(view(), *y);
-}
-
-bool QuilRegisterController::textFieldShouldEndEditing(ui::TextField&)
-{
-    AccountFlow::moveView(view(), 0);
-    return true;
-}
-
 void QuilRegisterController::touchesBegan(const ui::Touch&)
 {
-    AccountFlow::moveView(view(), 0);
     view()->endEditing(true);
 }

@@ -5,8 +5,10 @@
 #include "core/net/ActionRequest.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ScrollView.h"
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
+#include "uikit/support/KeyboardAvoidance.h"
 
 #include <memory>
 
@@ -45,17 +47,15 @@ public:
     std::shared_ptr<ui::Button> registerBtn() const { return registerBtn_.lock(); }
     std::shared_ptr<ui::View> box() const { return box_.lock(); }
 
+    // The scrolling form under the page's head: the rows, the register button and the way to login.
+    std::shared_ptr<ui::ScrollView> form() const { return form_.lock(); }
+
     void clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
-    bool textFieldShouldBeginEditing(ui::TextField& field) override;
-    void textFieldDidBeginEditing(ui::TextField& field) override;
-    bool textFieldShouldEndEditing(ui::TextField& field) override;
     void touchesBegan(const ui::Touch& touch) override;
 
 private:
     void buildPage();
     void registered(const ActionResult<base::Json>& result, const std::shared_ptr<ui::Button>& button);
-    // Where the keyboard wants the page, or nothing.
-    std::optional<double> keyboardOffset() const;
     std::weak_ptr<QuilRegisterController> weakSelf();
 
     bool openSMS_ = false;
@@ -66,5 +66,7 @@ private:
     std::shared_ptr<ui::Button> codeBtn_;
     std::weak_ptr<ui::Button> registerBtn_;
     std::weak_ptr<ui::View> box_;
+    std::weak_ptr<ui::ScrollView> form_;
+    std::unique_ptr<uikit::KeyboardAvoidance> keyboardAvoidance_;
     AccountFlow::SmsCountdown authTimer_{true};
 };

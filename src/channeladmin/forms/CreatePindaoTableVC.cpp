@@ -120,6 +120,8 @@ void CreatePindaoTableVC::viewDidLoad()
     tap->cancelsTouchesInView = false;
     table->addGestureRecognizer(tap);
     buildCells();
+    keyboardAvoidance_ = std::make_unique<uikit::KeyboardAvoidance>(table);
+    keyboardAvoidance_->keepVisible({createPindaoBtn_, localCell_});
 
     if (viewMode()) {
         setTitle(channelWord() + localized("信息"));

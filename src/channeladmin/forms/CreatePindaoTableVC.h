@@ -3,6 +3,7 @@
 #include "channeladmin/forms/PindaoSettingTableVC.h"
 
 #include "uikit/screens/KRTableViewController.h"
+#include "uikit/support/KeyboardAvoidance.h"
 
 #include "kits/MultiImagePicker.h"
 #include "ui/Button.h"
@@ -115,4 +116,6 @@ private:
     std::shared_ptr<ui::Label> pindaoDescHiteLab_;
     std::shared_ptr<ui::Label> pindaoAddrLabel_;
     std::shared_ptr<ui::Button> createPindaoBtn_;
+    // The place row and the create button come out from under the keyboard with the field edited.
+    std::unique_ptr<uikit::KeyboardAvoidance> keyboardAvoidance_;
 };

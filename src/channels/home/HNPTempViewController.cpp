@@ -138,5 +138,13 @@ void HNPTempViewController::PushByDict(const base::Json& dict)
         return;
     if (!home.titleKey.empty())
         screen->setTitle(QLLocalizable::localizedString(home.titleKey));
+    // Pushed onto a stack, the loader gives its place to the home, so that one back returns to where the
+    // member was; at the root of a presented stack it stays below the home and closes the stack on return.
+    auto stack = navigation->viewControllers();
+    if (stack.size() > 1 && stack.back().get() == this) {
+        stack.back() = screen;
+        navigation->setViewControllers(std::move(stack), home.animated);
+        return;
+    }
     navigation->pushViewController(screen, home.animated);
 }

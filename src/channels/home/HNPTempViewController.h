@@ -9,9 +9,9 @@
 #include <string>
 
 // The loader of a channel whose record is not cached yet: a spinner while it fetches the record, which
-// it caches for the next opening; then it pushes the home screen the record's kind selects above
-// itself. When the member comes back to it as the root of a presented navigation stack it closes that
-// stack; pushed onto an existing stack it stays until the member goes back.
+// it caches for the next opening; then it opens the home screen the record's kind selects. Pushed onto
+// an existing stack it gives its place to the home; at the root of a presented navigation stack it
+// pushes the home above itself and closes that stack when the member comes back to it.
 class HNPTempViewController : public ui::ViewController {
 public:
     explicit HNPTempViewController(std::string kindId = {})
@@ -34,7 +34,7 @@ public:
 
     // Action of the back button: closes what was presented.
     void back();
-    // Pushes the home screen that the record's "k_status" selects; "未知频道" for an unknown kind.
+    // Opens the home screen that the record's "k_status" selects; "未知频道" for an unknown kind.
     void PushByDict(const base::Json& dict);
     // The reply-cache key of the channel record.
     std::string pindaoHomeUrlCacherStr() const;

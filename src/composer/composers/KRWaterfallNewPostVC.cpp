@@ -27,6 +27,7 @@
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -86,6 +87,13 @@ void KRWaterfallNewPostVC::viewDidLoad()
     setUpBottomRow();
     restoreDraft();
     layoutForm();
+    std::weak_ptr<KRWaterfallNewPostVC> weak = self();
+    keyboardAvoidance_ = std::make_unique<uikit::KeyboardAvoidance>(view(), [weak](double covers) {
+        if (auto screen = weak.lock()) {
+            screen->keyboardCovers_ = covers;
+            screen->layoutForm();
+        }
+    });
 }
 
 void KRWaterfallNewPostVC::setUpNavigationBar()
@@ -188,8 +196,8 @@ void KRWaterfallNewPostVC::setUpBottomRow()
     anonymousCapsule_->setUserInteractionEnabled(true);
     view()->addSubview(anonymousCapsule_);
 
-    nimingSwitch_ = std::make_shared<ui::Switch>(ui::Rect{22, -5, 45, 20});
-    nimingSwitch_->setTransform(ui::AffineTransform::scaling(0.55, 0.5));
+    nimingSwitch_ = std::make_shared<ui::Switch>(ui::Rect{0, 0, 45, 20});
+    nimingSwitch_->setTransform(ui::AffineTransform::scaling(kSwitchScale, 0.5));
     nimingSwitch_->onTintColor = theme;
     nimingSwitch_->accessibilityIdentifier = "picture-post-anonymous";
     anonymousCapsule_->addSubview(nimingSwitch_);
@@ -209,13 +217,32 @@ void KRWaterfallNewPostVC::layoutForm()
         placeholderLabel_->setFrame({10, kContentTop + 6 - kBarBottom, width - 10, 21});
     }
     waitView_->setFrame({0, stripTop, width, std::max(0.0, bounds.height() - stripTop)});
-    anonymousCapsule_->setFrame({width - 75, bottomRowTop(), 65, kBottomRowHeight});
+    placeAnonymousRow();
     placeGpsButton();
+}
+
+void KRWaterfallNewPostVC::placeAnonymousRow()
+{
+    // The caption as wide as its word in the member's language, the switch after it: a fixed width
+    // laid the switch over a longer word ("Anonymous").
+    const double caption = std::ceil(anonymousCapsule_->sizeThatFits({}).width);
+    const ui::Rect switchBounds = nimingSwitch_->bounds();
+    const double switchWidth = switchBounds.width() * kSwitchScale;
+    const double width = caption + kSwitchGap + switchWidth;
+    anonymousCapsule_->setFrame(
+        {view()->bounds().width() - 10 - width, bottomRowTop(), width, kBottomRowHeight});
+    nimingSwitch_->setCenter({caption + kSwitchGap + switchWidth / 2, kBottomRowHeight / 2});
 }
 
 double KRWaterfallNewPostVC::bottomRowTop()
 {
-    return view()->bounds().height() - kBottomRowOffset;
+    const double resting = view()->bounds().height() - kBottomRowOffset;
+    if (keyboardCovers_ <= 0)
+        return resting;
+    // Above the keyboard and the tool bar riding over it.
+    const double bar = boxView_ ? boxView_->frame().height() : 0;
+    return std::min(
+        resting, view()->bounds().height() - keyboardCovers_ - bar - kBottomRowGap - kBottomRowHeight);
 }
 
 void KRWaterfallNewPostVC::restoreDraft()

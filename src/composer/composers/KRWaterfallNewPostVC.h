@@ -6,6 +6,7 @@
 #include "composer/tools/SelectLocationTVC.h"
 
 #include "uikit/screens/KRViewController.h"
+#include "uikit/support/KeyboardAvoidance.h"
 #include "web/routes/ComposerRoutes.h"
 
 #include "base/Json.h"
@@ -57,6 +58,11 @@ public:
     // A place name wider than the screen less this is cut, then the button gets a little room.
     static constexpr double kPlaceWidthReserve = 120;
     static constexpr double kPlacePadding = 5;
+    // With the keyboard up, the row rides this far above the tool bar over it.
+    static constexpr double kBottomRowGap = 8;
+    // The anonymous switch, drawn at half its size after its caption.
+    static constexpr double kSwitchScale = 0.55;
+    static constexpr double kSwitchGap = 4;
 
     // The channel and the pictures already chosen come with the route.
     explicit KRWaterfallNewPostVC(composer::PicturePostParams params = {})
@@ -77,6 +83,8 @@ public:
     const std::shared_ptr<ui::BarButtonItem>& sendBtn() const { return sendBtn_; }
     const std::shared_ptr<ui::Button>& gpsBtn() const { return gpsBtn_; }
     const std::shared_ptr<ui::Switch>& nimingSwitch() const { return nimingSwitch_; }
+    // The anonymous switch's caption, which holds the switch after its text.
+    const std::shared_ptr<ui::Label>& anonymousCapsule() const { return anonymousCapsule_; }
     const std::optional<std::string>& location() const { return location_; }
     const std::optional<std::string>& locationLatitude() const { return locationLatitude_; }
     const std::optional<std::string>& locationLongitude() const { return locationLongitude_; }
@@ -130,6 +138,8 @@ private:
     void setUpWritingViews();
     void setUpBottomRow();
     void layoutForm();
+    // Sizes the anonymous caption to its text with the switch after it, at the row's right end.
+    void placeAnonymousRow();
     double bottomRowTop();
     void restoreDraft();
     void placeGpsButton();
@@ -155,6 +165,10 @@ private:
     std::optional<std::string> location_;
     std::optional<std::string> locationLatitude_;
     std::optional<std::string> locationLongitude_;
+
+    // What the keyboard covers of the view: the bottom row rides above it and the tool bar.
+    std::unique_ptr<uikit::KeyboardAvoidance> keyboardAvoidance_;
+    double keyboardCovers_ = 0;
 
     Asking asking_ = Asking::None;
     // A visitor's login page waits for the screen to be on show.

@@ -36,6 +36,9 @@
 
 namespace {
 
+// The "+" panel's tiles keep this far from the screen's edges.
+constexpr double kPanelMargin = 15;
+
 gfx::Image replyBoxImage(const char* name)
 {
     return gfx::Image::named(name).value_or(gfx::Image());
@@ -119,6 +122,7 @@ void ReplyBoxView::initSubviews()
     addBtn_->setImage(replyBoxImage(wire("添加_回复_h.png")), ui::StateHighlighted);
     addBtn_->setImage(
         Tint::imageWithDodurThemeColor(replyBoxImage(wire("添加_回复_s.png"))), ui::StateSelected);
+    addBtn_->accessibilityIdentifier = "reply-add";
     addBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { clickedAddBtn(); });
     addSubview(addBtn_);
 }
@@ -161,18 +165,26 @@ const std::shared_ptr<ui::View>& ReplyBoxView::addView()
         const Tool tools[] = {{textKey("图片"), wire("图片_添加.png"), wire("图片_添加_h.png")},
             {textKey("拍照"), wire("拍照_添加.png"), wire("拍照_添加_h.png")},
             {textKey("画板"), wire("画板_添加.png"), wire("画板_添加_h.png")}};
-        const double step = (boxScreenWidth() - 190) / 2 + 50;
+        // Three columns within the panel's margins, each tile its column's width: the picture above
+        // its word, both centred, however long the word is in the member's language.
+        const double column = (boxScreenWidth() - 2 * kPanelMargin) / static_cast<double>(std::size(tools));
         for (size_t i = 0; i < std::size(tools); ++i) {
-            auto button
-                = ui::Button::make(ui::ButtonType::Custom, {20 + static_cast<double>(i) * step, 15, 50, 75});
-            button->setImage(replyBoxImage(tools[i].image));
+            auto button = ui::Button::make(
+                ui::ButtonType::Custom, {kPanelMargin + static_cast<double>(i) * column, 15, column, 75});
+            const gfx::Image picture = replyBoxImage(tools[i].image);
+            button->setImage(picture);
             button->setImage(replyBoxImage(tools[i].pressed), ui::StateHighlighted);
             button->setTitle(QLLocalizable::localizedString(tools[i].title));
             button->titleLabel()->setFont(gfx::Font::systemFont(12));
             button->setTitleColor(ui::Color::rgb(107, 113, 120));
             button->setBackgroundColor(ui::Color::clear());
-            button->setImageEdgeInsets({-15, 0, 0, 0});
-            button->setTitleEdgeInsets({55, -52, 0, 0});
+            // The button sets picture and word side by side within its content: the content is widened
+            // by the picture so the word keeps its width, then each is moved to the middle.
+            const double image = picture.size().width;
+            const double word = std::min(column - 4, std::ceil(button->titleLabel()->sizeThatFits({}).width));
+            button->setContentEdgeInsets({0, -image / 2, 0, -image / 2});
+            button->setImageEdgeInsets({-15, word, 0, 0});
+            button->setTitleEdgeInsets({55, -image, 0, 0});
             button->addTarget(ui::TouchUpInside,
                 [this](ui::Control& sender) { clickedAddViewInBtn(static_cast<ui::Button&>(sender)); });
             addView_->addSubview(button);
@@ -207,37 +219,38 @@ void ReplyBoxView::voiceDidClick()
 
 void ReplyBoxView::clickedAddBtn()
 {
+    // Decided before the field takes focus, and selected after: a host that deselects the buttons when
+    // editing begins (the conversation does) made the first tap open the keyboard.
+    const bool open = !addBtn_->isSelected();
     faceBtn_->setSelected(false);
     voiceBtn_->setSelected(false);
-    addBtn_->setSelected(!addBtn_->isSelected());
-    inputTV_->inputView = nullptr;
+    recordBtn_->setHidden(true);
+    inputTV_->setHidden(false);
+    inputTV_->setUserInteractionEnabled(true);
+    inputTV_->inputView = open ? addView() : nullptr;
     inputTV_->reloadInputViews();
     inputTV_->becomeFirstResponder();
-    if (addBtn_->isSelected()) {
-        inputTV_->inputView = addView();
-        inputTV_->reloadInputViews();
-    }
+    addBtn_->setSelected(open);
 }
 
 void ReplyBoxView::clickedFaceBtn()
 {
+    const bool open = !faceBtn_->isSelected();
     addBtn_->setSelected(false);
     voiceBtn_->setSelected(false);
-    faceBtn_->setSelected(!faceBtn_->isSelected());
-    if (!faceBtn_->isSelected()) {
-        inputTV_->inputView = nullptr;
-        inputTV_->reloadInputViews();
-        inputTV_->becomeFirstResponder();
-        return;
-    }
     recordBtn_->setHidden(true);
     inputTV_->setHidden(false);
     inputTV_->setUserInteractionEnabled(true);
-    inputTV_->becomeFirstResponder();
-    auto faces = KRVFaceScrollView::make({0, 0, boxScreenWidth(), KRVFaceScrollView::kHeight});
-    faces->delegate = std::static_pointer_cast<KRVFaceScrollViewDelegate>(panels_);
-    inputTV_->inputView = faces;
+    if (open) {
+        auto faces = KRVFaceScrollView::make({0, 0, boxScreenWidth(), KRVFaceScrollView::kHeight});
+        faces->delegate = std::static_pointer_cast<KRVFaceScrollViewDelegate>(panels_);
+        inputTV_->inputView = faces;
+    } else {
+        inputTV_->inputView = nullptr;
+    }
     inputTV_->reloadInputViews();
+    inputTV_->becomeFirstResponder();
+    faceBtn_->setSelected(open);
 }
 
 void ReplyBoxView::clickedInputView()

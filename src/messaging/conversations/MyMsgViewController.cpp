@@ -25,6 +25,7 @@
 #include "ui/TextView.h"
 
 #include <algorithm>
+#include <optional>
 
 class MyMsgViewController::InputDelegate : public ui::TextViewDelegate {
 public:
@@ -117,6 +118,60 @@ void MyMsgViewController::viewWillAppear(bool animated)
 {
     KRViewController::viewWillAppear(animated);
     HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
+    onScreen_ = true;
+    refreshTimes();
+}
+
+void MyMsgViewController::viewDidDisappear(bool animated)
+{
+    KRViewController::viewDidDisappear(animated);
+    onScreen_ = false;
+    timesTimer_.invalidate();
+}
+
+void MyMsgViewController::refreshTimes()
+{
+    bool changed = false;
+    for (const auto& chat : dataList_) {
+        std::string shown = TimeUtil::getFriendlySimpleTime(static_cast<long long>(chat->createTime));
+        if (shown != chat->combinationCreateTime) {
+            chat->combinationCreateTime = std::move(shown);
+            changed = true;
+        }
+    }
+    if (changed && tableView_) {
+        // The rows keep their heights: only their time lines change.
+        const ui::Point offset = tableView_->contentOffset();
+        tableView_->reloadData();
+        tableView_->setContentOffset(offset);
+    }
+    scheduleTimes();
+}
+
+void MyMsgViewController::scheduleTimes()
+{
+    timesTimer_.invalidate();
+    if (!onScreen_)
+        return;
+    // A friendly time moves on each minute for its first hour and each hour for its first day (then it
+    // is a date): the next change is the soonest such step of any message held.
+    const long long now = TimeUtil::getCurrentTimestamp();
+    std::optional<long long> next;
+    for (const auto& chat : dataList_) {
+        const auto time = static_cast<long long>(chat->createTime);
+        long long age = 0;
+        if (__builtin_sub_overflow(now, time, &age) || age >= 86400)
+            continue;
+        const long long step = age < 3600 ? 60 : 3600;
+        const long long at = age < 60 ? time + 60 : time + (age / step + 1) * step;
+        if (!next || at < *next)
+            next = at;
+    }
+    if (!next)
+        return;
+    const double wait = std::max(0.0, static_cast<double>(*next) - TimeUtil::getCurrentTimestampDouble());
+    timesTimer_
+        = base::RunLoop::main().schedule(wait, false, requestScope().guard([this] { refreshTimes(); }));
 }
 
 void MyMsgViewController::back()
@@ -167,6 +222,7 @@ void MyMsgViewController::handlePageReply(const ChatPage& page, bool restart)
         base::RunLoop::main().post(requestScope().guard([this] { gotoBottom(); }));
     if (header_)
         header_->endRefreshing();
+    scheduleTimes();
     // News that came while an older page was on its way.
     if (isRestart_)
         loadPage();
@@ -213,6 +269,7 @@ void MyMsgViewController::sendMsgSuccess(const std::string& msgId, const std::st
     dataList_.push_back(KRChat::prepared(KRChat::sentRecord(tvx_udid_, text, msgId,
         session ? base::longLongValue(*session, "img_id") : 0, TimeUtil::getCurrentTimestamp())));
     gotoBottom();
+    scheduleTimes();
 }
 
 void MyMsgViewController::myMsgCellClickImage(const base::Json& info)

@@ -7,6 +7,7 @@
 #include "uikit/screens/KRViewController.h"
 
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "kits/RefreshControl.h"
 #include "ui/TableView.h"
 
@@ -41,6 +42,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     // Pops this page, or closes what presents it.
     void back();
 
@@ -51,6 +53,9 @@ public:
     // A page as the reply read; `restart` whether it starts over.
     void handlePageReply(const ChatPage& page, bool restart);
     void gotoBottom();
+    // Brings the times over the bubbles up to date ("刚刚" becomes "1分钟前") and sets the timer for
+    // the next time one of them changes.
+    void refreshTimes();
 
     // MsgBoxViewDelegate: the echo of a sent message, on the right at once.
     void sendMsgSuccess(const std::string& msgId, const std::string& msg) override;
@@ -75,6 +80,8 @@ private:
     void keyWillChange(const base::Notification& notification);
     // Whether the conversation is taller than the room the keyboard of `keyboard` points leaves.
     bool outgrows(double keyboard) const;
+    // Sets the timer for the next change of a shown time, while the page is on screen.
+    void scheduleTimes();
 
     std::string to_uid_;
     std::string to_name_;
@@ -92,4 +99,6 @@ private:
     base::ObserverToken newsToken_;
     base::ObserverToken showToken_;
     base::ObserverToken hideToken_;
+    bool onScreen_ = false;
+    base::Timer timesTimer_;
 };

@@ -27,6 +27,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
+#include "ui/ScreenEdgePanGestureRecognizer.h"
 #include "ui/SwipeGestureRecognizer.h"
 
 #include <cmath>
@@ -66,6 +67,27 @@ gfx::Image loadingIcon()
     return canvas.image();
 }
 
+// The page takes the keys once the member clicks into it; Esc still goes back.
+class BrowserPage : public ui::WebView {
+public:
+    BrowserPage(const ui::Rect& frame, std::function<void()> onEscape)
+        : ui::WebView(frame)
+        , onEscape_(std::move(onEscape))
+    {
+    }
+
+    void keyPressed(ui::Key key) override
+    {
+        if (key == ui::Key::Escape && onEscape_)
+            onEscape_();
+        else
+            ui::WebView::keyPressed(key);
+    }
+
+private:
+    std::function<void()> onEscape_;
+};
+
 // The browsers that exist: one shown under another keeps the dark HUD when the other goes. Main thread
 // only, as screens are.
 int& liveBrowsers()
@@ -102,9 +124,8 @@ std::shared_ptr<ui::Button> KRVUIWebViewController::barButton(
     const char* name, const std::function<void()>& action)
 {
     auto button = ui::Button::make(ui::ButtonType::Custom, ui::Rect{0, 0, kBarHeight, kBarHeight});
-    const std::string base = name;
-    button->setBackgroundImage(imageNamed(base + ".png"));
-    button->setBackgroundImage(imageNamed(base + "_.png"), ui::StateHighlighted);
+    button->setBackgroundImage(imageNamed(std::string(name) + ".png"));
+    button->setBackgroundImage(imageNamed(std::string(name) + "_.png"), ui::StateHighlighted);
     button->addTarget(ui::TouchUpInside, [action](ui::Control&) { action(); });
     return button;
 }
@@ -124,14 +145,18 @@ void KRVUIWebViewController::initSubView()
 
     allSubView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, web::kStatusBarHeight, w, kBarHeight});
     allSubView_->setClipsToBounds(true);
-    headView_
-        = std::make_shared<ui::View>(ui::Rect{0, inNavigation() ? -web::kStatusBarHeight : 0, w, kBarHeight});
+    // Under the status bar, in a navigation stack too: the stack hides its own bar for this one.
+    headView_ = std::make_shared<ui::View>(ui::Rect{0, 0, w, kBarHeight});
     allSubView_->addSubview(headView_);
 
+    // Back is always there: through the page's history, then out of the browser. Close, beside it, leaves
+    // at once once the page has a history.
     backBtn_ = barButton("hyper_link_title_back_ico", call(&KRVUIWebViewController::goBack));
-    backBtn_->setHidden(true);
+    backBtn_->accessibilityIdentifier = "web-back";
     closeBtn_ = barButton("hyper_link_title_close_ico", call(&KRVUIWebViewController::clickClose));
-    closeBtn_->setHidden(inNavigation());
+    closeBtn_->accessibilityIdentifier = "web-close";
+    closeBtn_->setFrame({kBarHeight, 0, kBarHeight, kBarHeight});
+    closeBtn_->setHidden(true);
     titleBtn_
         = ui::Button::make(ui::ButtonType::Custom, ui::Rect{kBarHeight, 0, w - 4 * kBarHeight, kBarHeight});
     titleBtn_->setCenter({w / 2, kBarHeight / 2});
@@ -147,7 +172,7 @@ void KRVUIWebViewController::initSubView()
     initInputView();
     view()->addSubview(allSubView_);
 
-    webView_ = std::make_shared<ui::WebView>(pageFrame(true));
+    webView_ = std::make_shared<BrowserPage>(pageFrame(true), call(&KRVUIWebViewController::goBack));
     webView_->scalesPageToFit = true;
     webView_->setShowsVerticalScrollIndicator(false);
     webView_->setShowsHorizontalScrollIndicator(false);
@@ -242,6 +267,19 @@ void KRVUIWebViewController::viewDidLoad()
         swipe->direction = direction;
         view()->addGestureRecognizer(swipe);
     }
+    // A swipe in from the left edge goes back, as on every pushed screen: through the page's history
+    // first, as the back button does (the stack's own swipe does not reach under the page).
+    auto edge
+        = std::make_shared<ui::ScreenEdgePanGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
+              auto self = std::dynamic_pointer_cast<KRVUIWebViewController>(weak.lock());
+              if (!self || recognizer.state() != ui::GestureState::Ended || !self->view()->window())
+                  return;
+              auto& pan = static_cast<ui::ScreenEdgePanGestureRecognizer&>(recognizer);
+              if (pan.translationInView(self->view().get()).x > self->view()->bounds().width() / 3)
+                  self->goBack();
+          });
+    edge->edges = ui::EdgeLeft;
+    view()->addGestureRecognizer(edge);
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true, true);
     loadWebPageWithString(params_.webViewUrl);
@@ -274,6 +312,22 @@ void KRVUIWebViewController::viewDidAppear(bool animated)
     }
     onScreen_ = true;
     updateSpin();
+    // Esc goes back until the member clicks into the page, and after too (the page passes it on).
+    if (!ui::Responder::currentFirstResponder())
+        becomeFirstResponder();
+}
+
+void KRVUIWebViewController::keyPressed(ui::Key key)
+{
+    if (key == ui::Key::Escape)
+        goBack();
+}
+
+bool KRVUIWebViewController::isPushedOnAStack() const
+{
+    auto navigation = navigationController();
+    return navigation && navigation->viewControllers().size() > 1
+        && navigation->viewControllers().front().get() != this;
 }
 
 void KRVUIWebViewController::viewDidDisappear(bool animated)
@@ -324,14 +378,7 @@ void KRVUIWebViewController::webViewDidFinishLoad(ui::WebView& page)
     updateSpin();
     page.evaluateJavaScript(kBlankTargetScript);
     titleBtn_->setTitle(page.title());
-    if (page.canGoBack()) {
-        if (backBtn_->isHidden())
-            ui::View::animate(0.5, [this] { closeBtn_->setFrame({36, 0, kBarHeight, kBarHeight}); });
-        backBtn_->setHidden(false);
-    } else {
-        backBtn_->setHidden(true);
-        ui::View::animate(0.5, [this] { closeBtn_->setFrame({0, 0, kBarHeight, kBarHeight}); });
-    }
+    closeBtn_->setHidden(!page.canGoBack());
 }
 
 void KRVUIWebViewController::goBack()
@@ -339,12 +386,19 @@ void KRVUIWebViewController::goBack()
     if (webView_->canGoBack())
         webView_->goBack();
     else
-        backBtn_->setHidden(true);
+        clickClose();
 }
 
 void KRVUIWebViewController::clickClose()
 {
-    dismissViewController(true);
+    view()->endEditing(true);
+    if (isPushedOnAStack()) {
+        auto navigation = navigationController();
+        if (navigation->topViewController().get() == this)
+            navigation->popViewController(true);
+    } else {
+        dismissViewController(true);
+    }
 }
 
 void KRVUIWebViewController::reloadButtonPush()
@@ -470,7 +524,7 @@ void KRVUIWebViewController::menuSelected(const std::string& title)
         ui::Pasteboard::general().setString(tokenFreeAddress());
         HudUtil::showTextDialog(localized("复制网址成功!"), webView_, 1);
     } else if (title == localized("后退")) {
-        webView_->goBack();
+        goBack();
     } else if (title == localized("刷新")) {
         webView_->reload();
     }

@@ -13,6 +13,7 @@
 #include "ui/ImageView.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
+#include "ui/TextInput.h"
 #include "ui/WebView.h"
 
 #include <memory>
@@ -35,7 +36,8 @@ class KRVUIWebViewController : public KRViewController,
                                public ui::WebViewDelegate,
                                public ui::AlertViewDelegate,
                                public KRVPostManagerViewDelegate,
-                               public TabPostManagerViewDelegate {
+                               public TabPostManagerViewDelegate,
+                               public ui::TextInput {
 public:
     static constexpr double kLoadCheck = 45;
     static constexpr double kBarHeight = 32;
@@ -59,7 +61,10 @@ public:
     ~KRVUIWebViewController() override;
 
     void loadWebPageWithString(const std::string& url);
+    // Back through the page's history; without one, leaves the browser (as clickClose). The bar's back,
+    // the floating menu's 后退, Esc and a swipe from the left edge.
     void goBack();
+    // Leaves the browser: pops it off the stack it was pushed on, else closes what was presented.
     void clickClose();
     void reloadButtonPush();
     void handleGrUp();
@@ -127,12 +132,20 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
+    // Holds the keys while the page does not, for Esc.
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(const std::string&) override { }
+    void deleteBackward() override { }
+    void keyPressed(ui::Key key) override;
+
     bool shouldStartLoadWithRequest(
         ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType, const ui::WebFrame&) override;
     void webViewDidFinishLoad(ui::WebView&) override;
 
 private:
     bool inNavigation() const { return navigationController() != nullptr; }
+    // Pushed above another screen of a navigation stack, which pops it.
+    bool isPushedOnAStack() const;
     // The page below the title bar, or in its place when the bar is collapsed.
     ui::Rect pageFrame(bool withBar);
     void initSubView();
