@@ -135,6 +135,10 @@ std::optional<PostInfo> FetchPostInfo::read(const base::Json& reply)
     }
 
     info.elements = KRCoreTextRegularMatch::arrayFromString(info.text);
+    // A music post's player plays its clip: its words under the player do not show the clip again.
+    if (info.music)
+        std::erase_if(info.elements,
+            [](const auto& element) { return element && element->kind == KRCoreTextRegularMatch::Voice; });
     applyFileDetails(info.elements, copy, *info.post);
     return info;
 }

@@ -58,8 +58,12 @@ void registerScreens()
         [](const base::Json& parameters) { return titled<FriendViewController>(parameters); });
     router.registerRoute(routes::kNearbyUsers,
         [](const base::Json& parameters) { return titled<NearbyUsersViewController>(parameters); });
-    router.registerRoute(routes::kFriendRequests,
-        [](const base::Json& parameters) { return titled<FriendReqsViewController>(parameters); });
+    router.registerRoute(routes::kFriendRequests, [](const base::Json& parameters) {
+        auto requests = titled<FriendReqsViewController>(parameters);
+        if (requests->title().empty())
+            requests->setTitle(localized("好友请求"));
+        return requests;
+    });
     router.registerRoute(routes::kRecommendFriends, [](const base::Json& parameters) {
         auto list = titled<RecommendFriendTableVC>(parameters);
         if (list->title().empty())

@@ -280,6 +280,65 @@ TEST_F(MiniPlayerTest, StepsWrapAroundTheList)
     EXPECT_TRUE(EWAudioStreamer::shareManager().isPlayingCurrentAudioWithUrl(track("1")->mp3Url));
 }
 
+// An entry without a clip (a post of a music channel that has none) says so on its tile and in the
+// player, in every language, and the steps go over it: back, on, and at the end of a track.
+TEST_F(MiniPlayerTest, AnEntryWithoutAClipSaysSoAndIsSteppedOver)
+{
+    auto silent = [](const std::string& id) {
+        auto entry = track(id);
+        entry->mp3Url.clear();
+        entry->singer = "A";
+        return entry;
+    };
+    for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        auto tile = std::make_shared<FMCollectionCell>(ui::Rect{0, 0, 108, 145});
+        tile->setFmModel(silent("9"));
+        window->addSubview(tile);
+        tile->layoutIfNeeded();
+        const auto drawn = tile->FmTimeLab()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, localized("无音频"));
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_LE(tile->FmTimeLab()->frame().maxX(), tile->FmIconView()->frame().maxX());
+        EXPECT_GE(tile->FmTimeLab()->frame().minX(), tile->FmIconView()->frame().minX());
+        tile->removeFromSuperview();
+        player->setModel(silent("9"));
+        EXPECT_EQ(player->AuthorAndTimeLab()->text(), "A  " + localized("无音频"));
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+
+    MusicManager& music = MusicManager::shareManager();
+    music.setModels({track("1"), silent("2"), silent("3"), track("4"), silent("5")});
+    player->setCurrentIndex(0);
+    player->setModel(music.modelAtModel(0));
+    player->NextHeadAudio();
+    EXPECT_EQ(player->currentIndex, 3);
+    EXPECT_EQ(player->AudioNameLab()->text(), "歌4");
+    EXPECT_TRUE(EWAudioStreamer::shareManager().isPlayingCurrentAudioWithUrl(track("4")->mp3Url));
+    advance(1.5);
+    player->NextHeadAudio();
+    EXPECT_EQ(player->currentIndex, 0) << "round the end, over the last entry";
+    advance(1.5);
+    player->LastOneAudio();
+    EXPECT_EQ(player->currentIndex, 3);
+    advance(1.5);
+    EWAudioStreamer::shareManager().handleEndTimeNotification();
+    EXPECT_EQ(music.currentIndex, 0);
+    EXPECT_EQ(player->AudioNameLab()->text(), "歌1");
+
+    // Nothing to play anywhere: the player stays where it is.
+    music.setModels({silent("2"), silent("3")});
+    player->setCurrentIndex(0);
+    player->setModel(music.modelAtModel(0));
+    advance(1.5);
+    player->NextHeadAudio();
+    EXPECT_EQ(player->currentIndex, 0);
+    EXPECT_EQ(music.playableIndex(0, 1), -1);
+    EXPECT_EQ(music.randomPlayableIndex(), -1);
+}
+
 // The end of a track moves on even after the page (and so the player's owner) is gone.
 TEST_F(MiniPlayerTest, TheEndOfATrackMovesToTheNextWithoutThePage)
 {

@@ -175,6 +175,18 @@ TEST_F(FansPageTest, FirstPageBringsTheStaffLaterPagesOnlyFans)
     EXPECT_EQ(fanRow->tipsLabel()->text(), "1km");
     EXPECT_EQ(fanRow->infoLabel()->text().rfind("最近在线: ", 0), 0u);
     ui.snapshot(home() + "/fans.png");
+
+    // Every row holds its avatar and lines whole: the next row never covers them.
+    for (const ui::IndexPath path :
+        {ui::IndexPath{0, 0}, ui::IndexPath{0, 2}, ui::IndexPath{1, 0}, ui::IndexPath{1, 3}}) {
+        auto row = std::dynamic_pointer_cast<PindaoFansCell>(page->tableView()->cellForRowAtIndexPath(path));
+        ASSERT_TRUE(row);
+        const double height = page->tableView()->rectForRow(path).height();
+        for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+                 row->imgView(), row->nameLabel(), row->infoLabel()})
+            EXPECT_LE(view->convertRectTo(view->bounds(), row.get()).maxY(), height)
+                << path.section << path.row;
+    }
 }
 
 // The table hands a manager's row view back for a fan and the other way round.

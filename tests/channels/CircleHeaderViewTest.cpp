@@ -1,4 +1,5 @@
 #include "support/FollowHeaderFixture.h"
+#include "support/LongWordsLanguage.h"
 
 #include "channels/home/HNPCircleHeaderView.h"
 
@@ -219,6 +220,31 @@ TEST_F(CircleHeaderViewTest, TheFollowButtonFitsItsWordsInEveryLanguage)
     QLLocalizable::setUserlanguage("zh-Hans");
     open();
     expectFrame(header->focusBtn()->frame(), {315, 13, 44, 22});
+}
+
+// The edit box holds its word whole, clear of its border on both sides, in every language.
+TEST_F(CircleHeaderViewTest, TheEditBoxHoldsItsWordInsideItsBorder)
+{
+    LongWordsLanguage longWords(home() + "/long-words", {{"编辑", "Edit the channel"}});
+    for (const char* language : {"zh-Hans", "en", "bo-CN", LongWordsLanguage::kCode}) {
+        SCOPED_TRACE(language);
+        QLLocalizable::setUserlanguage(language);
+        open();
+        header->updateWithdic(kRecord);
+        header->editBtn()->setHidden(false);
+        ui.settle();
+        ui::Button& edit = *header->editBtn();
+        const auto caption = edit.titleLabel()->drawnText();
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->text, QLLocalizable::localizedString("编辑"));
+        const ui::Rect word = edit.titleLabel()->frame();
+        const double border = edit.borderWidth();
+        EXPECT_GE(word.minX(), border + 1);
+        EXPECT_LE(word.maxX(), edit.bounds().width() - border - 1);
+        for (const auto& finding : ui.checkLayout())
+            EXPECT_EQ(finding.describe().find(caption->text), std::string::npos) << finding.describe();
+    }
+    QLLocalizable::setUserlanguage("zh-Hans");
 }
 
 } // namespace circle_header_test

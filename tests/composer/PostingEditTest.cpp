@@ -120,6 +120,11 @@ TEST_F(PostingEditTest, PostTextBecomesBlocks)
         {"a file", "轨迹：[file:12:1]", {"text:轨迹：", "file:[file:12:1]:路线.gpx", "text:"}},
         {"a file the post does not name", "[file:13:2]", {"file:[file:13:2]:", "text:"}},
         {"a voice clip and a site link", "听[yy:3001:12]看" + link + "完", {"text:听", "text:看", "text:完"}},
+        // Faces show by their words, as one picked from the face keyboard does; a code the table does
+        // not know, or brackets around other text, stay as they are.
+        {"faces", "[f001][f014]好[f999][[f106]]", {"text:[撇嘴][惊讶]好[f999][[捂脸]]"}},
+        {"faces around a picture", "看[f014][img:6101][f001]",
+            {"text:看[惊讶]", "picture:[img:6101]", "text:[撇嘴]"}},
         // What is dropped does not count: the picture still ends the post or meets the next picture.
         {"a picture between dropped voice clips", "[yy:3001:12][img:6101][yy:3002:12]",
             {"text:", "picture:[img:6101]", "text:"}},
@@ -214,14 +219,14 @@ TEST_F(PostingEditTest, PicturesAreAskedForAtTheirShownSize)
 // its pictures go in "img_ids". The thirteen keys as the service receives them.
 TEST_F(PostingEditTest, AnUnchangedEditSendsTheSameTextWithTheThirteenKeys)
 {
-    auto composer = open("第一天走到山顶[img:6101]\n[file:12:1]\n[yy:3001:12]结尾", "西山环线😀");
+    auto composer = open("第一天[f001]走到山顶[img:6101]\n[file:12:1]\n[yy:3001:12]结尾[f014]", "西山环线😀");
     server().enqueue(kEdit, standin::Reply::json({{"ret", 0}, {"msg", "稍后"}}));
     const auto request = sendAndReceive(*composer);
     const RequestParams expected = {
         {"post_id", "8001"},
         {"user_id", "20001"},
         {"subject", "西山环线😀"},
-        {"content", "第一天走到山顶[img:6101]\n[file:12:1]\n结尾"},
+        {"content", "第一天[f001]走到山顶[img:6101]\n[file:12:1]\n结尾[f014]"},
         {"pay_value", ""},
         {"new_kind_id", ""},
         {"xid", ""},

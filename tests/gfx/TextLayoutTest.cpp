@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -193,6 +194,42 @@ TEST_F(TextLayoutTest, NumbersAndLatinWordsGoWholeToTheNextLine)
     for (const TextLine& line : layout.lines())
         drawn += line.width;
     EXPECT_NEAR(drawn, textWidth(digits, font), 0.01);
+}
+
+// A web address never leaves "http://" alone at a line's end, in either wrapping: the line breaks
+// before the address or further inside it.
+TEST_F(TextLayoutTest, AWebAddressKeepsItsSchemeWithWhatFollows)
+{
+    Font font = Font::systemFont(14);
+    const std::string texts[]
+        = {"整理了一份装备清单，放在这里了：http://127.0.0.1:8860/site/guide.html 需要的自取。",
+            "官方的路线说明在这：HTTPS://example.org/Guide2024 看看", "见 http://{{host}}/a"};
+    for (const LineBreakMode mode : {LineBreakMode::CharWrap, LineBreakMode::WordWrap}) {
+        TextAttributes attributes;
+        attributes.font = font;
+        ParagraphStyle style;
+        style.lineBreakMode = mode;
+        attributes.paragraphStyle = style;
+        for (const std::string& text : texts) {
+            const AttributedString attributed(text, attributes);
+            const double whole = TextLayout(attributed, {}).lines().at(0).width;
+            std::string lower = text;
+            std::transform(
+                lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            const size_t at = lower.find("http");
+            const size_t slashes = lower.find("//", at) + 2;
+            const size_t start = base::utf16Length(text.substr(0, at));
+            const size_t end = base::utf16Length(text.substr(0, slashes)) + 1;
+            for (double width = 40; width < whole; width += 2) {
+                SCOPED_TRACE(text + " in " + std::to_string(width));
+                TextLayout layout(attributed, {width, 0});
+                for (const TextLine& line : layout.lines()) {
+                    const size_t breakAt = line.range.end();
+                    EXPECT_FALSE(breakAt > start && breakAt < end) << "broken at " << breakAt;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(TextLayoutTest, IndexAndOffsetRoundTripOnMixedText)

@@ -154,6 +154,31 @@ protected:
     std::shared_ptr<KRSelectLanguageTableVC> languages;
 };
 
+// Each language's name reads as large as the others and sits on its row's middle: Tibetan's letters,
+// smaller at one size and high in their line, were neither.
+TEST_F(LanguageTest, EveryNameIsAsLargeAndOnItsRowsMiddle)
+{
+    openLanguages({"zh", "en", "bo"});
+    std::vector<double> heights;
+    for (long row = 0; row < 3; ++row) {
+        auto cell = languages->tableView()->cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        SCOPED_TRACE(cell->textLabel()->text());
+        cell->layoutIfNeeded();
+        const auto drawn = cell->textLabel()->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut);
+        const ui::Rect ink = cell->textLabel()->convertRectTo(drawn->ink, cell->contentView().get());
+        EXPECT_NEAR(ink.midY(), cell->contentView()->bounds().height() / 2, 1.0);
+        EXPECT_GE(ink.minY(), 0);
+        EXPECT_LE(ink.maxY(), cell->contentView()->bounds().height());
+        heights.push_back(ink.height());
+    }
+    // As tall as the Chinese name's letters, give or take a tenth.
+    EXPECT_GE(heights[2], heights[0] * 0.9);
+    EXPECT_LE(heights[2], heights[0] * 1.25);
+}
+
 TEST_F(LanguageTest, RowsFollowTheCommunityListAndSavingSwitchesLaterTexts)
 {
     openLanguages({"en", "bo", "zh", "fr"});

@@ -120,6 +120,33 @@ TEST_F(MyMsgTableVCTest, ATapHidesTheBadgeAndOpensTheConversation)
     EXPECT_EQ(page->list()[0].msgNew, 3) << "the record keeps its count";
 }
 
+// Back from a conversation the row shows the message just sent there, without waiting for the news
+// poll; the first showing asks once.
+TEST_F(MyMsgTableVCTest, BackFromAConversationTheRowShowsWhatWasSent)
+{
+    open(Reply::json({{"ret", 1}, {"list", {conversation(20002, 0, 0, "旧的一条")}}}));
+    EXPECT_EQ(server().requests(kList).size(), 1u);
+    server().enqueue("sns/get_msgs", Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
+    page->didSelectRowAtIndexPath(*page->tableView(), {0, 0});
+    ui.settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2U);
+    waitUntilIdle();
+    EXPECT_EQ(server().requests(kList).size(), 1u);
+
+    server().enqueue(kList, Reply::json({{"ret", 1}, {"list", {conversation(20002, 0, 0, "刚发的")}}}));
+    navigation->popViewController(false);
+    ui.settle();
+    ASSERT_TRUE(pumpUntil([this] { return server().requests(kList).size() == 2; }));
+    waitUntilIdle();
+    ui.settle();
+    ASSERT_EQ(page->list().size(), 1u);
+    EXPECT_EQ(page->list()[0].msg, "刚发的");
+    ASSERT_TRUE(cell(0));
+    const auto shown = cell(0)->msgLabel()->attributedText();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->string(), "刚发的");
+}
+
 TEST_F(MyMsgTableVCTest, TheConversationTitleKeepsTheWordApartFromTheNameInEnglish)
 {
     QLLocalizable::setUserlanguage("en");

@@ -8,6 +8,7 @@
 #include "postpage/page/PostViewController.h"
 #include "postpage/public/KRPostView.h"
 #include "postpage/public/PostpageScreens.h"
+#include "richtext/core/KRCoreTextRegularMatch.h"
 
 #include "audio/public/EWAudioStreamer.h"
 #include "audio/public/MusicManager.h"
@@ -335,7 +336,7 @@ TEST_F(PostPageLoadTest, EachReplyFieldSetsItsPartOfThePageState)
 }
 
 // Only a page whose reply says its post is a music post has a player, and only it takes over the
-// music list.
+// music list. Either shows its words; a music post's clip plays in the player, not again in its text.
 TEST_F(PostPageLoadTest, ANonMusicPostLeavesTheMusicListAlone)
 {
     for (const bool music : {false, true}) {
@@ -343,10 +344,15 @@ TEST_F(PostPageLoadTest, ANonMusicPostLeavesTheMusicListAlone)
         auto kept = std::make_shared<MusicInfo>();
         kept->postId = "77";
         MusicManager::shareManager().setModels({kept});
-        auto page = open(standin::Reply::json(postInfo({{"voice_channel", music ? 1 : 0}})));
+        auto page = open(standin::Reply::json(postInfo(
+            {{"voice_channel", music ? 1 : 0}, {"xkind", "audio"}, {"xid", "9107"}, {"xlen", "59999"}})));
         EXPECT_EQ(probe(page).postView()->fmView() != nullptr, music);
         EXPECT_EQ(probe(page).postView()->isFMChannel(), music);
-        EXPECT_EQ(probe(page).postView()->contentTextView()->isHidden(), music);
+        EXPECT_FALSE(probe(page).postView()->contentTextView()->isHidden());
+        const auto& elements = probe(page).postView()->shown().elements;
+        EXPECT_EQ(std::count_if(elements.begin(), elements.end(),
+                      [](const auto& e) { return e && e->kind == KRCoreTextRegularMatch::Voice; }),
+            music ? 0 : 1);
         ASSERT_EQ(MusicManager::shareManager().countOfModels(), 1);
         EXPECT_EQ(MusicManager::shareManager().dataArray()[0]->postId, music ? "51" : "77");
     }
@@ -726,6 +732,7 @@ TEST_F(PostPageLoadTest, TheMusicBarLoadsTheCurrentTrackInAnFMPost)
     auto track = [](const std::string& id) {
         auto entry = std::make_shared<MusicInfo>();
         entry->postId = id;
+        entry->mp3Url = ApiUrl::getNetFMAudioById(id);
         return entry;
     };
     MusicManager::shareManager().setModels({track("51"), track("77")});

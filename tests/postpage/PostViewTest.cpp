@@ -11,13 +11,17 @@
 #include "core/util/Amount.h"
 #include "core/util/QLLocalizable.h"
 
+#include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ProgressHUD.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string_view>
 
@@ -346,6 +350,32 @@ TEST_F(PostViewTest, LinkPostShowsItsPageAtTheHeightThePageReports)
     EXPECT_NE(scripts[2].find("webview_content_wrapper"), std::string::npos);
 }
 
+// A link post's page reads as every other post's text: the text body's family, size and colour, and no
+// margin of its own, so it lines up with the text bodies' left edge.
+TEST_F(PostViewTest, ALinkPostsPageTakesTheTextBodysLook)
+{
+    {
+        auto header = show(makePost(), [](KRPostView&, PostHeader& h) { h.richText = true; });
+        const KRCoreTextView& text = *header->contentTextView();
+        ASSERT_TRUE(text.fontColor());
+        const std::string page = KRPostView::webBodyPage("<p>正文</p>", text.fontSize(), *text.fontColor());
+        SCOPED_TRACE(page);
+        char size[32];
+        std::snprintf(size, sizeof size, "font-size:%gpx", static_cast<double>(text.fontSize()));
+        const auto channel
+            = [](double value) { return std::to_string(static_cast<int>(std::lround(value * 255))); };
+        const gfx::Color color = *text.fontColor();
+        for (const std::string& rule :
+            {"font-family:'" + std::string(gfx::Font::kSystemFamily) + "'", std::string(size),
+                "color:rgb(" + channel(color.red) + "," + channel(color.green) + "," + channel(color.blue)
+                    + ")",
+                std::string("html,body{margin:0;padding:0;}")})
+            EXPECT_NE(page.find(rule), std::string::npos) << rule;
+        EXPECT_NE(page.find("<div id=\"webview_content_wrapper\"><p>正文</p></div>"), std::string::npos);
+        EXPECT_EQ(ui::WebView::textOfPage(page).find("font"), std::string::npos) << "the style shows no text";
+    }
+}
+
 TEST_F(PostViewTest, LinkPostSendsOutsideLinksToTheBrowserAndLoadsTheRest)
 {
     auto header = show(makePost(), [](KRPostView&, PostHeader& h) { h.richText = true; });
@@ -370,17 +400,23 @@ TEST_F(PostViewTest, MusicPostShowsThePlayerBarAndPassesItsSteps)
     auto header = show(post, [](KRPostView&, PostHeader& h) { h.music = listedTrack(); });
     ASSERT_TRUE(header->fmView());
     EXPECT_FALSE(header->fmView()->isHidden());
-    EXPECT_TRUE(header->contentTextView()->isHidden());
     EXPECT_TRUE(header->richTextWebView()->isHidden());
-    EXPECT_EQ(header->fmView()->frame(), ui::Rect(0, bodyTop(*post), kScreenWidth, kScreenWidth + 50));
+    const ui::Rect player = header->fmView()->frame();
+    EXPECT_EQ(player, ui::Rect(0, bodyTop(*post), kScreenWidth, kScreenWidth + 50));
+    // The post's own words (a song list, say) show under the player, not behind it.
+    const ui::Rect text = header->contentTextView()->frame();
+    EXPECT_FALSE(header->contentTextView()->isHidden());
+    EXPECT_GT(text.height(), 0);
+    EXPECT_GE(text.y(), player.maxY());
+    EXPECT_LE(text.maxY(), header->prizeBtn()->frame().y());
     header->fmView()->lastBtn()->sendActionsForControlEvents(ui::TouchUpInside);
     header->fmView()->nextBtn()->sendActionsForControlEvents(ui::TouchUpInside);
     EXPECT_EQ(owner->calls, (std::vector<std::string>{"previous audio", "next audio"}));
 }
 
-// A music post's body is its player: the reward button and its prompt come under it, clear of the
-// cover and the play button, and the header ends below them, whether the player steps through the
-// music list or holds the post's own track.
+// A music post's body is its player and its words under it: the reward button and its prompt come
+// under both, clear of the cover and the play button, and the header ends below them, whether the
+// player steps through the music list or holds the post's own track.
 TEST_F(PostViewTest, AMusicPostsRewardAreaFollowsThePlayer)
 {
     for (const bool listed : {true, false}) {
@@ -395,11 +431,13 @@ TEST_F(PostViewTest, AMusicPostsRewardAreaFollowsThePlayer)
         const ui::Rect player = header->fmView()->frame();
         const ui::Rect play = header->fmView()->PlayOrPauseBt()->convertRectTo(
             header->fmView()->PlayOrPauseBt()->bounds(), header.get());
-        EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, player.maxY() + 41, 55, 55));
+        const double bodyBottom = header->contentTextView()->frame().maxY();
+        EXPECT_GT(bodyBottom, player.maxY());
+        EXPECT_EQ(header->prizeBtn()->frame(), ui::Rect((kScreenWidth - 55) / 2, bodyBottom + 41, 55, 55));
         EXPECT_FALSE(header->prizeBtn()->frame().intersects(player));
         EXPECT_FALSE(header->prizeBtn()->frame().intersects(play));
         EXPECT_FALSE(header->prizeUserLabel()->frame().intersects(player));
-        EXPECT_EQ(header->frame().height(), player.maxY() + 139);
+        EXPECT_EQ(header->frame().height(), bodyBottom + 139);
     }
 }
 

@@ -409,6 +409,18 @@ TEST_F(FriendsTest, TheFunctionRowPushesTheRequestsTitled)
     EXPECT_EQ(requests->title(), "好友请求");
 }
 
+// Opened by its route from anywhere (a notice, a link), the requests page has its title too, or the
+// opener's.
+TEST_F(FriendsTest, TheRequestsRouteTitlesItsPage)
+{
+    for (const auto& [parameters, title] : std::vector<std::pair<base::Json, std::string>>{
+             {base::Json::object(), "好友请求"}, {{{"title", "新的朋友"}}, "新的朋友"}}) {
+        auto requests = ScreenRouter::shared().make(routes::kFriendRequests, parameters);
+        ASSERT_TRUE(requests);
+        EXPECT_EQ(requests->title(), title);
+    }
+}
+
 TEST_F(FriendsTest, TheProgressLineCreepsThenFillsQuicklyAndHides)
 {
     auto bar = progressline::make(375);

@@ -150,6 +150,66 @@ TEST_F(PostStoreTest, EachMemberAnswersOneLevelEverywhere)
     EXPECT_EQ(levels["20002"], (std::set<int>{5}));
 }
 
+// Every post a list carries names its author's level, also the older posts the sample gave none: a
+// row without one shows level 0 beside the member's real level in the next row.
+TEST_F(PostStoreTest, EveryListedPostNamesItsAuthorsOneLevel)
+{
+    std::map<std::string, std::set<int>> levels;
+    std::vector<base::Json> lists = {call("lbbs/new_posts_action2", {{"begin", "0"}, {"plen", "100"}})};
+    for (const char* channel : {"104", "103", "101"})
+        lists.push_back(call("lbbs/new_bbs_posts2", {{"id", channel}, {"begin", "0"}, {"plen", "100"}}));
+    for (const auto& list : lists)
+        for (const auto& post : list.value("list", base::Json::array())) {
+            SCOPED_TRACE(post.dump());
+            if (base::intValue(post, "is_nm") > 0)
+                continue;
+            ASSERT_TRUE(base::has(post, "user_level"));
+            levels[base::stringValue(post, "uid")].insert(base::intValue(post, "user_level"));
+        }
+    for (const auto& [uid, seen] : levels)
+        EXPECT_EQ(seen.size(), 1u) << "member " << uid;
+    EXPECT_EQ(levels["20002"], (std::set<int>{5}));
+    EXPECT_EQ(levels["20006"].size(), 1u);
+}
+
+// The music channel's grid pages ten at a time: its second page holds other posts than its first, not
+// the same titles again.
+TEST_F(PostStoreTest, TheMusicChannelsPagesHoldDifferentPosts)
+{
+    std::set<std::string> ids;
+    std::set<std::string> titles;
+    size_t listed = 0;
+    for (const char* begin : {"0", "10"})
+        for (const auto& post : call("lbbs/new_bbs_posts", {{"id", "103"}, {"begin", begin}, {"plen", "10"}})
+                                    .value("list", base::Json::array())) {
+            ++listed;
+            ids.insert(base::stringValue(post, "post_id"));
+            titles.insert(base::stringValue(post, "subject"));
+        }
+    EXPECT_GT(listed, 10u);
+    EXPECT_EQ(ids.size(), listed);
+    EXPECT_EQ(titles.size(), listed);
+}
+
+// A made reply that says it shows a picture shows one right after saying so.
+TEST_F(PostStoreTest, AReplyAnnouncingAPictureShowsIt)
+{
+    const std::string announced = "附一张我拍的：";
+    size_t seen = 0;
+    for (const char* post : {kLong, "900006", "880086", "880058"})
+        for (const auto& reply : allReplies(post, false)) {
+            const std::string content = base::stringValue(reply, "content");
+            const size_t at = content.find(announced);
+            if (at == std::string::npos)
+                continue;
+            ++seen;
+            SCOPED_TRACE(content);
+            EXPECT_EQ(content.compare(at + announced.size(), 5, "[img:"), 0);
+            EXPECT_FALSE(reply["img_wh"].empty());
+        }
+    EXPECT_GE(seen, 3u);
+}
+
 TEST_F(PostStoreTest, PostInfoAnswersThePageFieldsOfEachSamplePost)
 {
     const std::string owner = sessionOf("20001");

@@ -6,6 +6,7 @@
 #include "base/JsonValue.h"
 #include "base/Text.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -218,6 +219,59 @@ TEST_F(SampleChannelsTest, ChannelRecordsCountTheirPostsAndAnUnknownChannelIsRef
         EXPECT_EQ(base::intValue(unknown, "ret"), 0);
         EXPECT_FALSE(base::stringOr(unknown, "msg", "").empty());
     }
+}
+
+// A channel's post counts are the posts its list holds, in every record the stand-in gives of it, and a
+// post written now counts in both.
+TEST_F(SampleChannelsTest, EveryChannelCountsThePostsItsListHolds)
+{
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    // The community's day begins at midnight in China.
+    const long long dayStart = (now + 8 * 3600) / 86400 * 86400 - 8 * 3600;
+    const auto listed = [&](const std::string& id) {
+        std::pair<long long, long long> counts{0, 0};
+        const base::Json posts = call("lbbs/new_bbs_posts2", {{"id", id}, {"begin", "0"}, {"plen", "100"}});
+        for (const auto& post : posts.value("list", base::Json::array())) {
+            ++counts.first;
+            counts.second += base::longLongValue(post, "create_time") >= dayStart ? 1 : 0;
+        }
+        return counts;
+    };
+    const auto counted = [](const base::Json& record) {
+        return std::make_pair(
+            base::longLongValue(record, "post_num"), base::longLongValue(record, "cur_post_num"));
+    };
+    size_t channels = 0;
+    const base::Json file = sample();
+    for (const auto& category : file["classes"]) {
+        const base::Json records = page(base::stringValue(category, "class_id"), "0", "100");
+        for (const auto& record : records.value("list", base::Json::array())) {
+            const std::string id = base::stringValue(record, "kind_id");
+            SCOPED_TRACE(id);
+            ++channels;
+            const auto expected = listed(id);
+            EXPECT_EQ(counted(record), expected);
+            const base::Json info = get("lbbs/bbs_info", {{"id", id}});
+            EXPECT_EQ(counted(info), expected);
+            EXPECT_EQ(base::longLongValue(info, "today_num"), expected.second);
+            EXPECT_EQ(base::longLongValue(info, "theme_cnt"), expected.first);
+        }
+    }
+    EXPECT_GE(channels, 30u);
+    // The channels the sample once gave thousands of posts list none or two.
+    EXPECT_EQ(counted(get("lbbs/bbs_info", {{"id", "3101"}})), std::make_pair(0LL, 0LL));
+    EXPECT_EQ(counted(get("lbbs/bbs_info", {{"id", "106"}})).first, listed("106").first);
+
+    const auto before = counted(get("lbbs/bbs_info", {{"id", "3101"}}));
+    const std::string session = sessionOf("20002");
+    const base::Json written = call("lbbs/new_post_plus",
+        {{"uid", "20002"}, {"subject", "今天的新帖"}, {"kind_id", "3101"}, {"content", "刚写的"}, {"xid", ""},
+            {"xkind", ""}, {"xlen", ""}, {"nm_post", "no"}, {"img_id", "0"}, {"s_id", session}});
+    ASSERT_EQ(base::intValue(written, "ret"), 1) << written.dump();
+    const auto after = counted(get("lbbs/bbs_info", {{"id", "3101"}}));
+    EXPECT_EQ(after, std::make_pair(before.first + 1, before.second + 1));
 }
 
 TEST_F(SampleChannelsTest, TheRecordNamesItsCreatorOnlyToTheCreatorsSessionAndListsFans)

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace standin {
 
@@ -101,6 +102,9 @@ uint64_t mix(uint64_t value)
     return value ^ (value >> 31);
 }
 
+// The saying that announces a picture: the made reply shows one after it.
+constexpr const char* kShowsPicture = "附一张我拍的：";
+
 const std::array<const char*, 24> kSayings = {
     "沙发！",
     "写得真好，收藏了[f014]",
@@ -121,7 +125,7 @@ const std::array<const char*, 24> kSayings = {
     "看完立刻想出门了[f010]",
     "第一次来这个频道，大家好！",
     "门票现在要提前一天在公众号预约，现场不卖了，别白跑一趟。",
-    "附一张我拍的：",
+    kShowsPicture,
     "整理了一份装备清单，放在这里了：http://{{host}}/site/guide.html 需要的自取。",
     "官方的路线说明在这：http://{{host}}/site/Guide2024",
     "每次看到这种帖子都很羡慕，上班族只能周末出去走走[f062]",
@@ -324,10 +328,9 @@ void PostStore::addPost(base::Json record, const base::Json& data, bool wholeTex
         }
         post.repliesMade = true;
     }
-    // A member has one level, whichever of their posts the sample gave one.
-    if (base::has(record, "user_level"))
-        if (auto level = levels_->of(base::stringValue(record, "uid")))
-            record["user_level"] = *level;
+    // A member has one level in every post, also one the sample gave none.
+    if (auto level = levels_->of(base::stringValue(record, "uid")))
+        record["user_level"] = *level;
     post.record = std::move(record);
     posts_.push_back(std::move(post));
 }
@@ -366,8 +369,13 @@ void PostStore::makeReplies(StoredPost& post)
             reply.content += kSayings[(seed >> 28) % kSayings.size()];
         if (fill_)
             fill_(reply.content);
-        if ((seed >> 32) % 6 == 0) {
-            reply.content += std::string("[img:") + kPictures[(seed >> 36) % kPictures.size()] + "]";
+        const std::string picture = std::string("[img:") + kPictures[(seed >> 36) % kPictures.size()] + "]";
+        // A saying that shows a picture is followed by one, right after its colon.
+        if (const size_t shown = reply.content.find(kShowsPicture); shown != std::string::npos) {
+            reply.content.insert(shown + std::string_view(kShowsPicture).size(), picture);
+            reply.imageSizes = sizesOf(reply.content);
+        } else if ((seed >> 32) % 6 == 0) {
+            reply.content += picture;
             reply.imageSizes = sizesOf(reply.content);
         } else if ((seed >> 32) % 17 == 1) {
             reply.voiceId = std::to_string(3000 + (seed >> 40) % 50);
@@ -543,6 +551,30 @@ std::optional<base::Json> PostStore::channel(const std::string& channelId)
     if (record)
         (*record)["theme_cnt"] = std::to_string(posts);
     return record;
+}
+
+long long PostStore::dayStartOf(long long time)
+{
+    constexpr long long kDay = 86400;
+    constexpr long long kChinaOffset = 8 * 3600;
+    const long long local = time + kChinaOffset;
+    const long long days = local >= 0 ? local / kDay : (local - kDay + 1) / kDay;
+    return days * kDay - kChinaOffset;
+}
+
+PostStore::PostCounts PostStore::counts(const std::string& channelId, long long dayStart)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    PostCounts counts;
+    for (const auto& stored : posts_) {
+        if (base::stringValue(stored.record, "kind_id") != channelId)
+            continue;
+        ++counts.total;
+        if (base::longLongValue(stored.record, "create_time") >= dayStart)
+            ++counts.today;
+    }
+    return counts;
 }
 
 std::optional<base::Json> PostStore::newestPost(const std::string& channelId)

@@ -71,6 +71,14 @@ public:
     // A channel as its posts show it: "kind_id", "kind_name", "img_id", "k_status" and "theme_cnt";
     // nullopt when no post is in it.
     std::optional<base::Json> channel(const std::string& channelId);
+    // How many posts a channel's lists hold, and how many of them were written since `dayStart`.
+    struct PostCounts {
+        long long total = 0;
+        long long today = 0;
+    };
+    PostCounts counts(const std::string& channelId, long long dayStart);
+    // When the day of `time` began on the community's clock (China Standard Time), in seconds.
+    static long long dayStartOf(long long time);
     // The newest post of a channel as the lists carry it; nullopt when no post is in it.
     std::optional<base::Json> newestPost(const std::string& channelId);
     // Every channel that holds a post, as `channel` gives it, in the order of their newest posts.

@@ -6,6 +6,7 @@
 #include "standin/SampleCommunity.h"
 
 #include <algorithm>
+#include <chrono>
 
 // The channel actions:
 //   "lbbs/new_class_api"          "op" "class_list": the categories; "op" "class_kinds": the channels
@@ -74,26 +75,47 @@ base::Json SampleChannels::classes() const
 
 std::optional<std::vector<base::Json>> SampleChannels::channelsOf(const std::string& classId) const
 {
-    std::lock_guard<std::mutex> lock(channelsMutex_);
     const bool known = classId.empty()
         || std::any_of(classes_.begin(), classes_.end(),
             [&](const base::Json& entry) { return base::stringValue(entry, "class_id") == classId; });
     if (!known)
         return std::nullopt;
     std::vector<base::Json> records;
-    for (const auto& stored : channels_)
-        if (classId.empty() || base::stringValue(stored, "class_id") == classId)
-            records.push_back(record(stored));
+    {
+        std::lock_guard<std::mutex> lock(channelsMutex_);
+        for (const auto& stored : channels_)
+            if (classId.empty() || base::stringValue(stored, "class_id") == classId)
+                records.push_back(record(stored));
+    }
+    for (auto& record : records)
+        countPosts(record);
     return records;
 }
 
 std::optional<base::Json> SampleChannels::channel(const std::string& id) const
 {
-    std::lock_guard<std::mutex> lock(channelsMutex_);
-    for (const auto& stored : channels_)
-        if (base::stringValue(stored, "id") == id)
-            return record(stored);
-    return std::nullopt;
+    std::optional<base::Json> found;
+    {
+        std::lock_guard<std::mutex> lock(channelsMutex_);
+        for (const auto& stored : channels_)
+            if (base::stringValue(stored, "id") == id) {
+                found = record(stored);
+                break;
+            }
+    }
+    if (found)
+        countPosts(*found);
+    return found;
+}
+
+void SampleChannels::countPosts(base::Json& record) const
+{
+    if (!postCounter_)
+        return;
+    const PostCounts counts = postCounter_(base::stringValue(record, "id"));
+    record["post_num"] = std::to_string(counts.total);
+    record["cur_post_num"] = std::to_string(counts.today);
+    record["today_num"] = std::to_string(counts.today);
 }
 
 std::vector<std::string> SampleChannels::createdBy(const std::string& uid) const
@@ -275,6 +297,17 @@ std::optional<Reply> SampleCommunity::channelCreationAnswer(const Request& reque
         return Reply::json(refusal("你没有编辑该频道的权限"));
     channels_.edit(id, fields);
     return Reply::json({{"ret", 1}, {"msg", "编辑频道成功"}});
+}
+
+void SampleCommunity::countChannelPosts()
+{
+    channels_.setPostCounter([posts = posts_.get()](const std::string& id) {
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        const PostStore::PostCounts counts = posts->counts(id, PostStore::dayStartOf(now));
+        return SampleChannels::PostCounts{counts.total, counts.today};
+    });
 }
 
 std::optional<Reply> SampleCommunity::channelAnswer(const Request& request)

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,9 @@ namespace standin {
 //                                                   (a voice clip) and "attachments" [{"id", "path"
 //                                                   under files/, "name"}]
 // A record goes out with "kind_id", "kind_name", "class_name" and "today_num" added, the names other
-// replies read; its "user_num" and "fansList" are set from the fans its fans page lists. Followed records
-// change as members save theirs and last as long as the stand-in.
+// replies read; its "user_num" and "fansList" are set from the fans its fans page lists, and its post
+// counts ("post_num", "cur_post_num", "today_num") from the posts its lists hold, once a counter is set.
+// Followed records change as members save theirs and last as long as the stand-in.
 class SampleChannels {
 public:
     void load(const base::Json& sample);
@@ -58,12 +60,23 @@ public:
     // not.
     bool setFans(const std::string& id, const std::vector<base::Json>& fans);
 
+    // How many posts a channel's lists hold in all and written today. Set before the server answers.
+    struct PostCounts {
+        long long total = 0;
+        long long today = 0;
+    };
+    using PostCounter = std::function<PostCounts(const std::string& id)>;
+    void setPostCounter(PostCounter counter) { postCounter_ = std::move(counter); }
+
     // The post template of a channel; nullopt for a channel without one.
     std::optional<base::Json> postTemplate(const std::string& id) const;
     void setPostTemplate(const std::string& id, base::Json form);
 
 private:
     base::Json record(const base::Json& stored) const;
+    // Puts the counter's post counts into a record; called outside the channels' lock, since the
+    // counter reads the posts.
+    void countPosts(base::Json& record) const;
 
     base::Json classes_ = base::Json::array();
     mutable std::mutex channelsMutex_; // guards channels_: members create and edit channels
@@ -71,6 +84,7 @@ private:
     mutable std::mutex mutex_; // guards followed_ and templates_
     std::map<std::string, Followed> followed_;
     std::map<std::string, base::Json> templates_;
+    PostCounter postCounter_;
 };
 
 } // namespace standin

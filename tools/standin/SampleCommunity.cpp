@@ -310,6 +310,7 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
         [this](const std::string& uid, const std::string& postId) { return wallet_.hasBought(uid, postId); });
     posts_->setUploadedFiles([this](const std::string& id) { return attachments_.file(id); });
     posts_->setLevels(levels_);
+    countChannelPosts();
 }
 
 std::optional<Reply> SampleCommunity::answer(const Request& request)

@@ -124,6 +124,9 @@ private:
     void settleFans();
     // The channel's record takes the count and pictures of the fans its page lists now.
     void countFans(const std::string& channel);
+    // Every channel's record counts the posts its lists hold, all of them and today's. Runs once the
+    // posts are kept.
+    void countChannelPosts();
     // A member as the staff list shows one, with `pm`; nullopt for no member. Takes mutex_.
     std::optional<base::Json> staffRecord(const std::string& uid, long long pm) const;
     // The review of certification posts (SampleReview.cpp); nullopt for another route.

@@ -1,12 +1,16 @@
 #include "audio/public/FMCollectionCell.h"
 
 #include "audio/public/MusicManager.h"
+#include "core/util/QLLocalizable.h"
+#include "uikit/text/LabelSize.h"
 
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -25,6 +29,11 @@ std::string musicTimeWithInterval(long long milliseconds)
     char text[64];
     std::snprintf(text, sizeof text, "%lld:%02lld", minutes, seconds);
     return text;
+}
+
+std::string musicLengthText(const MusicInfo& info)
+{
+    return info.hasClip() ? musicTimeWithInterval(info.durationMilliseconds()) : localized("无音频");
 }
 
 FMCollectionCell::FMCollectionCell(ui::Rect frame)
@@ -60,7 +69,7 @@ void FMCollectionCell::setFmModel(std::shared_ptr<MusicInfo> model)
     const MusicInfo& info = model_ ? *model_ : empty;
     kits::setImage(*icon_, info.picUrl, gfx::Image::named(kTilePlaceholder).value_or(gfx::Image()));
     name_->setText(info.name);
-    time_->setText(musicTimeWithInterval(info.durationMilliseconds()));
+    time_->setText(model_ ? musicLengthText(info) : musicTimeWithInterval(0));
     author_->setText(info.singer + "  " + info.readNum);
     setNeedsLayout();
 }
@@ -71,7 +80,12 @@ void FMCollectionCell::layoutSubviews()
     const double width = bounds().width();
     const double cover = std::max(0.0, bounds().height() - kTileLabels);
     icon_->setFrame({0, 0, width, cover});
-    time_->setFrame({width - 40, cover - 20, 36, 16});
+    // As wide as its words (a tile without a clip says so), within the cover.
+    const double timeWidth = std::clamp(
+        std::ceil(gfx::measureText(time_->text(), time_->font(), {width, 0}, {.lineLimit = 1}).width) + 8,
+        36.0, std::max(36.0, width - 8));
+    time_->setFrame({width - 4 - timeWidth, cover - 20, timeWidth, 16});
+    LabelSize::growToShowLetters(*time_);
     name_->setFrame({0, cover + 3, width, 17});
     author_->setFrame({0, cover + 21, width, 15});
 }

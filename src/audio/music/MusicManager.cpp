@@ -8,6 +8,7 @@
 #include "base/WholeNumber.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -110,4 +111,28 @@ std::shared_ptr<MusicInfo> MusicManager::CorrespondingModelAtIndex(long index) c
     if (index < 0 || index >= countOfModels())
         return nullptr;
     return models_[static_cast<size_t>(index)];
+}
+
+long MusicManager::playableIndex(long from, long step) const
+{
+    const long count = countOfModels();
+    if (count == 0)
+        return -1;
+    step = step < 0 ? -1 : 1;
+    long index = std::clamp<long>(from, -1, count);
+    for (long tried = 0; tried < count; ++tried) {
+        index = ((index + step) % count + count) % count;
+        if (models_[static_cast<size_t>(index)] && models_[static_cast<size_t>(index)]->hasClip())
+            return index;
+    }
+    return -1;
+}
+
+long MusicManager::randomPlayableIndex() const
+{
+    std::vector<long> playable;
+    for (long i = 0; i < countOfModels(); ++i)
+        if (models_[static_cast<size_t>(i)] && models_[static_cast<size_t>(i)]->hasClip())
+            playable.push_back(i);
+    return playable.empty() ? -1 : playable[static_cast<size_t>(std::rand()) % playable.size()];
 }

@@ -29,11 +29,6 @@ gfx::Image miniThemed(const char* name)
     return Tint::imageWithDodurThemeColor(gfx::Image::named(name).value_or(gfx::Image()));
 }
 
-long miniRandomBelow(long count)
-{
-    return count > 0 ? std::rand() % count : 0;
-}
-
 } // namespace
 
 MusicplayMineView::MusicplayMineView(ui::Rect frame)
@@ -115,7 +110,7 @@ void MusicplayMineView::reloadView()
     EWAudioStreamer::shareManager().FinishPlayingBlock = [self] {
         MusicManager& list = MusicManager::shareManager();
         if (list.playingStatus == 1) {
-            self->setModel(list.CorrespondingModelAtIndex(miniRandomBelow(list.countOfModels())));
+            self->setModel(list.CorrespondingModelAtIndex(list.randomPlayableIndex()));
             return;
         }
         self->NextHeadAudio();
@@ -137,7 +132,7 @@ void MusicplayMineView::setModel(std::shared_ptr<MusicInfo> model)
     } else {
         kits::setImage(*icon_, model_->picUrl, placeholder);
         name_->setText(model_->name);
-        author_->setText(model_->singer + "  " + musicTimeWithInterval(model_->durationMilliseconds()));
+        author_->setText(model_->singer + "  " + musicLengthText(*model_));
     }
     showsEntry(model_ != nullptr);
     // The title's height follows its letters.
@@ -187,15 +182,14 @@ void MusicplayMineView::NextHeadAudio()
 {
     rest(nextBtn_);
     MusicManager& list = MusicManager::shareManager();
-    const long count = list.countOfModels();
-    if (count == 0)
+    // Entries without a clip are stepped over: there is nothing of theirs to play.
+    const long next
+        = list.playingStatus == 1 ? list.randomPlayableIndex() : list.playableIndex(currentIndex, 1);
+    if (next < 0)
         return;
-    if (list.playingStatus == 1) {
-        currentIndex = static_cast<int32_t>(miniRandomBelow(count));
-    } else {
-        currentIndex = currentIndex + 1 >= count ? 0 : currentIndex + 1;
+    currentIndex = static_cast<int32_t>(next);
+    if (list.playingStatus != 1)
         setModel(list.modelAtModel(currentIndex));
-    }
     EWAudioStreamer::shareManager().setAudioMuiscWithAudioInfo(model_);
 }
 
@@ -203,10 +197,10 @@ void MusicplayMineView::LastOneAudio()
 {
     rest(lastBtn_);
     MusicManager& list = MusicManager::shareManager();
-    const long count = list.countOfModels();
-    if (count == 0)
+    const long previous = list.playableIndex(currentIndex, -1);
+    if (previous < 0)
         return;
-    currentIndex = currentIndex - 1 < 0 ? static_cast<int32_t>(count - 1) : currentIndex - 1;
+    currentIndex = static_cast<int32_t>(previous);
     setModel(list.modelAtModel(currentIndex));
     EWAudioStreamer::shareManager().setAudioMuiscWithAudioInfo(model_);
 }

@@ -218,12 +218,11 @@ void TopicMusicPlayerView::NextHeadAudio()
 {
     rest(nextBtn_);
     MusicManager& list = MusicManager::shareManager();
-    const long count = list.countOfModels();
-    // In random order a random entry, then as in list order.
-    if (list.playingStatus == 1 && count > 0)
-        currentIndex = static_cast<int32_t>(std::rand() % count);
-    else
-        currentIndex = currentIndex + 1 >= count ? 0 : currentIndex + 1;
+    // In random order a random entry, then as in list order; entries without a clip are stepped over.
+    const long next
+        = list.playingStatus == 1 ? list.randomPlayableIndex() : list.playableIndex(currentIndex, 1);
+    if (next >= 0)
+        currentIndex = static_cast<int32_t>(next);
     reloadMyView();
     if (auto delegate = delegate_.lock())
         delegate->NextHeadAudios();
@@ -232,8 +231,9 @@ void TopicMusicPlayerView::NextHeadAudio()
 void TopicMusicPlayerView::LastOneAudio()
 {
     rest(lastBtn_);
-    const long count = MusicManager::shareManager().countOfModels();
-    currentIndex = currentIndex - 1 < 0 ? static_cast<int32_t>(count - 1) : currentIndex - 1;
+    const long previous = MusicManager::shareManager().playableIndex(currentIndex, -1);
+    if (previous >= 0)
+        currentIndex = static_cast<int32_t>(previous);
     reloadMyView();
     if (auto delegate = delegate_.lock())
         delegate->LastOneAudios();
@@ -273,10 +273,10 @@ void TopicMusicPlayerView::audioStreamerdidFinishPlaying()
 {
     MusicManager& list = MusicManager::shareManager();
     if (list.playingStatus == 1) {
-        const long count = list.countOfModels();
-        if (count == 0)
+        const long next = list.randomPlayableIndex();
+        if (next < 0)
             return;
-        currentIndex = static_cast<int32_t>(std::rand() % count);
+        currentIndex = static_cast<int32_t>(next);
         reloadMyView();
         return;
     }

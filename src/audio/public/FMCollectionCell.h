@@ -12,6 +12,8 @@ class MusicInfo;
 
 // "%zd:%02zd" of a length in milliseconds: whole minutes, then the seconds of the last minute.
 std::string musicTimeWithInterval(long long milliseconds);
+// What a music entry shows for its length: the length, or "无音频" for an entry without a clip.
+std::string musicLengthText(const MusicInfo& info);
 
 // The tile of one entry of a music channel's grid: cover, title, length, author with read count.
 class FMCollectionCell : public ui::CollectionViewCell {

@@ -35,6 +35,8 @@ public:
 
     // The leading number of `duration`; 0 without one.
     long long durationMilliseconds() const;
+    // Whether there is anything to play: a post of a music channel may come without a clip.
+    bool hasClip() const { return !mp3Url.empty(); }
 
     // A track from a JSON record ("id", "name", "mp3Url", "picUrl", "blurPicUrl", "lyric", "album",
     // "singer", "duration", "artists_name"); null for anything but an object.
@@ -78,6 +80,11 @@ public:
     std::shared_ptr<MusicInfo> modelAtModel(long index);
     // The entry at `index` without moving the current index; null outside the list.
     std::shared_ptr<MusicInfo> CorrespondingModelAtIndex(long index) const;
+    // The first entry with a clip after `from` going by `step` (1 on, -1 back), round the list's end;
+    // -1 when no entry has one. Entries without a clip are stepped over.
+    long playableIndex(long from, long step) const;
+    // An entry with a clip picked at random (for the random order); -1 when none has one.
+    long randomPlayableIndex() const;
     const std::vector<std::shared_ptr<MusicInfo>>& dataArray() const { return models_; }
     void setModels(std::vector<std::shared_ptr<MusicInfo>> models) { models_ = std::move(models); }
 

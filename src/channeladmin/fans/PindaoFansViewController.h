@@ -62,7 +62,11 @@ public:
     long numberOfRowsInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 51; }
+    // Tall enough for the row's avatar and its two lines.
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override
+    {
+        return PindaoFansCell::kHeight;
+    }
     double heightForHeaderInSection(ui::TableView&, long) override { return 41; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;

@@ -4,6 +4,7 @@
 
 #include "core/util/QLLocalizable.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
 
 #include "gfx/Font.h"
 #include "ui/Screen.h"
@@ -15,6 +16,9 @@ const ui::Color kHeaderLineGrey = ui::Color::rgb(239, 239, 239);
 const ui::Color kHeaderCaptionGrey = ui::Color::rgb(152, 153, 154);
 const ui::Color kHeaderEditBlue = ui::Color::rgb(5, 128, 250);
 constexpr double kNameMaxWidth = 130;
+// The edit box: its design width, and the room on each side of its word.
+constexpr double kEditBoxWidth = 30;
+constexpr double kEditBoxMargin = 4;
 constexpr double kHeaderCountsY = 43;
 
 std::shared_ptr<ui::Label> headerCaption(const char* text, double x)
@@ -66,7 +70,6 @@ void HNPCircleHeaderView::initSubways()
     editBtn_->setTitle(localized("编辑"));
     editBtn_->setTitleColor(kHeaderEditBlue);
     editBtn_->titleLabel()->setFont(gfx::Font::systemFont(11));
-    editBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     editBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { editBtnClick(); });
     addSubview(editBtn_);
     placeEditBtn();
@@ -94,11 +97,13 @@ void HNPCircleHeaderView::addFocusBtn()
     addSubview(focusBtn_);
 }
 
-// The edit button rides on the name's right: 8 points after it, its bottom 2 points above the name's.
+// The edit button rides on the name's right: 8 points after it, its bottom 2 points above the name's,
+// its box wide enough for its word inside the border.
 void HNPCircleHeaderView::placeEditBtn()
 {
     const ui::Rect name = nameLabel_->frame();
-    editBtn_->setFrame({name.maxX() + 8, name.maxY() - 2 - 20, 30, 20});
+    editBtn_->setFrame({name.maxX() + 8, name.maxY() - 2 - 20,
+        LabelSize::buttonWidth(*editBtn_, kEditBoxWidth, kEditBoxMargin), 20});
 }
 
 void HNPCircleHeaderView::updateWithdic(const base::Json& record)

@@ -30,6 +30,9 @@ const ui::Color kWaterfallHeaderReadTitle = ui::Color::rgb(137, 137, 137);
 
 constexpr double kWaterfallHeaderNameX = 75;
 constexpr double kWaterfallHeaderNameMaxWidth = 130;
+// The edit box: its design width, and the room on each side of its word.
+constexpr double kWaterfallEditBoxWidth = 30;
+constexpr double kWaterfallEditBoxMargin = 4;
 constexpr double kWaterfallHeaderCountsY = 43;
 constexpr double kWaterfallHeaderFansRowY = 69.5;
 constexpr double kWaterfallHeaderFansRowHeight = 35;
@@ -224,11 +227,13 @@ void LNVCollectionViewWaterfallHeader::placeFansRow()
     }
 }
 
-// The edit button rides on the name's right: 8 points after it, its bottom 2 points above the name's.
+// The edit button rides on the name's right: 8 points after it, its bottom 2 points above the name's,
+// its box wide enough for its word inside the border.
 void LNVCollectionViewWaterfallHeader::placeEditBtn()
 {
     const ui::Rect name = nameLabel_->frame();
-    editBtn_->setFrame({name.maxX() + 8, name.maxY() - 2 - 20, 30, 20});
+    editBtn_->setFrame({name.maxX() + 8, name.maxY() - 2 - 20,
+        LabelSize::buttonWidth(*editBtn_, kWaterfallEditBoxWidth, kWaterfallEditBoxMargin), 20});
 }
 
 void LNVCollectionViewWaterfallHeader::layoutSubviews()

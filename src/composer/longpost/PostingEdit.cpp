@@ -166,8 +166,9 @@ void PostingTool::TransmissEditingSubjectWithContents(const std::optional<std::s
             element.kind = KRCoreTextRegularMatch::Text;
         switch (element.kind) {
         case KRCoreTextRegularMatch::Text:
-            // The elements are ours alone: their text moves into the blocks.
-            items.emplace_back(textBlock(std::move(element.string)));
+            // Faces show as the editor shows a face picked from its keyboard: by their words, which
+            // the send turns back into codes.
+            items.emplace_back(textBlock(KRVFaceImage::faceToWord(element.string)));
             break;
         case KRCoreTextRegularMatch::Picture: {
             // A picture is never first nor followed by another picture or nothing: a text block goes

@@ -22,6 +22,10 @@ public:
     // The same, appending the code of every replaced match to `runsArray`, one per match, in order.
     static std::string wordToFace(std::string_view text, std::vector<std::string>& runsArray);
 
+    // The other way: every face code in `text` ("[f000]") replaced by its word, as an editor shows a
+    // face; a bracketed text that is no face code stays as it is.
+    static std::string faceToWord(std::string_view text);
+
     // The face code whose word is exactly `text`.
     static std::optional<std::string> faceIdByFaceText(std::string_view text);
     // The face word stored under a code ("[f000]").

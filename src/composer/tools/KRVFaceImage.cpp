@@ -170,6 +170,30 @@ std::string KRVFaceImage::wordToFace(std::string_view text, std::vector<std::str
     return out;
 }
 
+std::string KRVFaceImage::faceToWord(std::string_view text)
+{
+    const FaceTable& table = faceTable();
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;
+    for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const size_t close = text.find_first_of("[]", open + 1);
+        if (close == std::string_view::npos)
+            break;
+        if (text[close] == '[')
+            continue;
+        const std::string* word = table.wordOfCode(text.substr(open, close - open + 1));
+        if (!word)
+            continue;
+        out.append(text.substr(copied, open - copied));
+        out.append(*word);
+        copied = close + 1;
+        open = close;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
 std::optional<std::string> KRVFaceImage::faceIdByFaceText(std::string_view text)
 {
     if (const std::string* code = faceTable().codeOfWord(text))

@@ -10,6 +10,11 @@
 #include "core/util/QLLocalizable.h"
 
 #include "base/Localized.h"
+#include "gfx/Font.h"
+#include "gfx/TextMeasure.h"
+
+#include <algorithm>
+#include <cmath>
 
 KRSelectLanguageTableVC::KRSelectLanguageTableVC()
     : ui::TableViewController(ui::TableViewStyle::Plain)
@@ -68,6 +73,43 @@ void KRSelectLanguageTableCell::configure(const KRLanguageItem& item)
     textLabel()->accessibilityIdentifier = "language-name";
     setAccessoryType(
         item.isSelected ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);
+}
+
+namespace {
+
+// The rows' own size, and how far a name may grow to match the Chinese one.
+constexpr double kNameSize = 17;
+constexpr double kLargestName = kNameSize * 1.5;
+
+double inkHeight(const std::string& text, double size)
+{
+    return gfx::fitText(text, gfx::Font::systemFont(size), {0, 0}, {.lineLimit = 1}).ink.height();
+}
+
+} // namespace
+
+double KRSelectLanguageTableCell::nameFontSize(const std::string& name)
+{
+    const double own = inkHeight(name, kNameSize);
+    const double wanted = inkHeight(wire("简体中文"), kNameSize);
+    if (own <= 0 || own >= wanted * 0.9)
+        return kNameSize;
+    return std::min(kLargestName, std::round(kNameSize * wanted / own));
+}
+
+void KRSelectLanguageTableCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    auto label = textLabel();
+    if (label->text().empty())
+        return;
+    label->setFont(gfx::Font::systemFont(nameFontSize(label->text())));
+    const auto drawn = label->drawnText();
+    if (!drawn)
+        return;
+    const ui::Rect frame = label->frame();
+    const double shift = contentView()->bounds().height() / 2 - (frame.y() + drawn->ink.midY());
+    label->setFrame({frame.x(), frame.y() + shift, frame.width(), frame.height()});
 }
 
 std::shared_ptr<ui::TableViewCell> KRSelectLanguageTableVC::cellForRowAtIndexPath(

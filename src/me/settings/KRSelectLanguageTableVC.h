@@ -16,6 +16,11 @@ public:
     explicit KRSelectLanguageTableCell(std::string reuseIdentifier = kReuseIdentifier);
 
     void configure(const KRLanguageItem& item);
+    // Each name as tall as the Chinese one and its letters on the row's middle, whatever its script:
+    // Tibetan's letters are smaller at one size and sit high in their line.
+    void layoutSubviews() override;
+    // The size a name's letters take that height in.
+    static double nameFontSize(const std::string& name);
 };
 
 // The language page: one row per language the community offers, the language in force marked. Saving

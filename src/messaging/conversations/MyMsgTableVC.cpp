@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 MyMsgTableCell::MyMsgTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier))
@@ -129,6 +130,14 @@ void MyMsgTableVC::viewDidLoad()
         NotifyCenter::userNotifyKey(), [this](const base::Notification& n) { requestMessage(n); });
     separator::bottomSeparatorHidden(*table);
     table->registerClass<MyMsgTableCell>(MyMsgTableCell::kReuseIdentifier);
+}
+
+void MyMsgTableVC::viewWillAppear(bool animated)
+{
+    KRTableViewController::viewWillAppear(animated);
+    // The first time the list was asked for as the page loaded.
+    if (std::exchange(appeared_, true))
+        request(kListKind, 0);
 }
 
 void MyMsgTableVC::back()

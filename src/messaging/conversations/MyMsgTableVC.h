@@ -52,8 +52,8 @@ private:
 };
 
 // The member's private conversations, the first page of the chat container: one row for each other
-// member, asked for once when the page loads and again whenever the news poll reports new private
-// messages. A failed reply leaves the list as it was.
+// member, asked for once when the page loads, again whenever the news poll reports new private
+// messages and whenever the page shows again. A failed reply leaves the list as it was.
 class MyMsgTableVC : public KRTableViewController {
 public:
     static constexpr long kListKind = 3;
@@ -65,6 +65,8 @@ public:
     const std::vector<ConversationRow>& list() const { return list_; }
 
     void viewDidLoad() override;
+    // Back from a conversation the list asks again, so the row shows what the member just sent.
+    void viewWillAppear(bool animated) override;
     // Pops this page, or closes it when it is the root of what was presented.
     void back();
     // The list request of `kind` (conversations: 3) at `begin`.
@@ -82,4 +84,5 @@ public:
 private:
     std::vector<ConversationRow> list_;
     base::ObserverToken newsToken_;
+    bool appeared_ = false;
 };

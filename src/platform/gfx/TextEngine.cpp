@@ -11,9 +11,12 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMORA_ASAN 1
@@ -237,16 +240,61 @@ bool closesAt(const unsigned char* text, size_t size, size_t i)
     return closesLine((lead & 0x0Fu) << 12 | (text[i + 1] & 0x3Fu) << 6 | (text[i + 2] & 0x3Fu));
 }
 
+// Where a web address's scheme ("http://", "https://", any case) starts at or after `from`, with the
+// byte after the character that follows it; {size, size} for none.
+std::pair<size_t, size_t> schemeFrom(const unsigned char* text, size_t size, size_t from)
+{
+    const auto startsWith = [&](size_t at, std::string_view word) {
+        if (at + word.size() > size)
+            return false;
+        for (size_t k = 0; k < word.size(); ++k)
+            if (std::tolower(text[at + k]) != word[k])
+                return false;
+        return true;
+    };
+    for (size_t at = from; at < size; ++at) {
+        size_t end = 0;
+        if (startsWith(at, "http://"))
+            end = at + 7;
+        else if (startsWith(at, "https://"))
+            end = at + 8;
+        else
+            continue;
+        // The character after the slashes, whole, unless the address ends there.
+        if (end < size && !std::isspace(text[end])) {
+            ++end;
+            while (end < size && (text[end] & 0xC0) == 0x80)
+                ++end;
+        }
+        return {at, end};
+    }
+    return {size, size};
+}
+
 } // namespace
 
 void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style)
 {
-    if (style.lineBreakMode != LineBreakMode::CharWrap)
-        return;
     const auto* text = reinterpret_cast<const unsigned char*>(pango_layout_get_text(layout));
     const size_t size = std::strlen(reinterpret_cast<const char*>(text));
     PangoAttrList* list = nullptr;
-    for (size_t i = 0; i < size; ++i) {
+    // No break inside [start, end): the line may still break before `start`.
+    const auto keep = [&](size_t start, size_t end) {
+        if (!list) {
+            PangoAttrList* set = pango_layout_get_attributes(layout);
+            list = set ? pango_attr_list_copy(set) : pango_attr_list_new();
+        }
+        PangoAttribute* attribute = pango_attr_allow_breaks_new(FALSE);
+        attribute->start_index = static_cast<guint>(start);
+        attribute->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(list, attribute);
+    };
+    // A web address's scheme stays with what follows it, whatever the wrapping: "http://" alone at a
+    // line's end reads as no address.
+    for (auto scheme = schemeFrom(text, size, 0); scheme.first < size;
+         scheme = schemeFrom(text, size, scheme.second))
+        keep(scheme.first, scheme.second);
+    for (size_t i = 0; i < size && style.lineBreakMode == LineBreakMode::CharWrap; ++i) {
         if (!closesAt(text, size, i))
             continue;
         // The character before the run of closing marks; none at the start or after a line break.
@@ -260,15 +308,7 @@ void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style)
         size_t end = i + 3;
         while (end < size && closesAt(text, size, end))
             end += 3;
-        // No break inside [before, end): the line may still break before `before`.
-        if (!list) {
-            PangoAttrList* set = pango_layout_get_attributes(layout);
-            list = set ? pango_attr_list_copy(set) : pango_attr_list_new();
-        }
-        PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
-        keep->start_index = static_cast<guint>(before);
-        keep->end_index = static_cast<guint>(end);
-        pango_attr_list_insert(list, keep);
+        keep(before, end);
         i = end - 1;
     }
     if (list) {

@@ -63,7 +63,8 @@ private:
 void applyParagraphStyle(
     PangoLayout* layout, Size box, const ParagraphStyle& style, int lineLimit, bool fillBox = false);
 // Where lines break between characters, none starts with closing punctuation (。，、！？）」 and the
-// like): the character before it goes down to the next line with it. Call it once the layout has its
+// like): the character before it goes down to the next line with it. In any wrapping, a web address's
+// "http://" or "https://" keeps the character after it on its line. Call it once the layout has its
 // text and attributes.
 void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style);
 // Every run of a line on the one alphabetic baseline, the line as tall as its runs need. Pango aligns a

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -242,6 +243,20 @@ float KRPostView::heightFromRegularMatchArray(const KRCoreTextArray& array, cons
     return height;
 }
 
+std::string KRPostView::webBodyPage(const std::string& body, float fontSize, const gfx::Color& color)
+{
+    const auto channel
+        = [](double value) { return std::clamp(static_cast<int>(std::lround(value * 255)), 0, 255); };
+    char style[512];
+    std::snprintf(style, sizeof style,
+        "<style>html,body{margin:0;padding:0;}body{font-family:'%s';font-size:%gpx;"
+        "color:rgb(%d,%d,%d);word-wrap:break-word;}</style>",
+        std::string(gfx::Font::kSystemFamily).c_str(), static_cast<double>(fontSize), channel(color.red),
+        channel(color.green), channel(color.blue));
+    return "<html><head><meta charset=\"utf-8\">" + std::string(style) + "</head><body><div id=\""
+        + std::string(kWrapperId) + "\">" + body + "</div></body></html>";
+}
+
 void KRPostView::updateData()
 {
     if (!header_.post)
@@ -262,8 +277,8 @@ void KRPostView::updateData()
     fromPindaoName_->setTag(p.pindaoID);
     subjectLabel_->setText(PostCellMetrics::trimmedTitle(p));
     if (richText_)
-        richTextWebView_->loadHTMLString(
-            "<div id=\"" + std::string(kWrapperId) + "\">" + header_.webContent + "</div>");
+        richTextWebView_->loadHTMLString(webBodyPage(header_.webContent, contentTextView_->fontSize(),
+            contentTextView_->fontColor().value_or(gfx::Color::rgb(120, 120, 120))));
     else
         contentTextView_->setRegularMatchArray(header_.elements);
     loctionAddr_->setText(p.address.value_or(""));
@@ -328,11 +343,14 @@ void KRPostView::layoutSubviews()
 
     const float titleHeight = getPostTitleHeightByPost(p);
     subjectLabel_->setFrame({15, kSubjectTop, w - 30, std::ceil(titleHeight)});
-    contentTextViewY_ = static_cast<int>(titleHeight) + kBodyTopWithoutSubject;
+    const int bodyTop = static_cast<int>(titleHeight) + kBodyTopWithoutSubject;
+    // A music post's player comes first; its own words follow under it, never behind it.
+    const ui::Rect fmFrame{0, static_cast<double>(bodyTop), sw, sw + 50};
+    const bool playerShown = fmView_ && fmChannel_;
+    contentTextViewY_ = playerShown ? static_cast<int>(std::ceil(fmFrame.maxY())) : bodyTop;
 
     const double y = contentTextViewY_;
     richTextWebView_->setFrame({15, y, sw - 30, richTextWebView_->frame().height()});
-    const ui::Rect fmFrame{0, y, sw, sw + 50};
     if (fmView_)
         fmView_->setFrame(fmFrame);
     contentTextView_->setFrame(
@@ -346,21 +364,11 @@ void KRPostView::layoutSubviews()
         contentTextView_->setHidden(false);
         richTextWebView_->setHidden(true);
     }
-    if (fmView_) {
-        fmView_->setHidden(true);
-        if (fmChannel_) {
-            fmView_->setHidden(false);
-            contentTextView_->setHidden(true);
-            richTextWebView_->setHidden(true);
-            fmView_->setFrame(fmFrame);
-        }
-    }
+    if (fmView_)
+        fmView_->setHidden(!playerShown);
 
-    ui::Rect body = richText_ ? richTextWebView_->frame() : contentTextView_->frame();
-    // A music post's body is its player.
-    if (fmView_ && !fmView_->isHidden())
-        body = fmView_->frame();
-    const double bodyBottom = body.maxY();
+    const ui::Rect body = richText_ ? richTextWebView_->frame() : contentTextView_->frame();
+    const double bodyBottom = playerShown ? std::max(body.maxY(), fmFrame.maxY()) : body.maxY();
     if (hasAddress(p)) {
         loctionIco_->setFrame({10, bodyBottom + 5, 10, 10});
         loctionAddr_->setFrame({24, bodyBottom + 5, 280, 11});

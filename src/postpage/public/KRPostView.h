@@ -139,6 +139,9 @@ public:
 
     // The header's height before layout: body, subject, the rows above and the location line.
     static float heightFromRegularMatchArray(const KRCoreTextArray& array, const Post& post);
+    // The page a link post's body shows: `body` in the wrapper whose height sizes the view, in the
+    // font, size and colour of a text body, flush with the text bodies' edges.
+    static std::string webBodyPage(const std::string& body, float fontSize, const gfx::Color& color);
     // The subject's height: at most two lines of its font.
     static float getPostTitleHeightByPost(const Post& post);
 

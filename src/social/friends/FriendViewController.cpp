@@ -236,9 +236,9 @@ void FriendViewController::intoFriendReq()
     auto navigation = navigationController();
     if (!navigation)
         return;
+    // The route titles the page.
     auto requests = ScreenRouter::shared().make(routes::kFriendRequests, base::Json::object());
     if (!requests)
         return;
-    requests->setTitle(localized("好友请求"));
     navigation->pushViewController(requests, true);
 }
