@@ -41,7 +41,7 @@ TEST_F(SampleMessagesTest, TheListAndTheStatusCountWhatIsUnread)
 {
     const std::string lin = sessionOf("20001");
     const base::Json list = call("sns/user_msgs", {{"begin", "0"}, {"len", "50"}}, lin);
-    ASSERT_EQ(list["list"].size(), 6U) << list.dump();
+    ASSERT_EQ(list["list"].size(), 7U) << list.dump();
     long long unread = 0;
     for (const auto& row : list["list"]) {
         unread += base::longLongValue(row, "msg_new");
