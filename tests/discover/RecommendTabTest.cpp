@@ -197,6 +197,7 @@ TEST_F(RecommendTabTest, AnEmptyListMessageEmptiesTheRowsAndTheHeaderEndsTenSeco
     ASSERT_EQ(tab->dataList().size(), 3u);
     load(*tab, &PageLoader::refresh, standin::Reply::json({{"ret", 0}, {"msg", "列表为空！"}}));
     EXPECT_TRUE(tab->dataList().empty());
+    EXPECT_NE(ui.findText("空空如也～"), nullptr) << "the service said so: no network fault";
     auto header = tab->loader()->header();
     advance(9.5);
     EXPECT_TRUE(header->isRefreshing());
@@ -557,6 +558,50 @@ TEST_F(RecommendTabTest, RowsWithoutAUsablePostIdAreDroppedAndKeepTheCache)
     EXPECT_EQ(hotIds(*next), (std::vector<std::string>{"31", "32", "33", "34"}));
     held->release();
     ASSERT_TRUE(pumpUntil([&] { return hotIds(*next) == hotRange(1, 3); }));
+}
+
+// The first screen a member sees says when it cannot load: a failed first page over an empty list shows
+// the failure words (a touch on them asks again), over a full list it keeps the rows and says nothing
+// over them.
+TEST_F(RecommendTabTest, AFailedFirstPageSaysSoOverAnEmptyListAndKeepsAFullOne)
+{
+    base::Json unusable = hotPost(0);
+    unusable["post_id"] = "abc";
+    struct Case {
+        const char* name;
+        standin::Reply reply;
+    } const cases[] = {
+        {"unreachable", standin::Reply::dropped()},
+        {"HTTP 500", standin::Reply::text("Internal Server Error", "text/plain", 500)},
+        {"no usable id", standin::Reply::json({{"ret", 1}, {"list", {unusable}}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Nothing cached to show meanwhile.
+        KRVUrlCacher().insertUrlStr(
+            HNPHotViewController::urlCacherStr(), {{"ret", 1}, {"list", base::Json::array()}});
+        auto tab = show(c.reply);
+        advance(11);
+        ui.settle();
+        EXPECT_TRUE(hotIds(*tab).empty());
+        auto said = ui.findText("网络有误,请重试");
+        ASSERT_NE(said, nullptr) << ui.describeScreen();
+        EXPECT_TRUE(said->isDescendantOf(tab->tableView().get()));
+
+        // The service is back: a touch on the words loads the list, and they go.
+        server().enqueue(kHots, standin::Reply::json(page(1, 15)));
+        ASSERT_TRUE(ui.tap(said));
+        ASSERT_TRUE(pumpUntil([&] { return hotIds(*tab) == hotRange(1, 15); }));
+        waitUntilIdle();
+        ui.settle();
+        EXPECT_EQ(ui.findText("网络有误,请重试"), nullptr);
+
+        load(*tab, &PageLoader::refresh, c.reply);
+        advance(11);
+        ui.settle();
+        EXPECT_EQ(hotIds(*tab), hotRange(1, 15));
+        EXPECT_EQ(ui.findText("网络有误,请重试"), nullptr);
+    }
 }
 
 // No control reaches it: a post played as music from its detail.

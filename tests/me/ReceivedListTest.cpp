@@ -11,10 +11,18 @@
 #include "posts/public/LKDCommentListCell.h"
 #include "web/Routes.h"
 
+#include "base/Bundle.h"
 #include "base/JsonValue.h"
+#include "kits/RefreshControl.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "uikit/screens/ScreenRouter.h"
+
+#include <httplib.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace velmora::test;
 using standin::Reply;
@@ -109,22 +117,118 @@ TEST_F(ReceivedListTest, EachListClearsOnlyItsOwnCount)
     EXPECT_EQ(request.param("uid"), "20001");
 }
 
-TEST_F(ReceivedListTest, CommentsPageTenAtATimeAndAShortPageLeavesTheFooterUsable)
+TEST_F(ReceivedListTest, CommentsPageTenAtATimeAndAShortOrEmptyPageEndsTheList)
 {
     open(routes::kCommentsReceived, "c/user_reply_aware", Reply::json(page(1, 10)));
-    pullUp(Reply::json(page(11, 4)));
-    EXPECT_EQ(server().requests(action).back().param("begin"), "10");
-    ASSERT_EQ(list->dataList().size(), 14U);
-    EXPECT_NE(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+    EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::Idle);
     pullUp(Reply::dropped());
     EXPECT_NE(list->loader()->footer()->state(), kits::RefreshState::NoMoreData)
         << "a lost network leaves the footer pullable";
-    pullUp(Reply::json({{"ret", 0}, {"not_have", 1}}));
-    EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+    pullUp(Reply::json(page(11, 4)));
+    EXPECT_EQ(server().requests(action).back().param("begin"), "10");
+    ASSERT_EQ(list->dataList().size(), 14U);
+    EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData)
+        << "fewer than ten: the last";
     for (const Reply& hostile : {Reply::text("<html>", "text/html"), Reply::json({{"ret", 1}, {"list", "x"}}),
              Reply::json({{"ret", "session_error"}})})
         pullUp(hostile);
     EXPECT_EQ(list->dataList().size(), 14U);
+
+    struct Case {
+        const char* name;
+        Reply last;
+    } const ends[] = {
+        {"an empty page", Reply::json(page(1, 0))},
+        {"not_have", Reply::json({{"ret", 0}, {"not_have", 1}})},
+    };
+    for (const Case& c : ends) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        open(routes::kCommentsReceived, "c/user_reply_aware", Reply::json(page(1, 10)));
+        pullUp(c.last);
+        EXPECT_EQ(list->dataList().size(), 10U);
+        EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+    }
+}
+
+// Against the sample community: the lists are what the other members did to 林小溪's posts, a page at
+// a time, and they end.
+TEST_F(ReceivedListTest, TheSampleListsPageByBeginAndEnd)
+{
+    server().loadSample(base::Bundle::main().folder() + "/sample");
+    auto sessionOf = [this](const std::string& member) {
+        httplib::Client client("127.0.0.1", server().port());
+        auto reply = client.Post("/10001?action=comm/get_udid_session&secret_key=sample",
+            httplib::Params{{"udid", member}, {"safe_md5", "sample-safe-" + member}});
+        return reply ? base::stringValue(base::parseJson(reply->body).value_or(base::Json()), "session_id")
+                     : std::string();
+    };
+    const std::string lin = sessionOf("20001");
+    const std::string shan = sessionOf("20002");
+    ASSERT_FALSE(lin.empty());
+    ASSERT_TRUE(SQLDataBase().save({{"phone_uid", "20001"}, {"phone", "13800000000"}, {"session_id", lin}}));
+    auto rowKeys = [this] {
+        std::set<std::string> keys;
+        for (const auto& row : list->dataList())
+            keys.insert(base::stringValue(row.record, "user_name") + base::stringValue(row.record, "title")
+                + base::stringValue(row.record, "msg")
+                + std::to_string(base::longLongValue(row.record, "save_time")));
+        return keys;
+    };
+    struct Case {
+        const char* route;
+        const char* action;
+        const char* act;
+        httplib::Params params;
+    } const cases[] = {
+        {routes::kCommentsReceived, "c/user_reply_aware", "lbbs/new_reply_plus",
+            {{"post_id", "900005"}, {"content", "看过了"}}},
+        {routes::kPraisesReceived, "c/user_praise_aware", "lbbs/bbs_praise_add",
+            {{"support_id", "900005"}, {"praise_kind", "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        this->action = c.action;
+        list
+            = std::dynamic_pointer_cast<ReceivedListViewController>(ScreenRouter::shared().make(c.route, {}));
+        ASSERT_TRUE(list);
+        navigation = std::make_shared<ui::NavigationController>(list);
+        window->setRootViewController(navigation);
+        ui.settle();
+        ASSERT_TRUE(
+            pumpUntil([&] { return !server().requests(c.action).empty() && !list->loader()->isLoading(); }));
+        waitUntilIdle();
+        ui.settle();
+        // The sample's few records: one short page, whose footer says the list has ended.
+        const size_t seeded = list->dataList().size();
+        ASSERT_GT(seeded, 0U);
+        ASSERT_LT(seeded, 10U);
+        EXPECT_EQ(rowKeys().size(), seeded);
+        EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+        EXPECT_NE(ui.findText("已经全部加载完毕"), nullptr);
+        server().clearRequests();
+
+        // 山风 acts on 林小溪's post: the next visit shows it first, and the list pages on from the rows
+        // held.
+        httplib::Client client("127.0.0.1", server().port());
+        httplib::Params params = c.params;
+        params.emplace("s_id", shan);
+        ASSERT_TRUE(client.Post(std::string("/10001?action=") + c.act + "&secret_key=sample", params));
+        list->loader()->refresh();
+        ASSERT_TRUE(
+            pumpUntil([&] { return !server().requests(c.action).empty() && !list->loader()->isLoading(); }));
+        waitUntilIdle();
+        ASSERT_EQ(list->dataList().size(), seeded + 1);
+        EXPECT_EQ(base::stringValue(list->dataList()[0].record, "user_name"), "山风");
+        EXPECT_EQ(rowKeys().size(), seeded + 1) << "no record twice";
+        EXPECT_EQ(list->loader()->footer()->state(), kits::RefreshState::NoMoreData);
+        list->loader()->loadMore();
+        ASSERT_TRUE(pumpUntil(
+            [&] { return server().requests(c.action).size() == 2 && !list->loader()->isLoading(); }));
+        waitUntilIdle();
+        EXPECT_EQ(server().requests(c.action).back().param("begin"), std::to_string(seeded + 1));
+        EXPECT_EQ(list->dataList().size(), seeded + 1) << "a page past the end repeats nothing";
+    }
 }
 
 TEST_F(ReceivedListTest, ARowOpensItsPostAndACommentWithoutTextHasNoBox)

@@ -807,6 +807,48 @@ TEST_F(PostPageLoadTest, TheWheelLoadsTheNextRepliesAtTheListsEnd)
     }
 }
 
+// Post 900002's 230 replies, paged by the footer as a pull would: after the last page the footer says
+// all is loaded, asks nothing more, and shows above the reply bar once the list is scrolled to its end.
+TEST_F(PostPageLoadTest, TheLastRepliesEndTheListAboveTheReplyBar)
+{
+    server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
+    auto page = pushPage("900002");
+    ASSERT_TRUE(pumpUntil([&] { return probe(page).post() != nullptr; }));
+    waitUntilIdle();
+    ui.settle();
+    const auto replyCount = [&] {
+        return std::count_if(probe(page).replyList().begin(), probe(page).replyList().end(),
+            [](const auto& row) { return PostReplyList::isReplyRow(row); });
+    };
+    auto table = probe(page).host().hostTable();
+    auto footer = kits::refreshFooter(*table);
+    ASSERT_TRUE(footer);
+    for (int pull = 0; pull < 40 && footer->state() != kits::RefreshState::NoMoreData; ++pull) {
+        const size_t asked = server().requests("lbbs/post_replys").size();
+        footer->beginRefreshing();
+        ASSERT_TRUE(pumpUntil(
+            [&] { return server().requests("lbbs/post_replys").size() > asked && !footer->isRefreshing(); }));
+        waitUntilIdle();
+    }
+    EXPECT_EQ(replyCount(), 230);
+    ASSERT_EQ(footer->state(), kits::RefreshState::NoMoreData);
+    ui.settle();
+    const size_t asked = server().requests("lbbs/post_replys").size();
+    // The wheel at the end and a tap on the footer ask nothing more of an ended list.
+    for (int turn = 0; turn < 5; ++turn) {
+        ui.scroll(ui.centerOf(*table), 0, 2000);
+        waitUntilIdle();
+        ui.settle();
+    }
+    EXPECT_EQ(footer->stateLabel()->text(), "已经全部加载完毕");
+    EXPECT_LE(ui.frameOf(*footer).maxY(), ui.frameOf(*probe(page).zanView()).minY() + 0.5)
+        << "the end shows above the reply bar";
+    ui.tap(footer);
+    waitUntilIdle();
+    EXPECT_EQ(server().requests("lbbs/post_replys").size(), asked) << "an ended list asks nothing more";
+    EXPECT_EQ(footer->state(), kits::RefreshState::NoMoreData);
+}
+
 // ---- The flat reply list ----
 
 class PostReplyListTest : public VelmoraTest { };

@@ -37,11 +37,29 @@ TEST_F(SampleMessagesTest, AMessageComesFromTheSessionsMemberAndPagesNewestFirst
     EXPECT_EQ(rest["list"].size(), 2U) << "the sample's two older messages";
 }
 
+// Two members on one stand-in: a member who logs in shows only what they typed; the community's
+// answerer, a member of its own, is the one who answers.
+TEST_F(SampleMessagesTest, OnlyTheAnswererAnswersAndNoMemberTypesWhatTheyDidNot)
+{
+    const std::string lin = sessionOf("20001");
+    const std::string shan = sessionOf("20002");
+    ASSERT_EQ(base::intValue(call("sns/send_msg", {{"to_uid", "20002"}, {"msg", "在吗"}}, lin), "ret"), 1);
+    ASSERT_EQ(base::intValue(call("sns/send_msg", {{"to_uid", "20013"}, {"msg", "你好"}}, lin), "ret"), 1);
+    const auto newest = [&](const std::string& session, const char* other) {
+        return call("sns/get_msgs", {{"to_uid", other}, {"begin", "0"}, {"plen", "1"}}, session)["list"][0];
+    };
+    // The answer comes a few seconds after the message, on the stand-in's clock.
+    ASSERT_TRUE(eventually([&] { return base::stringValue(newest(lin, "20013"), "uid") == "20013"; }));
+    const base::Json last = newest(shan, "20001");
+    EXPECT_EQ(base::stringValue(last, "uid"), "20001") << last.dump();
+    EXPECT_EQ(base::stringValue(last, "msg"), "在吗");
+}
+
 TEST_F(SampleMessagesTest, TheListAndTheStatusCountWhatIsUnread)
 {
     const std::string lin = sessionOf("20001");
     const base::Json list = call("sns/user_msgs", {{"begin", "0"}, {"len", "50"}}, lin);
-    ASSERT_EQ(list["list"].size(), 6U) << list.dump();
+    ASSERT_EQ(list["list"].size(), 7U) << list.dump();
     long long unread = 0;
     for (const auto& row : list["list"]) {
         unread += base::longLongValue(row, "msg_new");

@@ -7,6 +7,7 @@
 #include "core/crypto/DesJsonField.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
@@ -133,6 +134,26 @@ TEST_F(SampleVisitorsTest, TheSamplesTourPostHasRewarders)
     EXPECT_GE(uids(rewards).size(), 3u);
     EXPECT_FALSE(
         uids(body(community.answer(request("lbbs/post_visitors", {{"post_id", "900001"}}, true)))).empty());
+}
+
+// A post says how many bought it; its buyers list holds that many (none for a post nobody bought).
+TEST_F(SampleVisitorsTest, EverySamplePostsBuyersAgreeWithItsCount)
+{
+    standin::SampleCommunity community(VELMORA_SOURCE_DIR "/resources/sample", {});
+    size_t paid = 0;
+    for (const auto& entry :
+        std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/resources/sample/posts")) {
+        const std::string id = entry.path().stem().string();
+        const base::Json post = body(community.answer(request("lbbs/post_info2", {{"post_id", id}}, true)));
+        if (base::intValue(post, "ret") != 1)
+            continue;
+        const base::Json buyers = body(community.answer(
+            request("lbbs/post_pay_list", {{"post_id", id}, {"begin", "0"}, {"plen", "100"}}, true)));
+        SCOPED_TRACE(id);
+        EXPECT_EQ(static_cast<long long>(uids(buyers).size()), base::longLongValue(post, "pay_num"));
+        paid += base::longLongValue(post, "pay_num") > 0;
+    }
+    EXPECT_GE(paid, 5u);
 }
 
 TEST_F(SampleVisitorsTest, AChannelsVisitsAreDatedByTheStandInsClock)

@@ -10,6 +10,7 @@
 #include "base/JsonValue.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "ui/UIDriver.h"
 #include "ui/Window.h"
 
 #include <memory>
@@ -130,6 +131,40 @@ TEST_F(PageLoaderTest, AfterAFailedFirstPageAPullUpAsksForTheFirstPageAgain)
     EXPECT_EQ(lastBegin(), "0");
     EXPECT_EQ(rows, ids(200, 15));
     EXPECT_FALSE(loader->isPullDownRefreshing());
+}
+
+// The footer's words say "tap or pull up": a tap on it loads the next page, on either kind of footer,
+// while it is idle; once the list has ended a tap asks for nothing.
+TEST_F(PageLoaderTest, ATapOnAnIdleFooterLoadsTheNextPage)
+{
+    for (bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back footer" : "auto footer");
+        rows.clear();
+        // A back footer waits under the content: over a bar's inset under a short list, it shows.
+        auto list = std::make_shared<ui::TableView>(ui::Rect{0, 0, 375, 600});
+        list->setContentInset({0, 0, 49, 0});
+        window->addSubview(list);
+        loader = makeLoader({.showsNoMoreData = true, .backFooter = back});
+        loader->attach(list);
+        ui::UIDriver ui;
+        load(&PageLoader::refresh, standin::Reply::json(page(1, 3)));
+        ui.settle();
+        auto footer = loader->footer();
+        ASSERT_EQ(footer->state(), kits::RefreshState::Idle);
+
+        server().enqueue(kAction, standin::Reply::json({{"ret", 0}, {"not_have", 1}}));
+        const size_t before = server().requests(kAction).size();
+        ASSERT_TRUE(ui.tap(footer));
+        ASSERT_TRUE(pumpUntil([&] { return server().requests(kAction).size() == before + 1; }));
+        waitUntilIdle();
+        EXPECT_EQ(lastBegin(), "3");
+        EXPECT_EQ(footer->state(), kits::RefreshState::NoMoreData);
+
+        ui.settle();
+        ui.tap(footer);
+        waitUntilIdle();
+        EXPECT_EQ(server().requests(kAction).size(), before + 1);
+    }
 }
 
 TEST_F(PageLoaderTest, AnEmptyFirstPageEmptiesTheRowsAndKeepsTheStoredOne)

@@ -39,6 +39,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kRegister = "comm/get_udid_info";
+// The member the sample's earlier comments and praises were for.
+const char* const kSeededReceiver = "20001";
 const char* const kRenew = "comm/get_udid_session";
 const char* const kImage = "comm/comm_img";
 
@@ -277,19 +279,20 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
     if (auto notices = readFixture("", "notices.json"))
         if (auto sample = base::parseJson(*notices))
             notices_.load(*sample);
-    // The sample's other members commented on and praised the member's posts before the first status
-    // reply, and the service wrote notices: all of them are news once.
+    // The sample's other members commented on and praised the first member's posts before the first
+    // status reply; what members do from then on reaches the author of the post. Every comment,
+    // praise and notice is news once.
+    // Their addresses keep "{{host}}" until they are sent.
+    for (const auto& [file, kind] : {std::pair{"c__user_reply_aware.json", SampleReceived::Kind::Comment},
+             std::pair{"c__user_praise_aware.json", SampleReceived::Kind::Praise}})
+        if (const auto text = readFile(fs::path(folder_) / "actions" / file))
+            if (const auto body = base::parseJson(*text))
+                if (const base::Json* list = base::find(*body, "list"))
+                    received_.seed(kSeededReceiver, kind, *list);
     messages_.setOtherNews([this](const std::string& uid) -> base::Json {
-        const auto listed = [this](const char* action) -> long long {
-            const auto body = fixture("actions", action);
-            const base::Json* list = body ? base::find(*body, "list") : nullptr;
-            return list && list->is_array() ? static_cast<long long>(list->size()) : 0;
-        };
-        const long long count = notices_.takeUnannounced(uid);
-        if (count == 0)
-            return base::Json::object();
-        return {{"reply_cnt", listed("c/user_reply_aware")}, {"praise_cnt", listed("c/user_praise_aware")},
-            {"count", count}};
+        base::Json news = received_.takeNews(uid);
+        news["count"] = notices_.takeUnannounced(uid);
+        return news;
     });
     if (auto staff = readFile(fs::path(folder_) / "staff.json"))
         if (auto sample = base::parseJson(*staff)) {
@@ -360,6 +363,10 @@ std::optional<Reply> SampleCommunity::answer(const Request& request)
         }
         if (auto reply = notices_.answer(request, viewerOf(request)))
             return reply;
+        if (auto reply = received_.answer(request, sessionUser(request))) {
+            fillHost(reply->body);
+            return reply;
+        }
         if (auto reply = reviewAnswer(request))
             return reply;
         if (auto reply = staffAnswer(request))

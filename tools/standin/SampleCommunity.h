@@ -8,6 +8,7 @@
 #include "standin/SampleMessages.h"
 #include "standin/SampleNotices.h"
 #include "standin/SamplePeople.h"
+#include "standin/SampleReceived.h"
 #include "standin/SampleStores.h"
 #include "standin/SampleVisitors.h"
 #include "standin/SampleWallet.h"
@@ -169,6 +170,10 @@ private:
     // Private messages and the member's news (SampleMessages.h).
     SampleMessages messages_;
     SampleNotices notices_;
+    // The replies and praises members' posts received (SampleReceived.h).
+    SampleReceived received_;
+    // Tells a post's author of a reply to it or a praise of it that `reply` accepted.
+    void tellAuthor(const Request& request, const Viewer& viewer, const Reply& reply);
     std::string folder_;
     std::function<std::string()> hostPort_;
     mutable std::mutex mutex_;

@@ -20,8 +20,9 @@ namespace standin {
 // Private messages between members, kept for the life of the stand-in, and the member's news:
 //   "sns/send_msg"            stores a message from the session's member (never from the "uid" field)
 //                             to "to_uid", with "msg" and a clip's "xid", "xkind", "xlen"; answers
-//                             "msg_id". Member 20002 answers every message a few seconds later (text,
-//                             a face, now and then a picture or a voice clip)
+//                             "msg_id". The community's answerer, a member of its own (20013, never a
+//                             member who logs in), answers every message to it a few seconds later
+//                             (text, a face, now and then a picture or a voice clip)
 //   "sns/get_msgs"            the conversation with "to_uid", newest first, paged by "begin" and "plen"
 //                             ("not_have" 1 once nothing older is left); marks it read
 //   "sns/user_msgs"           the member's conversations, the newest first: "uid", "name", "tx_id", the
@@ -40,7 +41,7 @@ namespace standin {
 // "ago" (seconds before start), "img_wh", "xid", "xlen", "repeat" (copies, numbered)}]}]}.
 class SampleMessages {
 public:
-    static constexpr const char* kAnswerer = "20002";
+    static constexpr const char* kAnswerer = "20013";
     static constexpr long long kAnswerDelay = 3;
 
     void load(const base::Json& sample);

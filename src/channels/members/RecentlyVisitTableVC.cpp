@@ -55,11 +55,14 @@ RecentlyVisitTableVC::Paging RecentlyVisitTableVC::paging()
             return RecentVisitor::modelWithDict(item);
         },
         // The service fills the list whatever its "ret" says: the loader takes any reply that carries
-        // one, and refuses only one without (a transport failure).
-        .options = {.showsPlaceholder = false,
+        // one, and refuses only one without (a transport failure). A page shorter than asked is the
+        // last, and an empty list says so.
+        .options = {.showsNoMoreData = true,
+            .showsPlaceholder = false,
             .usesHeader = false,
             .takesAnyRet = true,
-            .failureCaptionState = std::nullopt}};
+            .failureCaptionState = std::nullopt,
+            .shortPage = PageLoaderOptions::ShortPage::EndsList}};
 }
 
 std::string RecentlyVisitTableVC::action() const

@@ -75,7 +75,7 @@ HNPHotViewController::Paging HNPHotViewController::paging()
 {
     PageLoader::Options options;
     options.showsNoMoreData = true;
-    options.showsPlaceholder = false;
+    // An empty list says why: empty, or that the service could not be reached (a touch asks again).
     options.backFooter = true;
     options.failureCaptionState = std::nullopt;
     options.noMoreKeys = {"not_have", "no_have"};

@@ -33,7 +33,12 @@ ReceivedListViewController::Paging ReceivedListViewController::paging()
         .read = [](const base::Json& item) -> std::optional<ReceivedRecord> {
             return ReceivedRecord{item, HNPDynamicCellModel::modelWithDic(item)};
         },
-        .options = {.showsNoMoreData = true, .showsPlaceholder = false, .backFooter = true}};
+        // A page shorter than asked, or empty, is the last.
+        .options = {.showsNoMoreData = true,
+            .showsPlaceholder = false,
+            .backFooter = true,
+            .emptyPageEndsList = true,
+            .shortPage = PageLoaderOptions::ShortPage::EndsList}};
 }
 
 void ReceivedListViewController::viewDidLoad()

@@ -6,6 +6,7 @@
 #include "base/UserDefaults.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/Path.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/WheelScrolling.h"
 #include "ui/Window.h"
 
@@ -466,6 +467,12 @@ void RefreshFooter::prepare()
     setTitle(wire("点击或上拉加载更多"), RefreshState::Idle);
     setTitle(wire("正在加载更多的数据..."), RefreshState::Refreshing);
     setTitle(wire("已经全部加载完毕"), RefreshState::NoMoreData);
+    // Its words say "tap or pull up": a tap on an idle footer loads the next page as a pull would. The
+    // recogniser lives in the footer, so the footer outlives every call of it.
+    addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer&) {
+        if (state() == RefreshState::Idle && !isHidden() && scrollView())
+            beginRefreshing();
+    }));
 }
 
 std::shared_ptr<ui::Label> RefreshFooter::stateLabel()

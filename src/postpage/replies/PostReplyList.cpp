@@ -78,11 +78,16 @@ PageLoader& PostReplyList::loader()
             appendReplyPage(rows_, base::Json::array({std::move(record)}), postAuthor());
         },
         [this] { return std::stol(nextBegin(rows_)); }};
-    PageLoaderOptions options{.showsPlaceholder = false,
+    // A page shorter than asked, an empty one or a "not_have" reply is the last: the footer says all is
+    // loaded.
+    PageLoaderOptions options{.showsNoMoreData = true,
+        .showsPlaceholder = false,
         // The table's pull-down loads the post, which brings the first page.
         .usesHeader = false,
         .backFooter = true,
         .failureCaptionState = kits::RefreshState::WillRefresh,
+        .emptyPageEndsList = true,
+        .shortPage = PageLoaderOptions::ShortPage::EndsList,
         .onReply = [this](const base::Json&, bool succeeded) { pageHeard(succeeded); },
         .onUnshownFailure =
             [this](const base::Json&) {

@@ -7,6 +7,7 @@
 #include "web/Routes.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/util/QLLocalizable.h"
 
 #include "base/JsonValue.h"
 #include "ui/BarButtonItem.h"
@@ -39,12 +40,15 @@ PraisePersonTableVC::Paging PraisePersonTableVC::paging()
         .cacheKey = "",
         .read
         = [](const base::Json& item) -> std::optional<PraisePerson> { return PraisePerson::fromJson(item); },
-        .options = {.showsNoMoreData = true}};
+        // Fewer praisers than asked for are the last of them.
+        .options = {.showsNoMoreData = true, .shortPage = PageLoaderOptions::ShortPage::EndsList}};
 }
 
 void PraisePersonTableVC::viewDidLoad()
 {
     ui::TableViewController::viewDidLoad();
+    if (title().empty())
+        setTitle(QLLocalizable::localizedString("赞过的人"));
     navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>("", nullptr));
     auto table = tableView();
     table->separatorInset = {0, 70, 0, 0};

@@ -299,10 +299,10 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         return;
     loading_ = Trigger::None;
     endWaitingFooter(trigger);
-    if (pullDown_
-        && (options_.firstPageReplyClears
-            || (!options_.emptyListMessage.empty()
-                && base::stringValue(reply, "msg") == options_.emptyListMessage))) {
+    // The service's own word that the list is empty: no network fault.
+    const bool saidEmpty = pullDown_ && !options_.emptyListMessage.empty()
+        && base::stringValue(reply, "msg") == options_.emptyListMessage;
+    if (pullDown_ && (options_.firstPageReplyClears || saidEmpty)) {
         rows_.clear();
         if (list_)
             list_->reloadData();
@@ -329,9 +329,12 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         page_ = firstPage ? 1 : page_ + 1;
         const bool shortPage = asked > 0 && static_cast<long>(list->size()) < asked;
         const Options::ShortPage said = shortPage ? options_.shortPage : Options::ShortPage::Ignored;
+        // A list whose first rows come by the footer (no header) starts from nothing held, too.
+        const bool fromStart
+            = firstPage || (rows_.count() == 0 && (!rows_.nextBegin || rows_.nextBegin() == 0));
         takeList(*list);
         // A first page that leaves the list empty is its end: the footer says why nothing shows.
-        const bool empty = firstPage && rows_.count() == 0;
+        const bool empty = fromStart && rows_.count() == 0;
         if (footer_ && options_.captionsFooter) {
             footer_->setTitle(empty ? QLLocalizable::localizedString(kEmptyCaption)
                     : said == Options::ShortPage::SaysEnd
@@ -375,7 +378,7 @@ void PageLoader::handle(const base::Json& reply, Trigger trigger, uint64_t gener
         if (unshown && options_.onUnshownFailure)
             options_.onUnshownFailure(reply);
     }
-    updatePlaceholder(list != nullptr);
+    updatePlaceholder(list != nullptr || saidEmpty);
     if (options_.onReply)
         options_.onReply(reply, list != nullptr);
 }
