@@ -1,10 +1,20 @@
 #include "WithdrawTestSupport.h"
 
+#include "support/SampleSecrets.h"
+#include "wallet/accounts/AccountActions.h"
+#include "wallet/accounts/MyIntegralViewController.h"
+#include "wallet/public/WalletScreens.h"
 #include "wallet/withdraw/HNPExaminePhoneNumVc.h"
+#include "wallet/withdraw/WithdrawRequests.h"
 #include "wallet/withdraw/WithdrawScreens.h"
+
+#include "core/net/NetRequest.h"
 
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
+
+#include <functional>
+#include <regex>
 
 namespace {
 
@@ -253,7 +263,8 @@ TEST_F(AlipayBindingTest, TheAccountIsSentAsTypedAndOpensTheForm)
         const char* sentCode;
         const char* masked;
     } const cases[] = {
-        {std::nullopt, "13500000010", "(null)", "135****0010"},
+        // Without a code handed over, the one typed goes.
+        {std::nullopt, "13500000010", "135790", "135****0010"},
         {std::string("246810"), "   ", "246810", "   "},
         {std::string("246810"), "hua@example.com", "246810", "h**@example.com"},
     };
@@ -261,6 +272,9 @@ TEST_F(AlipayBindingTest, TheAccountIsSentAsTypedAndOpensTheForm)
         SCOPED_TRACE(c.account);
         server().clearRequests();
         auto page = openAlipay(c.code);
+        EXPECT_EQ(page->smsCodeField() != nullptr, !c.code.has_value());
+        if (page->smsCodeField())
+            page->smsCodeField()->setText(c.sentCode);
         page->inputTextField()->setText(c.account);
         server().enqueue(kBindAlipayRoute, standin::Reply::json({{"ret", 1}}));
         ASSERT_TRUE(ui.tap("提交"));
@@ -281,7 +295,7 @@ TEST_F(AlipayBindingTest, TheAccountIsSentAsTypedAndOpensTheForm)
 
 TEST_F(AlipayBindingTest, AnEmptyFieldOrAFailureStaysOnThePage)
 {
-    auto page = openAlipay(std::nullopt);
+    auto page = openAlipay(std::string("246810"));
     ASSERT_TRUE(ui.tap("提交"));
     EXPECT_TRUE(shows("请输入支付宝账号"));
     run(2);
@@ -309,6 +323,138 @@ TEST_F(AlipayBindingTest, AnEmptyFieldOrAFailureStaysOnThePage)
         EXPECT_TRUE(page->submintBtn()->isEnabled());
         ASSERT_TRUE(ui.tap("确定"));
     }
+}
+
+TEST_F(AlipayBindingTest, WithoutACodeHandedOverTheBoundPhoneGetsOne)
+{
+    auto page = openAlipay(std::nullopt);
+    ASSERT_TRUE(page->getSmsCodeBtn());
+    page->inputTextField()->setText("hua@example.com");
+    // No code typed, or one that cannot be a code: told, nothing sent.
+    for (const char* typed : {"", "12345", "12345a"}) {
+        SCOPED_TRACE(typed);
+        page->smsCodeField()->setText(typed);
+        ASSERT_TRUE(ui.tap("提交"));
+        EXPECT_TRUE(shows(*typed ? "验证码不正确" : "请输入验证码"));
+        run(2);
+    }
+    waitUntilIdle();
+    EXPECT_TRUE(requests(kBindAlipayRoute).empty());
+
+    // A refused code request leaves the button ready and says why.
+    server().enqueue(kCodeRoute, standin::Reply::json({{"ret", 0}}));
+    ASSERT_TRUE(ui.tap("获取验证码"));
+    ASSERT_TRUE(pumpUntil([&] { return !alertsOnScreen().empty(); }));
+    EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"验证码发送失败:"});
+    EXPECT_TRUE(page->getSmsCodeBtn()->isUserInteractionEnabled());
+    EXPECT_FALSE(page->isCounting());
+    ASSERT_TRUE(ui.tap("确定"));
+
+    // The wallet's code goes to the bound phone, and the button counts down.
+    server().clearRequests();
+    server().enqueue(kCodeRoute, standin::Reply::json({{"ret", 1}}));
+    ASSERT_TRUE(ui.tap("获取验证码"));
+    ASSERT_TRUE(pumpUntil([&] { return page->isCounting(); }));
+    const base::Json codeRecord = base::parseJson(decipheredText(requests(kCodeRoute).at(0))).value();
+    EXPECT_EQ(codeRecord.value("phone", ""), "13500000010");
+    EXPECT_EQ(codeRecord.value("secret_key", ""), "sms-sample-secret-23chr");
+    EXPECT_EQ(page->getSmsCodeBtn()->currentTitle(), "已发送(59s)");
+    EXPECT_FALSE(page->getSmsCodeBtn()->isUserInteractionEnabled());
+    EXPECT_TRUE(page->smsCodeField()->isFirstResponder());
+    run(59);
+    EXPECT_EQ(page->getSmsCodeBtn()->currentTitle(), "重新获取验证码");
+    EXPECT_TRUE(page->getSmsCodeBtn()->isUserInteractionEnabled());
+    EXPECT_FALSE(page->isCounting());
+}
+
+// A sample member whose phone is bound and whose Alipay is not binds it from the account page, with a
+// code the stand-in sends to that phone.
+class SampleAlipayBindingTest : public WithdrawTest {
+protected:
+    void SetUp() override
+    {
+        WithdrawTest::SetUp();
+        server().loadSample(VELMORA_SOURCE_DIR "/resources/sample");
+        wallet::registerScreens();
+        ASSERT_TRUE(SQLDataBase().save(
+            {{"phone_uid", kMember}, {"phone", kPhone}, {"safe_md5", sampleSafe(kMember)}}));
+        std::optional<bool> renewed;
+        NetRequest::requestUdidSessionCompletion([&](bool ok) { renewed = ok; });
+        ASSERT_TRUE(pumpUntil([&] { return renewed.has_value(); }));
+        ASSERT_TRUE(*renewed);
+        // The phone bound through the wallet's own requests, as the phone page binds it.
+        auto bindPhone = withdrawactions::BindPhone::of(sentCode([this] {
+            if (auto request = withdrawactions::WalletCode::of(kPhone))
+                send(*request);
+        }),
+            kPhone);
+        ASSERT_TRUE(bindPhone);
+        ASSERT_TRUE(send(*bindPhone));
+    }
+
+    // Runs `ask` and reads the code the stand-in printed for the member's phone ("" when none).
+    std::string sentCode(const std::function<void()>& ask)
+    {
+        const base::LogLevel level = base::minimumLogLevel();
+        base::setMinimumLogLevel(base::LogLevel::Info);
+        ::testing::internal::CaptureStderr();
+        ask();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        base::setMinimumLogLevel(level);
+        std::smatch match;
+        static const std::regex line("the SMS for (\\d+) reads (\\d+)");
+        return std::regex_search(log, match, line) && match[1] == kPhone ? std::string(match[2]) : "";
+    }
+    template <typename Action> bool send(const Action& action)
+    {
+        std::optional<bool> done;
+        auto task = ActionRequest::send(
+            action, [&](const ActionResult<typename Action::Data>& result) { done = result.isDone(); });
+        return pumpUntil([&] { return done.has_value(); }) && *done;
+    }
+    // The wallet's own word on the member's bindings.
+    accountactions::AccountInfoReply accountInfo()
+    {
+        std::optional<accountactions::AccountInfoReply> info;
+        auto task = ActionRequest::send(accountactions::FetchAccountInfo{"4", "2"},
+            [&](const ActionResult<accountactions::AccountInfoReply>& result) { info = result.data(); });
+        EXPECT_TRUE(pumpUntil([&] { return info.has_value(); }));
+        return info.value_or(accountactions::AccountInfoReply());
+    }
+
+    static constexpr const char* kMember = "20010";
+    static constexpr const char* kPhone = "13500000010";
+};
+
+TEST_F(SampleAlipayBindingTest, TheAccountPageBindsAlipayWithACodeToTheBoundPhone)
+{
+    const accountactions::AccountInfoReply before = accountInfo();
+    ASSERT_TRUE(before.phoneBound);
+    ASSERT_FALSE(before.alipayBound);
+    show(std::make_shared<ui::ViewController>());
+    auto account = std::make_shared<MyIntegralViewController>("4", "A2", "2", "余额", "260.00");
+    push(account);
+    account->depositButtonClick();
+    ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<HNPAddAliPayVc>(top()) != nullptr; }));
+    ui.settle();
+    auto page = std::dynamic_pointer_cast<HNPAddAliPayVc>(top());
+    EXPECT_EQ(page->params().phoneNumber, kPhone);
+    ASSERT_TRUE(page->smsCodeField());
+
+    page->inputTextField()->setText("hua@example.com");
+    const std::string code = sentCode([&] {
+        ASSERT_TRUE(ui.tap("获取验证码"));
+        ASSERT_TRUE(pumpUntil([&] { return page->isCounting(); }));
+    });
+    ASSERT_EQ(code.size(), 6u);
+    page->smsCodeField()->setText(code);
+    ASSERT_TRUE(ui.tap("提交"));
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::dynamic_pointer_cast<TRMDepositProViewController>(top()) != nullptr; }));
+    EXPECT_TRUE(alertsOnScreen().empty());
+    const accountactions::AccountInfoReply after = accountInfo();
+    EXPECT_TRUE(after.alipayBound);
+    EXPECT_EQ(after.boundAlipay, "hua@example.com");
 }
 
 } // namespace

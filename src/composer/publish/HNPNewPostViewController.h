@@ -2,6 +2,7 @@
 
 #include "composer/ComposerRequests.h"
 #include "composer/public/WaitUploadImage.h"
+#include "composer/publish/HNPNewPostLayout.h"
 #include "composer/publish/PaidPrice.h"
 #include "composer/publish/PostingJoin.h"
 #include "composer/publish/PostingPublish.h"
@@ -26,41 +27,6 @@
 #include <vector>
 
 class PostingViewController;
-
-// The paid step's static layout, as its interface file once gave it: captions, positions and the
-// outlets the screen configures. Made under the screen's name in ui::Factories.
-class HNPNewPostLayout : public ui::View {
-public:
-    static constexpr const char* kIdentifier = "HNPNewPostViewController";
-    static constexpr double kPageHeight = 600;
-
-    HNPNewPostLayout();
-    static void registerView();
-    // From the factories, or made here when nothing is registered.
-    static std::shared_ptr<HNPNewPostLayout> load();
-
-    void layoutSubviews() override;
-
-    std::shared_ptr<ui::ScrollView> scrollView;
-    std::array<std::shared_ptr<ui::Button>, 5> priceBtns;
-    std::shared_ptr<ui::TextField> priceFieldFree;
-    std::shared_ptr<ui::Button> wuxianBtn;
-    std::shared_ptr<ui::TextField> inputNumTextField;
-    std::shared_ptr<ui::Button> substackBtn;
-    std::shared_ptr<ui::Button> addBtn;
-    std::shared_ptr<ui::TextView> summaryTextView;
-    std::shared_ptr<ui::Button> cleanBtn;
-    std::shared_ptr<ui::Label> descLabel;
-    std::shared_ptr<ui::Label> desc2Label;
-    std::shared_ptr<ui::View> pictureView;
-    // The channel-rules link.
-    std::shared_ptr<ui::Button> pindaoDesBtn;
-
-private:
-    std::shared_ptr<ui::Label> countLabel_;
-    std::shared_ptr<ui::Label> summaryLabel_;
-    std::shared_ptr<ui::Label> pictureLabel_;
-};
 
 // The second step of writing a post in a channel that sells its posts: the price a reader pays, how
 // many may buy it, a free summary and up to three preview pictures; then it publishes the post (or
@@ -137,13 +103,15 @@ public:
 
     // The member tapped the strip's add button; the sheet offers the camera and the album.
     void waitUploadImageviewDidClickedAddPhotoBtn() override;
-    void imagePickerDidSelectAssets(kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets) override;
+    void imagePickerDidSelectAssets(
+        kits::MultiImagePicker&, const std::vector<kits::PhotoAsset>& assets) override;
     void imagePickerDidSelectAsset(kits::MultiImagePicker&, const kits::PhotoAsset&) override { }
     void imagePickerDidCancel(kits::MultiImagePicker&) override;
     void cameraPickerDidFinishPicking(kits::CameraPicker& picker, const kits::PickedMedia& media) override;
     void cameraPickerDidCancel(kits::CameraPicker&) override;
 
-    bool shouldChangeTextInRange(ui::TextView&, base::Utf16Range range, const std::string& replacement) override;
+    bool shouldChangeTextInRange(
+        ui::TextView&, base::Utf16Range range, const std::string& replacement) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
     void touchesBegan(const ui::Touch& touch) override;
 
@@ -164,8 +132,10 @@ private:
     void takePhoto();
     void chooseFromAlbum();
     std::optional<std::string> previewTags() const;
-    base::Json newPostParameters(const std::string& summary, const std::string& price, const std::string& tags) const;
-    base::Json editParameters(const std::string& summary, const std::string& price, const std::string& tags) const;
+    base::Json newPostParameters(
+        const std::string& summary, const std::string& price, const std::string& tags) const;
+    base::Json editParameters(
+        const std::string& summary, const std::string& price, const std::string& tags) const;
     void sendNewPost(const base::Json& parameters);
     void editSendWithDic(const base::Json& parameters);
     void handOver(const base::Json& parameters);

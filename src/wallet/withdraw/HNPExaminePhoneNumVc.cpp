@@ -43,6 +43,42 @@ std::shared_ptr<ui::Button> bindSubmitButton(const std::string& title, ui::Rect 
     return button;
 }
 
+std::shared_ptr<ui::Button> smsCodeButton(ui::Rect frame)
+{
+    auto button = ui::Button::make(ui::ButtonType::Custom, frame);
+    button->setTitle(QLLocalizable::localizedString("获取验证码"));
+    button->setTitleColor(ui::Color::white(1));
+    button->setBackgroundColor(kBindGreen);
+    button->titleLabel()->setFont(gfx::Font::systemFont(14));
+    button->setCornerRadius(3);
+    button->setClipsToBounds(true);
+    return button;
+}
+
+// A code sent: the button counts down, outlined.
+void startCountdown(ui::Button& button)
+{
+    button.setTitle(localized(smscountdown::kFirstTitle));
+    button.setTitleColor(kBindGreen);
+    button.setBackgroundColor(ui::Color::white(1));
+    button.setBorderWidth(1);
+    button.setBorderColor(kBindGreen);
+}
+
+// One second of the countdown; false when it is over and the button is ready again.
+bool tickCountdown(ui::Button& button)
+{
+    if (std::optional<std::string> title = smscountdown::next(button.currentTitle())) {
+        button.setTitle(*title);
+        return true;
+    }
+    button.setUserInteractionEnabled(true);
+    button.setTitleColor(ui::Color::white(1));
+    button.setBackgroundColor(kBindGreen);
+    button.setTitle(QLLocalizable::localizedString("重新获取验证码"));
+    return false;
+}
+
 bool isSixDigitCode(const std::string& text)
 {
     if (text.size() != 6)
@@ -94,13 +130,7 @@ void HNPExaminePhoneNumVc::viewDidLoad()
     smsCodeField_ = bindField({15, 54, W - 30 - 110, 44}, localized("请输入验证码"));
     smsCodeField_->keyboardType = ui::KeyboardType::NumberPad;
     rows->addSubview(smsCodeField_);
-    getSmsCodeBtn_ = ui::Button::make(ui::ButtonType::Custom, {W - 15 - 100, 61, 100, 30});
-    getSmsCodeBtn_->setTitle(QLLocalizable::localizedString("获取验证码"));
-    getSmsCodeBtn_->setTitleColor(ui::Color::white(1));
-    getSmsCodeBtn_->setBackgroundColor(kBindGreen);
-    getSmsCodeBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
-    getSmsCodeBtn_->setCornerRadius(3);
-    getSmsCodeBtn_->setClipsToBounds(true);
+    getSmsCodeBtn_ = smsCodeButton({W - 15 - 100, 61, 100, 30});
     getSmsCodeBtn_->addTarget(
         ui::TouchUpInside, requestScope().guard([this](ui::Control&) { getSmsCodeBtnClick(); }));
     rows->addSubview(getSmsCodeBtn_);
@@ -161,11 +191,7 @@ void HNPExaminePhoneNumVc::getSmsCodeBtnClick()
 
 void HNPExaminePhoneNumVc::codeSent()
 {
-    getSmsCodeBtn_->setTitle(localized(smscountdown::kFirstTitle));
-    getSmsCodeBtn_->setTitleColor(kBindGreen);
-    getSmsCodeBtn_->setBackgroundColor(ui::Color::white(1));
-    getSmsCodeBtn_->setBorderWidth(1);
-    getSmsCodeBtn_->setBorderColor(kBindGreen);
+    startCountdown(*getSmsCodeBtn_);
     authTimer_
         = base::RunLoop::main().schedule(1, true, requestScope().guard([this] { changeAuthCodeTitle(); }));
     smsCodeField_->becomeFirstResponder();
@@ -173,15 +199,8 @@ void HNPExaminePhoneNumVc::codeSent()
 
 void HNPExaminePhoneNumVc::changeAuthCodeTitle()
 {
-    if (std::optional<std::string> title = smscountdown::next(getSmsCodeBtn_->currentTitle())) {
-        getSmsCodeBtn_->setTitle(*title);
-        return;
-    }
-    getSmsCodeBtn_->setUserInteractionEnabled(true);
-    getSmsCodeBtn_->setTitleColor(ui::Color::white(1));
-    getSmsCodeBtn_->setBackgroundColor(kBindGreen);
-    getSmsCodeBtn_->setTitle(QLLocalizable::localizedString("重新获取验证码"));
-    authTimer_.invalidate();
+    if (!tickCountdown(*getSmsCodeBtn_))
+        authTimer_.invalidate();
 }
 
 void HNPExaminePhoneNumVc::commintBtnClick()
@@ -279,30 +298,91 @@ void HNPAddAliPayVc::viewDidLoad()
     auto page = view();
     navigationItem().setTitleView(QuilTools::getNavTitleView(localized("绑定支付宝"), 0.5, 200));
     page->setBackgroundColor(ui::Color::rgb(239, 239, 239));
-    auto row = std::make_shared<ui::View>(ui::Rect{0, 20, W, 50});
-    row->setBackgroundColor(ui::Color::white(1));
+    // Without a code handed over, a second row takes the one sent to the bound phone.
+    const bool asksCode = !params_.code.has_value();
+    auto rows = std::make_shared<ui::View>(ui::Rect{0, 20, W, asksCode ? 101.0 : 50.0});
+    rows->setBackgroundColor(ui::Color::white(1));
     auto caption = std::make_shared<ui::Label>(ui::Rect{15, 15, 80, 20});
     caption->setFont(gfx::Font::systemFont(15));
     caption->setTextColor(kBindText);
     caption->setText(localized("支付宝"));
-    row->addSubview(caption);
+    rows->addSubview(caption);
     inputTextField_ = bindField({95, 3, W - 110, 44}, localized("请输入支付宝账号"));
-    row->addSubview(inputTextField_);
-    page->addSubview(row);
-    auto hint = std::make_shared<ui::Label>(ui::Rect{15, 78, W - 30, 18});
+    rows->addSubview(inputTextField_);
+    if (asksCode) {
+        auto separator = std::make_shared<ui::View>(ui::Rect{15, 50, W - 15, 1});
+        separator->setBackgroundColor(ui::Color::rgb(230, 230, 230));
+        rows->addSubview(separator);
+        smsCodeField_ = bindField({15, 54, W - 30 - 110, 44}, localized("请输入验证码"));
+        smsCodeField_->keyboardType = ui::KeyboardType::NumberPad;
+        rows->addSubview(smsCodeField_);
+        getSmsCodeBtn_ = smsCodeButton({W - 15 - 100, 61, 100, 30});
+        getSmsCodeBtn_->addTarget(
+            ui::TouchUpInside, requestScope().guard([this](ui::Control&) { getSmsCodeBtnClick(); }));
+        rows->addSubview(getSmsCodeBtn_);
+    }
+    page->addSubview(rows);
+    const double below = rows->frame().maxY();
+    auto hint = std::make_shared<ui::Label>(ui::Rect{15, below + 8, W - 30, 18});
     hint->setFont(gfx::Font::systemFont(12));
     hint->setTextColor(ui::Color::rgb(153, 153, 153));
     hint->setText(localized("提现将转入此支付宝账号，请仔细核对"));
     page->addSubview(hint);
-    submintBtn_ = bindSubmitButton(localized("提交"), {12, 120, W - 24, 48});
+    submintBtn_ = bindSubmitButton(localized("提交"), {12, below + 50, W - 24, 48});
     submintBtn_->addTarget(
         ui::TouchUpInside, requestScope().guard([this](ui::Control&) { submintBtnClick(); }));
     page->addSubview(submintBtn_);
 }
 
+void HNPAddAliPayVc::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    authTimer_.invalidate();
+}
+
 void HNPAddAliPayVc::touchesBegan(const ui::Touch&)
 {
     view()->endEditing(true);
+}
+
+void HNPAddAliPayVc::getSmsCodeBtnClick()
+{
+    if (!getSmsCodeBtn_)
+        return;
+    // The same wallet code the phone was bound with, to the phone the wallet holds.
+    auto request = withdrawactions::WalletCode::of(params_.phoneNumber);
+    if (!request)
+        return;
+    getSmsCodeBtn_->setUserInteractionEnabled(false);
+    ActionRequest::send(requestScope(), *request, [this](const ActionResult<ActionNone>& result) {
+        if (!result.isDone()) {
+            getSmsCodeBtn_->setUserInteractionEnabled(true);
+            BrintUtil::showMsg("", bindRefusalText(result, textKey("验证码发送失败")));
+            return;
+        }
+        startCountdown(*getSmsCodeBtn_);
+        authTimer_ = base::RunLoop::main().schedule(1, true, requestScope().guard([this] {
+            if (!tickCountdown(*getSmsCodeBtn_))
+                authTimer_.invalidate();
+        }));
+        smsCodeField_->becomeFirstResponder();
+    });
+}
+
+std::optional<std::string> HNPAddAliPayVc::bindingCode()
+{
+    if (params_.code)
+        return params_.code;
+    const std::string code = smsCodeField_->text();
+    if (code.empty()) {
+        Praise::hudShowTextOnly(localized("请输入验证码"), sharedController());
+        return std::nullopt;
+    }
+    if (!isSixDigitCode(code)) {
+        Praise::hudShowTextOnly(localized("验证码不正确"), sharedController());
+        return std::nullopt;
+    }
+    return code;
 }
 
 void HNPAddAliPayVc::submintBtnClick()
@@ -313,9 +393,13 @@ void HNPAddAliPayVc::submintBtnClick()
         Praise::hudShowTextOnly(localized("请输入支付宝账号"), sharedController());
         return;
     }
-    // The account page hands over no code: the service reads "(null)" then.
-    auto request
-        = withdrawactions::BindAlipay::of(params_.code.value_or("(null)"), params_.phoneNumber, account);
+    if (std::optional<std::string> code = bindingCode())
+        bindAlipay(*code, account);
+}
+
+void HNPAddAliPayVc::bindAlipay(const std::string& code, const std::string& account)
+{
+    auto request = withdrawactions::BindAlipay::of(code, params_.phoneNumber, account);
     if (!request)
         return;
     submintBtn_->setEnabled(false);

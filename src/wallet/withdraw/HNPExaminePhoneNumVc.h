@@ -66,11 +66,13 @@ private:
     base::Timer authTimer_;
 };
 
-// Binds the Alipay account withdrawals are paid to, then opens the withdraw form.
+// Binds the Alipay account withdrawals are paid to, then opens the withdraw form. Without a code
+// handed over (opened from the account page, the phone bound earlier) the member asks one for the
+// bound phone and types it: the service takes no binding without a code.
 class HNPAddAliPayVc : public ui::ViewController {
 public:
     struct Params {
-        // The code the phone was just bound with; none from the account page ("(null)" goes out then).
+        // The code the phone was just bound with; none from the account page.
         std::optional<std::string> code;
         std::string phoneNumber;
         std::string sum;
@@ -82,14 +84,28 @@ public:
     const Params& params() const { return params_; }
 
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void touchesBegan(const ui::Touch& touch) override;
+    void getSmsCodeBtnClick();
     void submintBtnClick();
 
     const std::shared_ptr<ui::TextField>& inputTextField() const { return inputTextField_; }
+    // The code row, only on a page without a code handed over.
+    const std::shared_ptr<ui::TextField>& smsCodeField() const { return smsCodeField_; }
+    const std::shared_ptr<ui::Button>& getSmsCodeBtn() const { return getSmsCodeBtn_; }
     const std::shared_ptr<ui::Button>& submintBtn() const { return submintBtn_; }
+    bool isCounting() const { return authTimer_.isValid(); }
 
 private:
+    // The code the binding goes with: the one handed over, or the one typed (nullopt, told, when the
+    // typed one cannot be a code).
+    std::optional<std::string> bindingCode();
+    void bindAlipay(const std::string& code, const std::string& account);
+
     Params params_;
     std::shared_ptr<ui::TextField> inputTextField_;
+    std::shared_ptr<ui::TextField> smsCodeField_;
+    std::shared_ptr<ui::Button> getSmsCodeBtn_;
     std::shared_ptr<ui::Button> submintBtn_;
+    base::Timer authTimer_;
 };
