@@ -151,10 +151,15 @@ ActionResult<typename Action::Data> resultOf(const Action& action, const base::J
         return read<Action>(reply);
 }
 
+namespace detail {
+
 // Sends `call` through the request layer (NetRequest for a GET, KRVNetRequest for a POST): a parsed
-// reply goes to `reply`, anything else to `failure`.
+// reply goes to `reply`, anything else to `failure`. Only this floor hands out raw replies; everything
+// above sends action values.
 net::HttpTask sendCall(const ActionCall& call, std::function<void(const base::Json& reply)> reply,
     std::function<void(const net::HttpError& error)> failure);
+
+} // namespace detail
 
 // Sends `action` for an owner that keeps the returned task itself (a view, a helper that is no
 // screen): `completion` gets the result while the task lives; an empty one hears nothing. A transport
@@ -164,7 +169,7 @@ net::HttpTask send(const Action& action, std::function<void(const ActionResult<t
 {
     using Result = ActionResult<typename Action::Data>;
     auto shared = std::make_shared<decltype(completion)>(std::move(completion));
-    return sendCall(
+    return detail::sendCall(
         action.call(),
         [shared, action](const base::Json& reply) {
             if (*shared)
