@@ -58,7 +58,7 @@ VELMORA_FUZZ_ENTRY
         (void)card->detailAt(row);
 
     auto strip = AddFriendView::make({0, 0, 375, 0}, "20002");
-    strip->handleProfileReply(*reply);
+    strip->handleProfile(ActionRequest::resultOf(personage::FetchProfile{"20001", "20002"}, *reply));
     strip->handleFriendAnswer(ActionRequest::read<personage::MakeFriend>(*reply));
     return 0;
 }

@@ -152,16 +152,17 @@ template <typename Action> ActionResult<typename Action::Data> read(const base::
     return result;
 }
 
+// An account action sent as an action value: its reply read as above.
+template <typename Action> struct ReadAsAccount : Action {
+    ActionResult<typename Action::Data> result(const base::Json& reply) const { return read<Action>(reply); }
+};
+
 // Sends `action`, owned by `scope`, as ActionRequest::send does, its reply read as above.
 template <typename Action>
 net::HttpTask send(net::RequestScope& scope, const Action& action,
     std::function<void(const ActionResult<typename Action::Data>&)> completion)
 {
-    using Result = ActionResult<typename Action::Data>;
-    auto shared = std::make_shared<decltype(completion)>(std::move(completion));
-    return scope.add(ActionRequest::sendCall(
-        action.call(), [shared](const base::Json& reply) { (*shared)(read<Action>(reply)); },
-        [shared](const net::HttpError& error) { (*shared)(Result::failed(error)); }));
+    return ActionRequest::send(scope, ReadAsAccount<Action>{action}, std::move(completion));
 }
 
 // The reason of a refusal: the reply's "msg" as text, the localised "请检查网络连接" when it is missing

@@ -38,12 +38,25 @@ Profile Profile::fromReply(const base::Json& reply)
     return profile;
 }
 
+namespace {
+
+base::Json profileParameters(const std::string& asker, const std::string& shown)
+{
+    return {{"uid", asker}, {"to_uid", shown.empty() ? "0" : shown}, {"gps_lng", ""}, {"gps_lat", ""},
+        {"addr", ""}};
+}
+
+} // namespace
+
+ActionCall FetchProfile::call() const
+{
+    return {ApiUrl::userInfoWYUrlStr(), profileParameters(asker, shown)};
+}
+
 net::HttpTask requestProfile(
     const std::string& asker, const std::string& shown, std::function<void(const base::Json& reply)> reply)
 {
-    const base::Json parameters{{"uid", asker}, {"to_uid", shown.empty() ? "0" : shown}, {"gps_lng", ""},
-        {"gps_lat", ""}, {"addr", ""}};
-    return NetRequest().urlStr(ApiUrl::userInfoWYUrlStr(), parameters, std::move(reply));
+    return NetRequest().urlStr(ApiUrl::userInfoWYUrlStr(), profileParameters(asker, shown), std::move(reply));
 }
 
 BusinessCard BusinessCard::fromReply(const base::Json& reply)

@@ -31,6 +31,15 @@ struct Profile {
     static Profile fromReply(const base::Json& reply);
 };
 
+// Member `shown`'s profile as `asker` asks for it (with empty place fields): done on a non-zero "ret".
+struct FetchProfile {
+    using Data = Profile;
+    std::string asker;
+    std::string shown;
+    ActionCall call() const;
+    static std::optional<Profile> read(const base::Json& reply) { return Profile::fromReply(reply); }
+};
+
 // Asks for member `shown`'s profile on behalf of `asker` (with empty place fields): `reply` gets the reply,
 // or a failed transfer's user info (which has no "ret"), for succeeded and Profile::fromReply to read. The
 // caller keeps the task.

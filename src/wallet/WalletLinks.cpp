@@ -57,11 +57,11 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
         return;
     // The host's scope keeps the host alive while the reply is read.
     ui::ViewController* host = vc.get();
-    vc->requestScope().add(ActionRequest::sendCall(
-        accountactions::FetchAccountInfo{currencyId, currencyType}.call(),
-        [host, currencyId, currencyType](const base::Json& reply) {
-            const ActionResult<accountactions::AccountInfoReply> result
-                = accountactions::FetchAccountInfo::linkResult(reply);
+    ActionRequest::send(vc->requestScope(), accountactions::FetchLinkAccountInfo{{currencyId, currencyType}},
+        [host, currencyId, currencyType](const ActionResult<accountactions::AccountInfoReply>& result) {
+            // A lost reply shows nothing.
+            if (result.error())
+                return;
             if (!result.isDone()) {
                 BrintUtil::showMsg("", failureText(result));
                 return;
@@ -70,6 +70,5 @@ void WalletLinks::toQMDetail(const std::string& currencyId, const std::string& c
             setCurrentAccount(account);
             push(host->sharedController(), currencyId, currencyType, account.currency_name,
                 base::replaceAll(localized("我的%@"), "%@", account.currency_name));
-        },
-        [](const net::HttpError&) {}));
+        });
 }

@@ -46,6 +46,21 @@ struct PositiveAction {
     ActionCall call() const { return {"lbbs/count_things"}; }
 };
 
+// An action that reads the whole reply itself, with a field of its own: done on "verdict" "ok"
+// (no "ret" needed), refused with the verdict otherwise.
+struct VerdictAction {
+    using Data = std::string;
+    std::string prefix;
+    ActionCall call() const { return {"lbbs/count_things"}; }
+    ActionResult<std::string> result(const base::Json& reply) const
+    {
+        const std::string verdict = base::stringOr(reply, "verdict", "none");
+        if (verdict != "ok")
+            return ActionResult<std::string>::refused(ActionOutcome::Refused, prefix + verdict);
+        return ActionResult<std::string>::done(prefix + base::stringOr(reply, "name", ""));
+    }
+};
+
 class ActionRequestTest : public CoreServiceTest {
 protected:
     void SetUp() override
@@ -117,6 +132,36 @@ TEST_F(ActionRequestTest, RepliesReadIntoTypedResults)
         EXPECT_EQ(requests[0].method, "GET");
         EXPECT_EQ(requests[0].param("what"), "posts");
         EXPECT_EQ(requests[0].param("s_id"), "sess-1");
+    }
+}
+
+TEST_F(ActionRequestTest, AnActionsOwnReadingTakesEveryParsedReply)
+{
+    struct Case {
+        const char* name;
+        Reply reply;
+        ActionOutcome outcome;
+        std::string data;
+        std::string message;
+        bool transport;
+    } cases[] = {
+        {"done without ret", Reply::json({{"verdict", "ok"}, {"name", "山风"}}), ActionOutcome::Done, "我:山风", "",
+            false},
+        {"ret 1 is not its verdict", Reply::json({{"ret", 1}, {"verdict", "late"}}), ActionOutcome::Refused, "",
+            "我:late", false},
+        {"a body that is no object still reaches it", Reply::json(base::Json::array({1})),
+            ActionOutcome::Refused, "", "我:none", false},
+        {"a transport failure never does", Reply::dropped(), ActionOutcome::Failed, "", "", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().enqueue("lbbs/count_things", c.reply);
+        auto result = sendFromScreen(VerdictAction{"我:"});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->outcome(), c.outcome);
+        EXPECT_EQ(result->data(), c.data);
+        EXPECT_EQ(result->message(), c.message);
+        EXPECT_EQ(result->error().has_value(), c.transport);
     }
 }
 

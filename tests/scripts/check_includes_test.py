@@ -267,6 +267,22 @@ CASES = [
       "scripts/check-includes.exceptions":
           "reply src/posts/PostRowView.cpp\nrequest src/channels/ChannelHome.cpp\nrequest src/posts/PostRowView.cpp\n"},
      ["'request src/posts/PostRowView.cpp' sends no request directly any more: remove it"]),
+    ("the raw send and the HTTP client named outside the request layer, where only the layer and the platform may",
+     {"src/posts/PostRowView.cpp":
+          "void PostRowView::load()\n{\n    scope_.add(ActionRequest::detail::sendCall(call, ok, failed));\n}\n",
+      "src/audio/VoiceFetch.cpp":
+          '#include "net/HttpClient.h"\nnet::HttpTask fetch(Request r) { return net::HttpClient::shared().send(r, {}); }\n',
+      "src/core/net/Transfer.cpp":
+          '#include "net/HttpClient.h"\nnet::HttpTask send(Request r) { return net::HttpClient::shared().send(r, {}); }\n',
+      "src/core/net/ActionRequest.h": "net::HttpTask sendCall(const ActionCall& call);\n",
+      "src/platform/net/HttpClient.cpp": "HttpClient& HttpClient::shared() { static HttpClient client; return client; }\n",
+      "src/posts/PostTask.h": '#include "net/HttpClient.h"\n// Not sendCall: an action value.\nnet::HttpTask task_;\n'},
+     ["src/posts/PostRowView.cpp:3: uses sendCall outside the request layer",
+      "src/audio/VoiceFetch.cpp:2: uses HttpClient outside the request layer"]),
+    ("a listed source naming the HTTP client, and a listed one that no longer does",
+     {"src/audio/VoiceFetch.cpp": "net::HttpTask fetch(Request r) { return net::HttpClient::shared().send(r, {}); }\n",
+      "scripts/check-includes.exceptions": "client src/audio/VoiceFetch.cpp\nclient src/posts/PostRowView.cpp\n"},
+     ["'client src/posts/PostRowView.cpp' uses neither sendCall nor HttpClient any more: remove it"]),
     ("a refresh control made outside the one page loader",
      {"src/channels/ChannelHome.cpp":
           '#include "channels/public/Channel.h"\nvoid home(Table& t)\n{\n'

@@ -3,6 +3,7 @@
 #include "audio/public/MusicManager.h"
 #include "core/app/AttachmentType.h"
 #include "core/app/KRAPPObject.h"
+#include "core/net/Transfer.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
@@ -348,7 +349,7 @@ void TopicMusicPlayerView::download(
     // Written under a temporary name, so a cut-short file is never taken for the track.
     const std::string part = target + ".part";
     std::weak_ptr<TopicMusicPlayerView> weak = self();
-    downloadTask_ = net::HttpClient::shared().send(net::HttpRequest::download(url, part),
+    downloadTask_ = transfer::send(net::HttpRequest::download(url, part),
         [weak, entry, name, target, part, attempt, saved](const net::HttpResponse& response) {
             std::error_code error;
             if (!response.error)

@@ -2,6 +2,7 @@
 
 #include "audio/public/AmrConversion.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/Transfer.h"
 
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
@@ -67,12 +68,12 @@ void KRAudioPlayerManger::getNetworkAudio()
     operation_.cancel();
     std::weak_ptr<KRAudioPlayerManger> weak = base::Singleton<KRAudioPlayerManger>::shared();
     downloadingID_ = id;
-    operation_ = net::HttpClient::shared().send(
-        net::HttpRequest::download(ApiUrl::getNetAudioById(std::to_string(id)), amrPath(id)),
-        [weak, id](const net::HttpResponse& response) {
-            if (auto self = weak.lock())
-                self->downloaded(id, response);
-        });
+    operation_
+        = transfer::send(net::HttpRequest::download(ApiUrl::getNetAudioById(std::to_string(id)), amrPath(id)),
+            [weak, id](const net::HttpResponse& response) {
+                if (auto self = weak.lock())
+                    self->downloaded(id, response);
+            });
 }
 
 void KRAudioPlayerManger::downloaded(int32_t audioID, const net::HttpResponse& response)

@@ -5,6 +5,7 @@
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/NetRequestCommon.h"
+#include "core/net/Transfer.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -200,17 +201,16 @@ AttachmentTool::Operation AttachmentTool::downloadFileURLStr(const std::string& 
             progress(static_cast<uint64_t>(added), written, expected);
         }
     };
-    operation->task_
-        = net::HttpClient::shared().send(std::move(request), [operation](const net::HttpResponse& response) {
-              operation->ended_ = true;
-              // Copies: a handler may replace the handlers while it runs.
-              if (response.ok()) {
-                  if (auto success = operation->success_)
-                      success(*operation, response);
-              } else if (auto failure = operation->failure_) {
-                  failure(*operation, *response.error);
-              }
-          });
+    operation->task_ = transfer::send(std::move(request), [operation](const net::HttpResponse& response) {
+        operation->ended_ = true;
+        // Copies: a handler may replace the handlers while it runs.
+        if (response.ok()) {
+            if (auto success = operation->success_)
+                success(*operation, response);
+        } else if (auto failure = operation->failure_) {
+            failure(*operation, *response.error);
+        }
+    });
     registry.setObject(name, operation);
     return operation;
 }
@@ -262,7 +262,7 @@ void AttachmentTool::ToUploadAttachmentWithFilePath(const std::string& filePath,
     request.parseJson = true;
     if (model)
         setGivenUp(model, false);
-    net::HttpClient::shared().send(std::move(request),
+    transfer::send(std::move(request),
         [filePath, attachmenName, type, parameters, model](const net::HttpResponse& response) {
             if (!model)
                 return;

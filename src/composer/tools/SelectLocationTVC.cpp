@@ -1,6 +1,7 @@
 #include "composer/tools/SelectLocationTVC.h"
 
 #include "composer/tools/PlaceCell.h"
+#include "composer/tools/PlaceRequests.h"
 
 #include "uikit/screens/FirstScreen.h"
 
@@ -9,9 +10,7 @@
 #include "core/location/KRLocation.h"
 #include "core/location/LastPosition.h"
 #include "core/location/XNLocationManager.h"
-#include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
-#include "net/HttpClient.h"
 #include "ui/NavigationController.h"
 #include "ui/TableViewCell.h"
 #include "uikit/screens/Rows.h"
@@ -32,30 +31,6 @@ base::Json placeQuery(long pageNum)
         {"page_num", std::to_string(pageNum)}, {"scope", "2"},
         {"location", settings.latitudeStr() + "," + settings.longitudeStr()},
         {"filter", "sort_name:distance"}};
-}
-
-// A place the member can pick: a record with a non-empty text name.
-bool isPlace(const base::Json& item)
-{
-    const base::Json* name = base::find(item, "name");
-    return name && name->is_string() && !name->get_ref<const std::string&>().empty();
-}
-
-// One answer of the place search as the loader takes a page: its places, or the text that tells why
-// there are none (the transport's own, or a time-out for any reply the service did not mean as a list).
-base::Json pageOf(const net::HttpResponse& response)
-{
-    if (response.error)
-        return base::stringOr(response.error->userInfo, "NSLocalizedDescription", response.error->message);
-    const base::Json* results = response.json ? base::find(*response.json, "results") : nullptr;
-    if (!response.json || base::stringValue(*response.json, "message") != "ok" || !results
-        || !results->is_array())
-        return QLLocalizable::localizedString("请求超时...");
-    base::Json places = base::Json::array();
-    for (const auto& item : *results)
-        if (isPlace(item))
-            places.push_back(item);
-    return places;
 }
 
 } // namespace
@@ -138,16 +113,7 @@ SelectLocationTVC::Paging SelectLocationTVC::paging()
             .pageNumbers = true,
             .sends =
                 [](base::Json parameters, PageLoader::Options::Answer answer) {
-                    net::HttpParams query;
-                    for (const auto& item : parameters.items())
-                        query.emplace_back(item.key(), base::stringValue(item.value()));
-                    net::HttpRequest request = net::HttpRequest::get(
-                        ApiUrl::serviceUrl("map_host") + kSearchPath, std::move(query));
-                    request.parseJson = true;
-                    return net::HttpClient::shared().send(
-                        std::move(request), [answer = std::move(answer)](const net::HttpResponse& response) {
-                            answer(pageOf(response));
-                        });
+                    return placerequests::search(kSearchPath, parameters, std::move(answer));
                 },
             .onReply =
                 [this](const base::Json& reply, bool succeeded) {
@@ -166,7 +132,7 @@ void SelectLocationTVC::requestData()
 
 void SelectLocationTVC::takeReply(const net::HttpResponse& response)
 {
-    pager().handleReplyForTesting(PageLoader::replyOfPage(pageOf(response)), false);
+    pager().handleReplyForTesting(PageLoader::replyOfPage(placerequests::pageOf(response)), false);
 }
 
 void SelectLocationTVC::showText(const std::string& text)

@@ -2,11 +2,11 @@
 
 #include "core/crypto/Base64.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/Transfer.h"
 
 #include "base/Bundle.h"
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
-#include "net/HttpClient.h"
 
 #include <cstdio>
 
@@ -31,7 +31,7 @@ void getJson(net::RequestScope& scope, std::string url, net::HttpParams query,
 {
     net::HttpRequest request = net::HttpRequest::get(std::move(url), std::move(query));
     request.parseJson = true;
-    scope.add(net::HttpClient::shared().send(std::move(request), [done](const net::HttpResponse& response) {
+    scope.add(transfer::send(std::move(request), [done](const net::HttpResponse& response) {
         if (!response.ok() || !response.json || !response.json->is_object())
             return;
         done(*response.json);

@@ -32,7 +32,7 @@ Verdict judge(const base::Json& reply, ActionAcceptance acceptance)
     return {outcome, std::move(message)};
 }
 
-net::HttpTask sendCall(const ActionCall& call, std::function<void(const base::Json& reply)> reply,
+net::HttpTask detail::sendCall(const ActionCall& call, std::function<void(const base::Json& reply)> reply,
     std::function<void(const net::HttpError& error)> failure)
 {
     if (call.postBase.empty())

@@ -5,6 +5,7 @@
 #include "net/HttpResponse.h"
 #include "net/RequestScope.h"
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@
 // and may provide:
 //   static std::optional<Data> read(const base::Json& reply);   a done reply's data; nullopt: damaged
 //   static constexpr ActionAcceptance kAcceptance = ...;        when "ret" says done
+// or, for a reply the service words its own way, the whole reading in place of both:
+//   ActionResult<Data> result(const base::Json& reply) const;  (static or not)
 // The values live in their owner's public face or on the models floor (models/posts/PostActions.h).
 
 // For actions whose done reply carries nothing the screen needs.
@@ -134,23 +137,43 @@ template <typename Action> ActionResult<typename Action::Data> read(const base::
     }
 }
 
+// The result `action` gives a parsed reply: its own reading when it has one, read<Action> otherwise.
+template <typename Action>
+ActionResult<typename Action::Data> resultOf(const Action& action, const base::Json& reply)
+{
+    if constexpr (requires {
+                      {
+                          action.result(reply)
+                          } -> std::same_as<ActionResult<typename Action::Data>>;
+                  })
+        return action.result(reply);
+    else
+        return read<Action>(reply);
+}
+
+namespace detail {
+
 // Sends `call` through the request layer (NetRequest for a GET, KRVNetRequest for a POST): a parsed
-// reply goes to `reply`, anything else to `failure`.
+// reply goes to `reply`, anything else to `failure`. Only this floor hands out raw replies; everything
+// above sends action values.
 net::HttpTask sendCall(const ActionCall& call, std::function<void(const base::Json& reply)> reply,
     std::function<void(const net::HttpError& error)> failure);
 
+} // namespace detail
+
 // Sends `action` for an owner that keeps the returned task itself (a view, a helper that is no
-// screen): `completion` gets the result while the task lives; an empty one hears nothing.
+// screen): `completion` gets the result while the task lives; an empty one hears nothing. A transport
+// failure is Failed with error() set.
 template <typename Action>
 net::HttpTask send(const Action& action, std::function<void(const ActionResult<typename Action::Data>&)> completion)
 {
     using Result = ActionResult<typename Action::Data>;
     auto shared = std::make_shared<decltype(completion)>(std::move(completion));
-    return sendCall(
+    return detail::sendCall(
         action.call(),
-        [shared](const base::Json& reply) {
+        [shared, action](const base::Json& reply) {
             if (*shared)
-                (*shared)(read<Action>(reply));
+                (*shared)(resultOf(action, reply));
         },
         [shared](const net::HttpError& error) {
             if (*shared)

@@ -238,6 +238,18 @@ net::HttpTask NetRequest::requestAddrWithLat(float latitude, float longitude, Pa
     });
 }
 
+net::HttpTask NetRequest::requestPlaces(
+    const std::string& path, const base::Json& query, std::function<void(const net::HttpResponse&)> done)
+{
+    net::HttpParams params;
+    for (const auto& item : query.items())
+        params.emplace_back(item.key(), base::stringValue(item.value()));
+    net::HttpRequest request
+        = net::HttpRequest::get(ApiUrl::serviceUrl("map_host") + path, std::move(params));
+    request.parseJson = true;
+    return net::HttpClient::shared().send(std::move(request), std::move(done));
+}
+
 std::string NetRequest::deviceIdentifier()
 {
     if (auto address = QuilTools::hardwareAddress()) {

@@ -42,6 +42,10 @@ public:
     // Reverse geocoding through the map service; the block runs only for a reply whose "status" is
     // "OK".
     static net::HttpTask requestAddrWithLat(float latitude, float longitude, PassBlock passBlock);
+    // A place search on the map service: a GET of `path` with `query`'s values as texts; `done` gets
+    // the response, parsed or failed, as it stands.
+    static net::HttpTask requestPlaces(
+        const std::string& path, const base::Json& query, std::function<void(const net::HttpResponse&)> done);
 
     // The common parameters of a GET of `action`, merged with the caller's.
     static base::Json commonParameters(const std::string& action, const base::Json& parameters);

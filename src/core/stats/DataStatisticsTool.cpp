@@ -1,12 +1,12 @@
 #include "core/stats/DataStatisticsTool.h"
 
+#include "core/net/Transfer.h"
 #include "core/stats/StatsRequests.h"
 #include "core/stats/VLUpInfoTool.h"
 #include "core/stats/getDeviceInfo.h"
 #include "core/util/json.h"
 
 #include "base/UserDefaults.h"
-#include "net/HttpClient.h"
 
 void DataStatisticsTool::postInfoWithData(const base::Json& object, const std::string& path)
 {
@@ -44,5 +44,5 @@ void DataStatisticsTool::getNowTimeWithUrl(const std::string& path)
 {
     net::HttpRequest request = net::HttpRequest::get(VLUpInfoTool::statBaseUrl() + path);
     request.parseJson = true;
-    net::HttpClient::shared().send(std::move(request), [](const net::HttpResponse&) {});
+    transfer::send(std::move(request), [](const net::HttpResponse&) {});
 }

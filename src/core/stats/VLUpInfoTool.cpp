@@ -1,6 +1,7 @@
 #include "core/stats/VLUpInfoTool.h"
 
 #include "core/net/ApiUrl.h"
+#include "core/net/Transfer.h"
 #include "core/stats/HNPStatisticsCacheTool.h"
 #include "core/stats/StatsRequests.h"
 #include "core/stats/getDeviceInfo.h"
@@ -11,7 +12,6 @@
 #include "base/JsonValue.h"
 #include "base/Singleton.h"
 #include "base/UserDefaults.h"
-#include "net/HttpClient.h"
 
 #include <set>
 
@@ -146,7 +146,7 @@ void VLUpInfoTool::getNowTimeWithUrl(const std::string& path)
     request.parseJson = true;
     request.acceptableContentTypes
         = {"application/json", "text/json", "text/javascript", "text/html", "text/plain"};
-    net::HttpClient::shared().send(std::move(request), [](const net::HttpResponse& response) {
+    transfer::send(std::move(request), [](const net::HttpResponse& response) {
         if (!response.ok() || !response.json || !base::has(*response.json, "time"))
             return;
         double offset = static_cast<double>(base::longLongValue(*response.json, "time")) / 1000.0

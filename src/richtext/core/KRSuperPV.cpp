@@ -1,6 +1,7 @@
 #include "richtext/core/KRSuperPV.h"
 
 #include "core/location/LastPosition.h"
+#include "core/net/Transfer.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/json.h"
@@ -109,7 +110,7 @@ net::HttpTask KRSuperPV::netRequestSuperPV(const std::string& address, net::Http
     net::HttpRequest request = net::HttpRequest::postForm(address, std::move(form));
     request.acceptableContentTypes = {"application/json"};
     request.parseJson = true;
-    return net::HttpClient::shared().send(
+    return transfer::send(
         std::move(request), [block = std::move(block)](const net::HttpResponse& response) {
             if (!response.ok() || !response.json) {
                 base::log(base::LogLevel::Warning, "short link: no reply: ",

@@ -104,18 +104,19 @@ void AddFriendView::initSubviews()
 void AddFriendView::requestUserInfo()
 {
     std::weak_ptr<ui::View> weak = sharedView();
-    scope_.add(personage::requestProfile(BrintUtil::getUdidStr(), userId_, [weak](const base::Json& reply) {
-        if (auto alive = weak.lock())
-            static_cast<AddFriendView&>(*alive).handleProfileReply(reply);
-    }));
+    scope_.add(ActionRequest::send(personage::FetchProfile{BrintUtil::getUdidStr(), userId_},
+        [weak](const ActionResult<personage::Profile>& result) {
+            if (auto alive = weak.lock())
+                static_cast<AddFriendView&>(*alive).handleProfile(result);
+        }));
 }
 
-void AddFriendView::handleProfileReply(const base::Json& reply)
+void AddFriendView::handleProfile(const ActionResult<personage::Profile>& result)
 {
     // Nothing is built on the own page or without a login: the strip stays empty.
-    if (!addBtn_ || !personage::succeeded(reply))
+    if (!addBtn_ || !result.isDone())
         return;
-    list_ = personage::Profile::fromReply(reply);
+    list_ = result.data();
     showInfo();
 }
 

@@ -30,8 +30,7 @@ public:
 
     void initSubviews();
     void requestUserInfo();
-    // A profile reply as the network would deliver it.
-    void handleProfileReply(const base::Json& reply);
+    void handleProfile(const ActionResult<personage::Profile>& result);
     void showInfo();
 
     void clickedAddBtn();

@@ -75,6 +75,11 @@ struct FetchAccountInfo {
     static ActionResult<AccountInfoReply> linkResult(const base::Json& reply);
 };
 
+// The same request sent by a wallet link, read by linkResult.
+struct FetchLinkAccountInfo : FetchAccountInfo {
+    static ActionResult<AccountInfoReply> result(const base::Json& reply) { return linkResult(reply); }
+};
+
 // An account's detail list pages through the one page loader. A page that came back without "ret"
 // (not a lost one) is told with its "msg": that text, or nullopt when there is nothing to tell.
 std::optional<std::string> unmarkedPageText(const base::Json& reply);

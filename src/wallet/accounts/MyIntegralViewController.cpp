@@ -267,10 +267,11 @@ void MyIntegralViewController::askAccountInfo(
     std::function<void(const ActionResult<accountactions::AccountInfoReply>&)> then)
 {
     // A lost reply changes nothing.
-    requestScope().add(ActionRequest::sendCall(
-        accountactions::FetchAccountInfo{currencyId_, currencyType_}.call(),
-        [then](const base::Json& reply) { then(accountactions::FetchAccountInfo::result(reply)); },
-        [](const net::HttpError&) {}));
+    ActionRequest::send(requestScope(), accountactions::FetchAccountInfo{currencyId_, currencyType_},
+        [then](const ActionResult<accountactions::AccountInfoReply>& result) {
+            if (!result.error())
+                then(result);
+        });
 }
 
 void MyIntegralViewController::initData()

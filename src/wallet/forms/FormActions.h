@@ -120,17 +120,21 @@ ActionResult<typename Action::Data> read(const Action& action, const base::Json&
     return Result::done(Action::read(reply));
 }
 
+// A form action sent as an action value: its reply read by its rule, as above.
+template <typename Action> struct Ruled {
+    using Data = typename Action::Data;
+    Action action;
+    ActionCall call() const { return action.call(); }
+    ActionResult<Data> result(const base::Json& reply) const { return formactions::read(action, reply); }
+};
+
 // Sends `action` in the page's scope; the completion gets the reply read as above, a transport
 // failure as Failed.
 template <typename Action>
 void send(net::RequestScope& scope, const Action& action,
     std::function<void(const ActionResult<typename Action::Data>&)> completion)
 {
-    using Result = ActionResult<typename Action::Data>;
-    auto shared = std::make_shared<decltype(completion)>(std::move(completion));
-    scope.add(ActionRequest::sendCall(
-        action.call(), [shared, action](const base::Json& reply) { (*shared)(read(action, reply)); },
-        [shared](const net::HttpError& error) { (*shared)(Result::failed(error)); }));
+    ActionRequest::send(scope, Ruled<Action>{action}, std::move(completion));
 }
 
 } // namespace formactions

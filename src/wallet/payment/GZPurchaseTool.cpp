@@ -149,24 +149,27 @@ void GZPurchaseTool::createOrderWithParamters(const base::Json& paramters)
         toast(localized(kCreateFailed));
         return;
     }
+    sendOrder(walletactions::CreatePostOrder{*fields}, &GZPurchaseTool::createOrderReply);
+}
+
+template <typename Order>
+void GZPurchaseTool::sendOrder(
+    const Order& order, void (GZPurchaseTool::*then)(const walletactions::TradeReply&))
+{
     kits::ProgressHUD::show();
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
     sending_.take();
-    scope_.add(ActionRequest::sendCall(
-        walletactions::CreatePostOrder{*fields}.call(),
-        [weak](const base::Json& reply) {
-            if (auto self = weak.lock()) {
-                self->sending_.release();
-                self->createOrderReply(walletactions::TradeReply::of(reply));
-            }
-        },
-        [weak](const net::HttpError&) {
+    ActionRequest::send(scope_, order, [weak, then](const ActionResult<walletactions::TradeReply>& result) {
+        if (!result.isDone())
             kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) {
-                self->sending_.release();
+        if (auto self = weak.lock()) {
+            self->sending_.release();
+            if (result.isDone())
+                (self.get()->*then)(result.data());
+            else
                 self->toast(localized(kCreateFailed));
-            }
-        }));
+        }
+    });
 }
 
 std::optional<QMTransactionPayment> GZPurchaseTool::createdOrder(const base::Json& reply) const
@@ -296,18 +299,15 @@ void GZPurchaseTool::paymentWithParamters(const QMTransactionPayment& payment)
         return;
     std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
     sending_.take();
-    scope_.add(ActionRequest::sendCall(
-        walletactions::PayOrder{*fields}.call(),
-        [weak](const base::Json& reply) {
+    ActionRequest::send(scope_, walletactions::PayPostOrder{*fields},
+        [weak](const ActionResult<walletactions::PaymentAnswer>& result) {
             if (auto self = weak.lock()) {
                 self->sending_.release();
-                self->paymentReply(walletactions::PaymentAnswer::of(reply));
+                // A lost payment tells nothing: the order stays to be paid.
+                if (result.isDone())
+                    self->paymentReply(result.data());
             }
-        },
-        [weak](const net::HttpError&) {
-            if (auto self = weak.lock())
-                self->sending_.release();
-        }));
+        });
 }
 
 void GZPurchaseTool::paymentReply(const walletactions::PaymentAnswer& answer)
@@ -375,24 +375,7 @@ void GZPurchaseTool::payOrderWithParamters(const base::Json& paramters)
         toast(localized(kCreateFailed));
         return;
     }
-    kits::ProgressHUD::show();
-    std::weak_ptr<GZPurchaseTool> weak = weak_from_this();
-    sending_.take();
-    scope_.add(ActionRequest::sendCall(
-        walletactions::ChargeAndPay{*field}.call(),
-        [weak](const base::Json& reply) {
-            if (auto self = weak.lock()) {
-                self->sending_.release();
-                self->payOrderReply(walletactions::TradeReply::of(reply));
-            }
-        },
-        [weak](const net::HttpError&) {
-            kits::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) {
-                self->sending_.release();
-                self->toast(localized(kCreateFailed));
-            }
-        }));
+    sendOrder(walletactions::CreatePostPayOrder{*field}, &GZPurchaseTool::payOrderReply);
 }
 
 void GZPurchaseTool::payOrderReply(const walletactions::TradeReply& reply)

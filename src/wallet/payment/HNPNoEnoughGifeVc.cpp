@@ -304,16 +304,16 @@ void HNPNoEnoughGifeVc::inAppCharge(
         {"currency_type", params_.currency_type}, {"rate", std::to_string(giftRate)},
         {"integral", std::to_string(whole * giftRate)}};
     const std::string product = productId(whole);
-    requestScope().add(ActionRequest::sendCall(
-        walletactions::InAppOrder::charge(fields).call(),
-        [this, apple, product](const base::Json& reply) {
-            inAppChargeReply(walletactions::InAppOrder::result(reply), apple, product);
-        },
-        [this](const net::HttpError&) {
-            kits::ProgressHUD::dismiss();
-            toast(localized(kChargeRechargeFailed));
-            endRoute();
-        }));
+    ActionRequest::send(requestScope(), walletactions::InAppOrder::charge(fields),
+        [this, apple, product](const ActionResult<walletactions::ChargeOrder>& result) {
+            if (result.error()) {
+                kits::ProgressHUD::dismiss();
+                toast(localized(kChargeRechargeFailed));
+                endRoute();
+                return;
+            }
+            inAppChargeReply(result, apple, product);
+        });
 }
 
 std::optional<web::OrderMembers> HNPNoEnoughGifeVc::chargeAndPayRecord(const std::string& money)
@@ -467,16 +467,17 @@ void HNPNoEnoughGifeVc::sendChargeAndPay(
         endRoute();
         return;
     }
-    requestScope().add(ActionRequest::sendCall(
-        walletactions::ChargeAndPay{*field}.call(),
-        [this, record = *record, money, whole, apple](const base::Json& reply) {
-            payOrderReply(walletactions::ChargeAndPay::result(reply), record, money, whole, apple);
-        },
-        [this](const net::HttpError&) {
-            kits::ProgressHUD::dismiss();
-            toast(chargeLocalized("订单异常"));
-            endRoute();
-        }));
+    ActionRequest::send(requestScope(), walletactions::ChargeAndPay{*field},
+        [this, record = *record, money, whole, apple](
+            const ActionResult<walletactions::ChargeOrder>& result) {
+            if (result.error()) {
+                kits::ProgressHUD::dismiss();
+                toast(chargeLocalized("订单异常"));
+                endRoute();
+                return;
+            }
+            payOrderReply(result, record, money, whole, apple);
+        });
 }
 
 void HNPNoEnoughGifeVc::payOrderReply(const ActionResult<walletactions::ChargeOrder>& result,
@@ -542,16 +543,16 @@ void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long who
         return;
     }
     const std::string product = productId(whole);
-    requestScope().add(ActionRequest::sendCall(
-        walletactions::InAppOrder::payOrder(*field).call(),
-        [this, action, product](const base::Json& reply) {
-            inAppPayOrderReply(walletactions::InAppOrder::result(reply), action, product);
-        },
-        [this](const net::HttpError&) {
-            kits::ProgressHUD::dismiss();
-            toast(localized(kChargeRechargeFailed));
-            endRoute();
-        }));
+    ActionRequest::send(requestScope(), walletactions::InAppOrder::payOrder(*field),
+        [this, action, product](const ActionResult<walletactions::ChargeOrder>& result) {
+            if (result.error()) {
+                kits::ProgressHUD::dismiss();
+                toast(localized(kChargeRechargeFailed));
+                endRoute();
+                return;
+            }
+            inAppPayOrderReply(result, action, product);
+        });
 }
 
 void HNPNoEnoughGifeVc::alipay(

@@ -7,6 +7,7 @@
 #include "core/crypto/Base64.h"
 #include "core/net/ActionRequest.h"
 #include "core/net/ApiUrl.h"
+#include "core/net/Transfer.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
@@ -23,7 +24,6 @@
 #include "base/Singleton.h"
 #include "base/WholeNumber.h"
 #include "kits/ProgressHUD.h"
-#include "net/HttpClient.h"
 
 namespace {
 
@@ -184,14 +184,12 @@ void PaymentManager::tellWallet(
     const std::string& transactionId, const base::Json& told, const std::string& receipt)
 {
     std::weak_ptr<PaymentManager> weak = weak_from_this();
-    auto answered = [weak, transactionId, told, receipt](const base::Json& reply) {
-        if (auto self = weak.lock())
-            self->walletAnswered(transactionId, told, walletactions::PurchaseCredit::of(reply), receipt);
-    };
-    auto failed = [weak, transactionId, told, receipt](const net::HttpError&) {
-        if (auto self = weak.lock())
-            self->walletAnswered(transactionId, told, walletactions::PurchaseCredit{}, receipt);
-    };
+    // A lost answer credits nothing: the purchase stays queued.
+    auto answered
+        = [weak, transactionId, told, receipt](const ActionResult<walletactions::PurchaseCredit>& result) {
+              if (auto self = weak.lock())
+                  self->walletAnswered(transactionId, told, result.data(), receipt);
+          };
     const std::string money = base::stringValue(told, "money");
     if (paymentIsPlainCharge(told)) {
         const Money charged = Money::parse(money).value_or(Money());
@@ -207,7 +205,7 @@ void PaymentManager::tellWallet(
         telling_.insert(transactionId);
         const walletactions::TellPurchase tell{
             ApiUrl::getTransactIOS_handle(), {{"data", *field}, {"receipt_data", receipt}}};
-        scope_.add(ActionRequest::sendCall(tell.call(), answered, failed));
+        ActionRequest::send(scope_, tell, answered);
         return;
     }
     const std::optional<std::string> field = web::orderField(web::orderText({{"money", money},
@@ -220,7 +218,7 @@ void PaymentManager::tellWallet(
     const walletactions::TellPurchase tell{ApiUrl::getTransactIOS_handle_pay_order(),
         {{"data", *field}, {"key", receipt}, {"uid", QuilTools::getUidStr()},
             {"s_id", BrintUtil::getSessionIdStr()}, {"app_kind", QuilTools::getApp_kind()}}};
-    scope_.add(ActionRequest::sendCall(tell.call(), answered, failed));
+    ActionRequest::send(scope_, tell, answered);
 }
 
 void PaymentManager::walletAnswered(const std::string& transactionId, const base::Json& told,
@@ -271,11 +269,10 @@ void PaymentManager::verifyPruchase(const std::string& receipt)
             ApiUrl::serviceUrl("appstore_host") + (sandbox ? "/sandbox/verifyReceipt" : "/verifyReceipt"),
             {{"receipt-data", receipt}});
         request.timeout = kVerifyTimeout;
-        net::HttpClient::shared().send(
-            std::move(request), [weak, receipt, sandbox](const net::HttpResponse& response) {
-                if (auto self = weak.lock())
-                    self->verifyAnswer(response.ok() ? response.body : std::string(), receipt, sandbox);
-            });
+        transfer::send(std::move(request), [weak, receipt, sandbox](const net::HttpResponse& response) {
+            if (auto self = weak.lock())
+                self->verifyAnswer(response.ok() ? response.body : std::string(), receipt, sandbox);
+        });
     };
     send(false);
     sandboxRetry_ = send;

@@ -1,5 +1,7 @@
 #include "wallet/public/PurchaseActions.h"
 
+#include "wallet/payment/WalletActions.h"
+
 #include "core/net/ApiUrl.h"
 #include "core/net/ReplyMessage.h"
 
@@ -10,6 +12,31 @@ namespace walletactions {
 ActionCall CreatePostOrder::call() const
 {
     return {ApiUrl::getTransactionCreatOrderStr(), fields, ApiUrl::getQMBaseUrl()};
+}
+
+ActionResult<TradeReply> CreatePostOrder::result(const base::Json& reply)
+{
+    return ActionResult<TradeReply>::done(TradeReply::of(reply));
+}
+
+ActionCall CreatePostPayOrder::call() const
+{
+    return ChargeAndPay{field}.call();
+}
+
+ActionResult<TradeReply> CreatePostPayOrder::result(const base::Json& reply)
+{
+    return ActionResult<TradeReply>::done(TradeReply::of(reply));
+}
+
+ActionCall PayPostOrder::call() const
+{
+    return PayOrder{fields}.call();
+}
+
+ActionResult<PaymentAnswer> PayPostOrder::result(const base::Json& reply)
+{
+    return ActionResult<PaymentAnswer>::done(PaymentAnswer::of(reply));
 }
 
 TradeReply TradeReply::of(const base::Json& reply)

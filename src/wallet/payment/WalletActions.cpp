@@ -78,6 +78,11 @@ ActionCall TellPurchase::call() const
     return {action, fields, ApiUrl::getQMBaseUrl()};
 }
 
+ActionResult<PurchaseCredit> TellPurchase::result(const base::Json& reply)
+{
+    return ActionResult<PurchaseCredit>::done(PurchaseCredit::of(reply));
+}
+
 PurchaseCredit PurchaseCredit::of(const base::Json& reply)
 {
     const base::Json* msg = base::find(reply, "msg");

@@ -67,20 +67,23 @@ struct InAppOrder {
     static ActionResult<ChargeOrder> result(const base::Json& reply);
 };
 
-// An App Store purchase told to the wallet with its receipt ("transaction/ios_handle" for a plain
-// charge, "transaction/ios_handle_pay_order" for one that pays an order).
-struct TellPurchase {
-    std::string action;
-    base::Json fields;
-    ActionCall call() const;
-};
-
 // The wallet's answer about a purchase: credited only on "ret" 1 or more (until then the purchase
 // stays queued); the reply's "msg" when it is a text, else empty.
 struct PurchaseCredit {
     bool credited = false;
     std::string message;
     static PurchaseCredit of(const base::Json& reply);
+};
+
+// An App Store purchase told to the wallet with its receipt ("transaction/ios_handle" for a plain
+// charge, "transaction/ios_handle_pay_order" for one that pays an order). Every parsed reply reads
+// as a PurchaseCredit.
+struct TellPurchase {
+    using Data = PurchaseCredit;
+    std::string action;
+    base::Json fields;
+    ActionCall call() const;
+    static ActionResult<PurchaseCredit> result(const base::Json& reply);
 };
 
 // What a money refusal shows: the service's "msg" when it says something, else `own`, the client's

@@ -79,6 +79,10 @@ private:
     void showChargeSheet(const base::Json& reply);
     // The order of a "ret" 1 reply; nullopt when it names no order or no positive amount.
     std::optional<QMTransactionPayment> createdOrder(const base::Json& reply) const;
+    // Sends an order of the trade (CreatePostOrder or CreatePostPayOrder) with the HUD up and the trade
+    // held; its reply goes to `then`, a lost one tells the member the order was not made.
+    template <typename Order>
+    void sendOrder(const Order& order, void (GZPurchaseTool::*then)(const walletactions::TradeReply&));
 
     std::weak_ptr<ui::ViewController> Vc_;
     // The trade dictionary of the trade under way, and its price: whole units for points, to the fen

@@ -9,12 +9,8 @@
 // The requests of a post bought or rewarded from the balance, and how their replies read.
 namespace walletactions {
 
-// A post bought or rewarded from the balance: the order ("transaction/create_order", `fields` the
-// enciphered record).
-struct CreatePostOrder {
-    base::Json fields;
-    ActionCall call() const;
-};
+struct TradeReply;
+struct PaymentAnswer;
 
 // A reply of the post's order or of its pay order, sorted by "ret" read the one way: 1 made the
 // order; 0 refused it, as does a "ret" that is missing or no whole number (a short balance when
@@ -34,6 +30,32 @@ struct PaymentAnswer {
     bool paid = false;
     std::string message;
     static PaymentAnswer of(const base::Json& reply);
+};
+
+// A post bought or rewarded from the balance: the order ("transaction/create_order", `fields` the
+// enciphered record). Every parsed reply reads as a TradeReply.
+struct CreatePostOrder {
+    using Data = TradeReply;
+    base::Json fields;
+    ActionCall call() const;
+    static ActionResult<TradeReply> result(const base::Json& reply);
+};
+
+// The pay order of a money post whose balance is short ("transaction/pay_order", `field` the
+// enciphered record), read as a TradeReply.
+struct CreatePostPayOrder {
+    using Data = TradeReply;
+    std::string field;
+    ActionCall call() const;
+    static ActionResult<TradeReply> result(const base::Json& reply);
+};
+
+// The payment of a confirmed post order (`fields` the enciphered payment), read as a PaymentAnswer.
+struct PayPostOrder {
+    using Data = PaymentAnswer;
+    base::Json fields;
+    ActionCall call() const;
+    static ActionResult<PaymentAnswer> result(const base::Json& reply);
 };
 
 } // namespace walletactions

@@ -11,6 +11,7 @@
 #include "core/net/NetRequest.h"
 #include "core/net/NetRequestCommon.h"
 #include "core/net/ReplyMessage.h"
+#include "core/net/Transfer.h"
 #include "core/store/localAttachment.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
@@ -23,7 +24,6 @@
 #include "base/Singleton.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "net/HttpClient.h"
 #include "ui/AlertView.h"
 #include "ui/ViewController.h"
 #include "ui/WebView.h"
@@ -91,7 +91,7 @@ void KRHtmlToApp::ajax(const base::Json& object, const WebViewRef& webView)
     request.timeout = requestsState().ajaxTimeout;
     request.acceptableContentTypes = {"text/html"};
     request.parseJson = true;
-    net::HttpClient::shared().send(std::move(request), [url, webView, fail](const net::HttpResponse& response) {
+    transfer::send(std::move(request), [url, webView, fail](const net::HttpResponse& response) {
         if (response.ok() && response.json)
             sharedKRHtmlToApp().handleSuccess2(url, web::answerJson(*response.json), webView);
         else

@@ -58,17 +58,16 @@ void KRHtmlToApp::getUserIntegralWithCurrencyId(const std::string& currencyId, c
     // A price that does not read never leads to a payment.
     if (!price)
         return;
-    payState().requests.add(ActionRequest::sendCall(
-        web::FetchShopAccount{currencyId, currencyType}.call(),
+    ActionRequest::send(payState().requests, web::FetchShopAccount{currencyId, currencyType},
         [price = *price, successBlock = std::move(successBlock), failBlock = std::move(failBlock)](
-            const base::Json& reply) {
-            const std::optional<base::Json> account = web::FetchShopAccount::account(reply);
-            if (!account)
+            const ActionResult<base::Json>& result) {
+            if (!result.isDone())
                 return;
-            paymentHandler().takeAccount(*account);
+            const base::Json& account = result.data();
+            paymentHandler().takeAccount(account);
             // Read as every service amount: further places round to the fen; one that does not read is no
             // balance.
-            const Money sum = Money::roundedFromJson(*account, "sum").value_or(Money());
+            const Money sum = Money::roundedFromJson(account, "sum").value_or(Money());
             payState().currentSum = sum;
             if (sum.units() / 100 < price) {
                 if (failBlock)
@@ -76,8 +75,7 @@ void KRHtmlToApp::getUserIntegralWithCurrencyId(const std::string& currencyId, c
             } else if (successBlock) {
                 successBlock();
             }
-        },
-        [](const net::HttpError&) {}));
+        });
 }
 
 bool KRHtmlToApp::exchange(const base::Json& purchase, const Screen& vc, const WebViewRef&)
@@ -133,10 +131,10 @@ bool KRHtmlToApp::pointsPay(const base::Json& purchase, const Screen& vc, const 
             if (base::has(purchase, key))
                 parameters[key] = web::purchaseText(purchase, key);
         }
-        payState().requests.add(ActionRequest::sendCall(
-            web::CreateShopOrder{parameters}.call(),
-            [purchase](const base::Json& reply) {
-                const web::MoneyOrderStep step = web::moneyOrderStep(purchase, reply);
+        ActionRequest::send(payState().requests, web::CreateMoneyOrder{parameters, purchase},
+            [purchase](const ActionResult<web::MoneyOrderStep>& result) {
+                // A lost reply reads as a failed step.
+                const web::MoneyOrderStep step = result.isDone() ? result.data() : web::MoneyOrderStep{};
                 if (step.kind == web::MoneyOrderStep::TradeSheet) {
                     paymentHandler().showTradeSheet(step.sheet);
                 } else if (step.kind == web::MoneyOrderStep::ShortBalance) {
@@ -146,8 +144,7 @@ bool KRHtmlToApp::pointsPay(const base::Json& purchase, const Screen& vc, const 
                 } else {
                     kits::ProgressHUD::showInfoWithStatus(localized("网络繁忙"));
                 }
-            },
-            [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus(localized("网络繁忙")); }));
+            });
     }
     return true;
 }
@@ -159,10 +156,10 @@ void KRHtmlToApp::payNoEnoughMoneyWithDic(const base::Json& purchase)
         kits::ProgressHUD::showInfoWithStatus(localized("订单异常"));
         return;
     }
-    payState().requests.add(ActionRequest::sendCall(
-        web::ShopPayOrder{*field}.call(),
-        [purchase](const base::Json& reply) {
-            web::PayOrderStep step = web::payOrderStep(purchase, reply);
+    ActionRequest::send(payState().requests, web::ShopPayOrder{*field, purchase},
+        [](const ActionResult<web::PayOrderStep>& result) {
+            // A lost reply reads as a failed step.
+            web::PayOrderStep step = result.isDone() ? result.data() : web::PayOrderStep{};
             switch (step.kind) {
             case web::PayOrderStep::Refused:
                 BrintUtil::showMsg("", step.message);
@@ -180,6 +177,5 @@ void KRHtmlToApp::payNoEnoughMoneyWithDic(const base::Json& purchase)
                 kits::ProgressHUD::showInfoWithStatus(localized("订单异常"));
                 break;
             }
-        },
-        [](const net::HttpError&) { kits::ProgressHUD::showInfoWithStatus(localized("订单异常")); }));
+        });
 }

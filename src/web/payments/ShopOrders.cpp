@@ -380,6 +380,11 @@ ActionCall CreateShopOrder::call() const
     return {ApiUrl::getTransactionCreatOrderStr(), fields, ApiUrl::getQMBaseUrl()};
 }
 
+ActionCall CreateMoneyOrder::call() const
+{
+    return CreateShopOrder{fields}.call();
+}
+
 ActionCall ShopPayOrder::call() const
 {
     return {ApiUrl::getTransactionPayOrderStr(), {{"data", field}}, ApiUrl::getQMTestBaseUrl()};

@@ -79,6 +79,9 @@ struct FetchShopAccount {
     ActionCall call() const;
     // The account reply, or nullopt.
     static std::optional<base::Json> account(const base::Json& reply);
+    // Sent as an action: done with the account reply; anything else is refused without text.
+    using Data = base::Json;
+    static ActionResult<base::Json> result(const base::Json& reply);
 };
 
 // The order a money payment creates ("transaction/create_order"; `fields`: the enciphered record as
@@ -92,11 +95,27 @@ struct CreateShopOrder {
     static std::optional<base::Json> read(const base::Json& reply) { return reply; }
 };
 
-// The order that charges and pays when the money balance is short ("transaction/pay_order"; `field`:
-// the enciphered record). Its reply reads with payOrderStep.
-struct ShopPayOrder {
-    std::string field;
+struct MoneyOrderStep;
+struct PayOrderStep;
+
+// The order a money payment of a page creates: CreateShopOrder for `purchase`, every parsed reply
+// read with moneyOrderStep.
+struct CreateMoneyOrder {
+    using Data = MoneyOrderStep;
+    base::Json fields;
+    base::Json purchase;
     ActionCall call() const;
+    ActionResult<MoneyOrderStep> result(const base::Json& reply) const;
+};
+
+// The order that charges and pays when the money balance is short ("transaction/pay_order"; `field`:
+// the enciphered record) for `purchase`. Every parsed reply reads with payOrderStep.
+struct ShopPayOrder {
+    using Data = PayOrderStep;
+    std::string field;
+    base::Json purchase;
+    ActionCall call() const;
+    ActionResult<PayOrderStep> result(const base::Json& reply) const;
 };
 
 // The charge sheet of a short points balance: exchange or a points payment.

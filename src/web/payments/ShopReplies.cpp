@@ -15,6 +15,24 @@ std::optional<base::Json> FetchShopAccount::account(const base::Json& reply)
     return reply;
 }
 
+ActionResult<base::Json> FetchShopAccount::result(const base::Json& reply)
+{
+    std::optional<base::Json> found = account(reply);
+    if (!found)
+        return ActionResult<base::Json>::refused(ActionOutcome::Refused, {});
+    return ActionResult<base::Json>::done(std::move(*found));
+}
+
+ActionResult<MoneyOrderStep> CreateMoneyOrder::result(const base::Json& reply) const
+{
+    return ActionResult<MoneyOrderStep>::done(moneyOrderStep(purchase, reply));
+}
+
+ActionResult<PayOrderStep> ShopPayOrder::result(const base::Json& reply) const
+{
+    return ActionResult<PayOrderStep>::done(payOrderStep(purchase, reply));
+}
+
 MoneyOrderStep moneyOrderStep(const base::Json& purchase, const base::Json& reply)
 {
     MoneyOrderStep step;
