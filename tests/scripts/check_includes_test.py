@@ -338,6 +338,20 @@ CASES = [
       "'refresh src/posts/PostList.cpp' makes no refresh control any more",
       "'scope src/posts/PostList.h' owns no request scope of its own any more",
       "'lock src/posts/PostRowView.cpp' locks nothing of itself inside its scope any more"]),
+    ("rows dequeued by hand outside the list helper, and an entry that no longer holds",
+     {"src/posts/PostList.cpp":
+          "Cell PostList::cell(Table& t, const IndexPath& p)\n{\n    // not dequeueReusableCell(kRow) but:\n"
+          "    return t.dequeueReusableCell(kRow, p);\n}\n"
+          "View PostList::header(Table& t) { return t.dequeueReusableHeaderFooterView (kHead); }\n",
+      "scripts/check-includes.exceptions": "dequeue src/posts/PostRowView.cpp\n"},
+     ["src/posts/PostList.cpp:4: dequeues a row by hand", "src/posts/PostList.cpp:6: dequeues a row by hand",
+      "'dequeue src/posts/PostRowView.cpp' dequeues nothing by hand any more: remove it"]),
+    ("rows dequeued in the list helper, the platform and a listed list",
+     {"src/channels/ChannelHome.cpp": "Cell home(Grid& g) { return g.dequeueReusableSupplementaryView(k, i, p); }\n",
+      "src/uikit/screens/Rows.h": "Cell dequeue(Table& t) { return t.dequeueReusableCell(kRow); }\n",
+      "src/platform/ui/TableView.cpp": "Cell Table::take() { return dequeueReusableCell(kRow); }\n",
+      "scripts/check-includes.exceptions": "dequeue src/channels/ChannelHome.cpp\n"},
+     []),
     ("an exception it cannot read", {"scripts/check-includes.exceptions": "posts -> channels\n"},
      ["check-includes.exceptions:1: neither"]),
     ("the good tree", {}, []),

@@ -8,6 +8,7 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/Rows.h"
 
 UpdateNameTableViewController::UpdateNameTableViewController(
     std::string userName, std::weak_ptr<ui::TableView> openerTable)
@@ -25,8 +26,8 @@ void UpdateNameTableViewController::viewDidLoad()
 std::shared_ptr<ui::TableViewCell> UpdateNameTableViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<UpdatePwdTableViewCell>(
-        tableView.dequeueReusableCell(UpdatePwdTableViewCell::kReuseIdentifier, indexPath));
+    auto cell
+        = dequeue<UpdatePwdTableViewCell>(tableView, UpdatePwdTableViewCell::kReuseIdentifier, indexPath);
     cell->initUpdatePwdCell("change_name_ico.png", userName_);
     return cell;
 }

@@ -9,6 +9,7 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "uikit/screens/Rows.h"
 
 namespace {
 
@@ -38,13 +39,13 @@ std::shared_ptr<ui::TableViewCell> UpdatePhoneTableViewController::cellForRowAtI
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     if (indexPath.row == 0) {
-        auto cell = std::static_pointer_cast<UpdatePwdTableViewCell>(
-            tableView.dequeueReusableCell(UpdatePwdTableViewCell::kReuseIdentifier, indexPath));
+        auto cell
+            = dequeue<UpdatePwdTableViewCell>(tableView, UpdatePwdTableViewCell::kReuseIdentifier, indexPath);
         cell->initUpdatePwdCell("change_phone_ico.png", phone_);
         return cell;
     }
-    auto cell = std::static_pointer_cast<UpdateValidTableViewCell>(
-        tableView.dequeueReusableCell(UpdateValidTableViewCell::kReuseIdentifier, indexPath));
+    auto cell
+        = dequeue<UpdateValidTableViewCell>(tableView, UpdateValidTableViewCell::kReuseIdentifier, indexPath);
     cell->delegate = weakOf(*this);
     cell->setHidden(!isOpenValidateCode_);
     return cell;

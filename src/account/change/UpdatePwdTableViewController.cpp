@@ -8,6 +8,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "ui/Label.h"
+#include "uikit/screens/Rows.h"
 
 UpdatePwdTableViewController::UpdatePwdTableViewController()
     : KRTableViewController(ui::TableViewStyle::Grouped)
@@ -22,8 +23,8 @@ void UpdatePwdTableViewController::viewDidLoad()
 std::shared_ptr<ui::TableViewCell> UpdatePwdTableViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<UpdatePwdTableViewCell>(
-        tableView.dequeueReusableCell(UpdatePwdTableViewCell::kReuseIdentifier, indexPath));
+    auto cell
+        = dequeue<UpdatePwdTableViewCell>(tableView, UpdatePwdTableViewCell::kReuseIdentifier, indexPath);
     cell->initUpdatePwdCell("change_passwrod_ico.png",
         QLLocalizable::localizedString(indexPath.section < 2 ? "6位以上密码" : "请确认新密码"), true);
     return cell;

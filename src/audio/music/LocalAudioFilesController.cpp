@@ -5,10 +5,10 @@
 #include "core/app/KRAPPObject.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/feedback/XNPlaceHolder.h"
+#include "uikit/screens/Rows.h"
 
 #include "kits/ProgressHUD.h"
 #include "ui/NavigationController.h"
-#include "uikit/screens/Rows.h"
 
 std::shared_ptr<LocalAudioFilesController> LocalAudioFilesController::self()
 {
@@ -90,7 +90,7 @@ long LocalAudioFilesController::numberOfRowsInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> LocalAudioFilesController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCell(kCellIdentifier, indexPath);
+    auto cell = dequeue<ui::TableViewCell>(tableView, kCellIdentifier, indexPath);
     if (auto row = std::dynamic_pointer_cast<LocalAudioFilesCell>(cell))
         row->setModel(DataArray_.at(static_cast<size_t>(indexPath.row)));
     return cell;

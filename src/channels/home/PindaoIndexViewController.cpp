@@ -130,8 +130,7 @@ std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::fansCell(ui::Table
 
 std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::postCell(ui::TableView& tableView, long row)
 {
-    auto cell = std::dynamic_pointer_cast<KRTiebaPostCell>(
-        tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier));
+    auto cell = dequeue<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier);
     if (!cell)
         return ui::TableViewController::cellForRowAtIndexPath(tableView, {kPostSection, row});
     auto post = lists().postAt(kPostSection, row);

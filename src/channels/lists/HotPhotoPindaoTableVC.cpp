@@ -1,6 +1,7 @@
 #include "channels/lists/HotPhotoPindaoTableVC.h"
 
 #include "discover/public/HotPhotoPindaoTableCell.h"
+#include "uikit/screens/Rows.h"
 
 #include "core/net/ApiUrl.h"
 #include "web/routes/KRPostJumpTool.h"
@@ -77,8 +78,8 @@ double HotPhotoPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::
 std::shared_ptr<ui::TableViewCell> HotPhotoPindaoTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<HotPhotoPindaoTableCell>(
-        tableView.dequeueReusableCell(HotPhotoPindaoTableCell::kReuseIdentifier, indexPath));
+    auto cell
+        = dequeue<HotPhotoPindaoTableCell>(tableView, HotPhotoPindaoTableCell::kReuseIdentifier, indexPath);
     if (!cell)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
     const auto* post = rowAt(indexPath.row);

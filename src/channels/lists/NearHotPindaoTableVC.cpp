@@ -2,6 +2,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
+#include "uikit/screens/Rows.h"
 
 #include "base/Utf16.h"
 
@@ -32,8 +33,7 @@ double NearHotPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::I
 std::shared_ptr<ui::TableViewCell> NearHotPindaoTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<NearHotPindaoTableCell>(
-        tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
+    auto cell = dequeue<NearHotPindaoTableCell>(tableView, kReuseIdentifier, indexPath);
     if (!cell)
         return ChannelFollowList::cellForRowAtIndexPath(tableView, indexPath);
     if (auto channel = channelAt(indexPath.row)) {

@@ -7,6 +7,7 @@
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "base/Bundle.h"
@@ -76,13 +77,10 @@ double RecommendPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui:
 std::shared_ptr<ui::TableViewCell> RecommendPindaoTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<RecommendPindaoTableCell>(
-        tableView.dequeueReusableCell(RecommendPindaoTableCell::kReuseIdentifier, indexPath));
-    const auto* row = rowAt(indexPath.row);
-    if (!cell || !row)
-        return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    cell->configure(**row);
-    return cell;
+    if (auto cell = configuredRow<RecommendPindaoTableCell>(
+            tableView, RecommendPindaoTableCell::kReuseIdentifier, indexPath, rows()))
+        return cell;
+    return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
 }
 
 void RecommendPindaoTableVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)

@@ -130,12 +130,11 @@ double SelectedPindaoTVC::heightForHeaderInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> SelectedPindaoTVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<SelectedPindaoTVCell>(
-        tableView.dequeueReusableCell(kCellIdentifier, indexPath));
-    const auto row = static_cast<size_t>(indexPath.row);
-    if (!cell || indexPath.row < 0 || row >= pindaos_.size())
+    auto cell = dequeue<SelectedPindaoTVCell>(tableView, kCellIdentifier, indexPath);
+    const auto* row = rowAt(pindaos_, indexPath);
+    if (!cell || !row)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-    const Pindao& pindao = *pindaos_[row];
+    const Pindao& pindao = **row;
     cell->configure(pindao, selectedPindao_ && selectedPindao_->pindaoId == pindao.pindaoId);
     return cell;
 }

@@ -1,6 +1,7 @@
 #include "channels/lists/ShequPindaoTableVC.h"
 
 #include "core/net/ApiUrl.h"
+#include "uikit/screens/Rows.h"
 
 ShequPindaoTableVC::ShequPindaoTableVC()
     : ChannelFollowList(ApiUrl::nowPindaoUrlStr())
@@ -21,8 +22,7 @@ double ShequPindaoTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::Ind
 std::shared_ptr<ui::TableViewCell> ShequPindaoTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<ShequPindaoTableCell>(
-        tableView.dequeueReusableCell(kReuseIdentifier, indexPath));
+    auto cell = dequeue<ShequPindaoTableCell>(tableView, kReuseIdentifier, indexPath);
     if (!cell)
         return ChannelFollowList::cellForRowAtIndexPath(tableView, indexPath);
     if (auto channel = channelAt(indexPath.row)) {

@@ -1,6 +1,7 @@
 #include "channels/search/TRMMoreChannelsViewController.h"
 
 #include "discover/public/TRMSearchChannelCell.h"
+#include "uikit/screens/Rows.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
@@ -37,8 +38,7 @@ double TRMMoreChannelsViewController::resultHeight(size_t row)
 std::shared_ptr<ui::TableViewCell> TRMMoreChannelsViewController::resultCell(
     ui::TableView& tableView, const ui::IndexPath& indexPath, const std::string& word)
 {
-    auto cell = std::dynamic_pointer_cast<TRMSearchChannelCell>(
-        tableView.dequeueReusableCell(TRMSearchChannelCell::kReuseIdentifier, indexPath));
+    auto cell = dequeue<TRMSearchChannelCell>(tableView, TRMSearchChannelCell::kReuseIdentifier, indexPath);
     if (!cell)
         return nullptr;
     cell->configure({results()[static_cast<size_t>(indexPath.row)], word});

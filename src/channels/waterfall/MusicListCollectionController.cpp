@@ -14,6 +14,7 @@
 #include "models/channels/ChannelActions.h"
 #include "uikit/screens/HNPNavigationController.h"
 #include "uikit/screens/KRViewController.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/support/HNPExtension.h"
 #include "uikit/support/Tint.h"
 
@@ -440,8 +441,7 @@ long MusicListCollectionController::numberOfItemsInSection(ui::CollectionView&, 
 std::shared_ptr<ui::CollectionViewCell> MusicListCollectionController::cellForItemAtIndexPath(
     ui::CollectionView& collectionView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<FMCollectionCell>(
-        collectionView.dequeueReusableCell(FMCollectionCell::kReuseIdentifier, indexPath));
+    auto cell = dequeue<FMCollectionCell>(collectionView, FMCollectionCell::kReuseIdentifier, indexPath);
     if (cell)
         cell->setFmModel(MusicManager::shareManager().CorrespondingModelAtIndex(indexPath.row));
     return cell;
@@ -452,8 +452,8 @@ std::shared_ptr<ui::CollectionReusableView> MusicListCollectionController::viewF
 {
     if (kind != ui::kCollectionElementKindSectionHeader)
         return nullptr;
-    auto header = std::dynamic_pointer_cast<LNVCollectionViewWaterfallHeader>(
-        collectionView.dequeueReusableSupplementaryView(kind, kHeaderIdentifier, indexPath));
+    auto header = dequeueSupplementary<LNVCollectionViewWaterfallHeader>(
+        collectionView, kind, kHeaderIdentifier, indexPath);
     if (!header)
         return nullptr;
     headerView_ = header;

@@ -5,6 +5,7 @@
 #include "channels/waterfall/KRWaterfallVC.h"
 #include "models/channels/ChannelActions.h"
 #include "posts/public/KRWaterfallMangerView.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/KRPostJumpTool.h"
 
 #include "core/app/ChannelKind.h"
@@ -112,13 +113,12 @@ long WaterfallTiles::numberOfItemsInSection(ui::CollectionView&, long)
 std::shared_ptr<ui::CollectionViewCell> WaterfallTiles::cellForItemAtIndexPath(
     ui::CollectionView& collectionView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<LNVCollectionViewWaterfallCell>(
-        collectionView.dequeueReusableCell(LNVCollectionViewWaterfallCell::kReuseIdentifier, indexPath));
-    const auto& list = dataList();
-    if (indexPath.item() >= 0 && static_cast<size_t>(indexPath.item()) < list.size())
-        cell->post = list[static_cast<size_t>(indexPath.item())];
+    auto cell = configuredRow<LNVCollectionViewWaterfallCell>(
+        collectionView, LNVCollectionViewWaterfallCell::kReuseIdentifier, indexPath, dataList());
+    if (!cell)
+        cell = dequeue<LNVCollectionViewWaterfallCell>(
+            collectionView, LNVCollectionViewWaterfallCell::kReuseIdentifier, indexPath);
     cell->delegate = std::static_pointer_cast<LNVCollectionViewWaterfallCellDelegate>(self());
-    cell->setNeedsLayout();
     return cell;
 }
 
@@ -126,9 +126,9 @@ std::shared_ptr<ui::CollectionReusableView> WaterfallTiles::viewForSupplementary
     ui::CollectionView& collectionView, const std::string& kind, const ui::IndexPath& indexPath)
 {
     if (kind != ui::kCollectionElementKindSectionHeader)
-        return collectionView.dequeueReusableSupplementaryView(kind, KRWaterfallVC::kFooterIdentifier, indexPath);
-    auto header = std::static_pointer_cast<LNVCollectionViewWaterfallHeader>(
-        collectionView.dequeueReusableSupplementaryView(kind, KRWaterfallVC::kHeaderIdentifier, indexPath));
+        return dequeueSupplementary(collectionView, kind, KRWaterfallVC::kFooterIdentifier, indexPath);
+    auto header = dequeueSupplementary<LNVCollectionViewWaterfallHeader>(
+        collectionView, kind, KRWaterfallVC::kHeaderIdentifier, indexPath);
     collectionViewheader_ = header;
     header->setPindaoId(screen_.pindaoId());
     header->setDelegate(std::static_pointer_cast<LNVCollectionViewWaterfallHeaderDelegate>(self()));

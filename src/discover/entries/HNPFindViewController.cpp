@@ -12,6 +12,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "uikit/screens/Rows.h"
 
 #include "base/JsonValue.h"
 #include "kits/Camera.h"
@@ -193,8 +194,7 @@ std::shared_ptr<ui::TableViewCell> HNPFindViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const HNPFindCellModel* entry = entryAt(indexPath);
-    auto cell = std::dynamic_pointer_cast<HNPFindTableViewCell>(
-        tableView.dequeueReusableCell(HNPFindTableViewCell::kReuseIdentifier, indexPath));
+    auto cell = dequeue<HNPFindTableViewCell>(tableView, HNPFindTableViewCell::kReuseIdentifier, indexPath);
     if (!cell || !entry)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
     cell->setModel(*entry);

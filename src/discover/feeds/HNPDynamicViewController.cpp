@@ -54,8 +54,7 @@ std::shared_ptr<ui::TableViewCell> HNPDynamicViewController::cellForRowAtIndexPa
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const feeds::Record* row = rowAt(indexPath.row);
-    auto cell = std::dynamic_pointer_cast<HNPDynamicCell>(
-        tableView.dequeueReusableCell(HNPDynamicCell::kReuseIdentifier, indexPath));
+    auto cell = dequeue<HNPDynamicCell>(tableView, HNPDynamicCell::kReuseIdentifier, indexPath);
     if (!cell || !row)
         return ui::TableViewController::cellForRowAtIndexPath(tableView, indexPath);
     cell->setDynamicModel(row->model);

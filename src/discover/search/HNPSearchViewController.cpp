@@ -8,6 +8,7 @@
 #include "discover/search/TRMMoreTopicsViewController.h"
 
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 #include "web/routes/HNPCircleJumpTool.h"
@@ -171,8 +172,7 @@ std::shared_ptr<ui::TableViewCell> HNPSearchViewController::cellForRowAtIndexPat
     const RowKind kind = rowKind(indexPath.section, indexPath.row);
     const auto row = static_cast<size_t>(indexPath.row);
     if (kind != RowKind::Result || indexPath.row < 0) {
-        auto cell = std::dynamic_pointer_cast<TRMSearchFooterCell>(
-            tableView.dequeueReusableCell(TRMSearchFooterCell::kReuseIdentifier, indexPath));
+        auto cell = dequeue<TRMSearchFooterCell>(tableView, TRMSearchFooterCell::kReuseIdentifier, indexPath);
         if (!cell)
             return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
         if (kind == RowKind::Nothing)
@@ -183,16 +183,15 @@ std::shared_ptr<ui::TableViewCell> HNPSearchViewController::cellForRowAtIndexPat
     }
     const std::string word = fieldText();
     if (indexPath.section == 0 && row < channelsArray_.size()) {
-        auto cell = std::dynamic_pointer_cast<TRMSearchChannelCell>(
-            tableView.dequeueReusableCell(TRMSearchChannelCell::kReuseIdentifier, indexPath));
+        auto cell
+            = dequeue<TRMSearchChannelCell>(tableView, TRMSearchChannelCell::kReuseIdentifier, indexPath);
         if (!cell)
             return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
         cell->configure({channelsArray_[row], word});
         return cell;
     }
     if (indexPath.section == 1 && row < topicsArray_.size()) {
-        auto cell = std::dynamic_pointer_cast<TRMSearchTopicCell>(
-            tableView.dequeueReusableCell(TRMSearchTopicCell::kReuseIdentifier, indexPath));
+        auto cell = dequeue<TRMSearchTopicCell>(tableView, TRMSearchTopicCell::kReuseIdentifier, indexPath);
         if (!cell)
             return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
         cell->configure({topicsArray_[row], word});
@@ -209,10 +208,7 @@ double HNPSearchViewController::heightForHeaderInSection(ui::TableView&, long)
 std::shared_ptr<ui::View> HNPSearchViewController::viewForHeaderInSection(
     ui::TableView& tableView, long section)
 {
-    auto header = std::dynamic_pointer_cast<TRMSearchHeaderView>(
-        tableView.dequeueReusableHeaderFooterView(TRMSearchHeaderView::kReuseIdentifier));
-    if (!header)
-        header = std::make_shared<TRMSearchHeaderView>();
+    auto header = dequeueHeaderFooter<TRMSearchHeaderView>(tableView, TRMSearchHeaderView::kReuseIdentifier);
     header->setTitle(localized(section == 0 ? "频道" : "话题"));
     return header;
 }

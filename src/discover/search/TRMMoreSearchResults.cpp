@@ -5,6 +5,7 @@
 #include "discover/search/SearchField.h"
 
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/Rows.h"
 
 #include "base/Bundle.h"
 #include "ui/NavigationItem.h"
@@ -154,12 +155,12 @@ std::shared_ptr<ui::TableViewCell> TRMMoreSearchResults::cellForRowAtIndexPath(
         const std::string word = field && !field->text().empty() ? field->text() : searchStr_;
         if (auto cell = resultCell(tableView, indexPath, word))
             return cell;
-    } else if (auto cell = std::dynamic_pointer_cast<TRMSearchFooterCell>(
-                   tableView.dequeueReusableCell(TRMSearchFooterCell::kReuseIdentifier, indexPath))) {
+    } else if (auto cell
+        = dequeue<TRMSearchFooterCell>(tableView, TRMSearchFooterCell::kReuseIdentifier, indexPath)) {
         cell->setTitle(localized("暂无相关内容"));
         return cell;
     }
-    return tableView.dequeueReusableCell("KRTableViewCell", indexPath);
+    return dequeue<ui::TableViewCell>(tableView, "KRTableViewCell", indexPath);
 }
 
 double TRMMoreSearchResults::heightForHeaderInSection(ui::TableView&, long)
@@ -169,10 +170,7 @@ double TRMMoreSearchResults::heightForHeaderInSection(ui::TableView&, long)
 
 std::shared_ptr<ui::View> TRMMoreSearchResults::viewForHeaderInSection(ui::TableView& tableView, long)
 {
-    auto header = std::dynamic_pointer_cast<TRMSearchHeaderView>(
-        tableView.dequeueReusableHeaderFooterView(TRMSearchHeaderView::kReuseIdentifier));
-    if (!header)
-        header = std::make_shared<TRMSearchHeaderView>();
+    auto header = dequeueHeaderFooter<TRMSearchHeaderView>(tableView, TRMSearchHeaderView::kReuseIdentifier);
     header->setTitle(localized(kind_.sectionTitle));
     return header;
 }

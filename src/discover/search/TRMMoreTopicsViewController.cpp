@@ -4,6 +4,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/KRPostJumpTool.h"
 
 TRMMoreTopicsViewController::TRMMoreTopicsViewController(
@@ -37,8 +38,7 @@ double TRMMoreTopicsViewController::resultHeight(size_t row)
 std::shared_ptr<ui::TableViewCell> TRMMoreTopicsViewController::resultCell(
     ui::TableView& tableView, const ui::IndexPath& indexPath, const std::string& word)
 {
-    auto cell = std::dynamic_pointer_cast<TRMSearchTopicCell>(
-        tableView.dequeueReusableCell(TRMSearchTopicCell::kReuseIdentifier, indexPath));
+    auto cell = dequeue<TRMSearchTopicCell>(tableView, TRMSearchTopicCell::kReuseIdentifier, indexPath);
     if (!cell)
         return nullptr;
     cell->configure({results()[static_cast<size_t>(indexPath.row)], word});

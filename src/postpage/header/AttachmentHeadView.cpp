@@ -2,6 +2,7 @@
 
 #include "base/Localized.h"
 #include "postpage/rows/RowImage.h"
+#include "uikit/screens/Rows.h"
 
 AttachmentHeadView::AttachmentHeadView(std::string reuseIdentifier)
     : ui::TableViewHeaderFooterView(std::move(reuseIdentifier))
@@ -20,10 +21,7 @@ AttachmentHeadView::AttachmentHeadView(std::string reuseIdentifier)
 
 std::shared_ptr<AttachmentHeadView> AttachmentHeadView::headerViewWithTableView(ui::TableView& tableView)
 {
-    if (auto kept = std::dynamic_pointer_cast<AttachmentHeadView>(
-            tableView.dequeueReusableHeaderFooterView(kReuseIdentifier)))
-        return kept;
-    return std::make_shared<AttachmentHeadView>(kReuseIdentifier);
+    return dequeueHeaderFooter<AttachmentHeadView>(tableView, kReuseIdentifier, kReuseIdentifier);
 }
 
 void AttachmentHeadView::layoutSubviews()

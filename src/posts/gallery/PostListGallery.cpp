@@ -5,6 +5,7 @@
 #include "posts/public/HNPTiebaPostCell.h"
 #include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/PXSlideSegmentController.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 
 #include "base/Bundle.h"
@@ -55,8 +56,7 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override
     {
-        auto cell = std::dynamic_pointer_cast<HNPTiebaPostCell>(
-            tableView.dequeueReusableCell("HNPTiebaPostCell", indexPath));
+        auto cell = dequeue<HNPTiebaPostCell>(tableView, "HNPTiebaPostCell", indexPath);
         if (cell)
             cell->setPost(posts_.at(static_cast<size_t>(indexPath.row)));
         return cell;

@@ -5,6 +5,7 @@
 
 #include "core/app/KRAppSetting.h"
 #include "core/net/ApiUrl.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/KRPostJumpTool.h"
 
 bool HotGeneralPindaoTableVC::postBarRows() const
@@ -47,14 +48,12 @@ std::shared_ptr<ui::TableViewCell> HotGeneralPindaoTableVC::cellForPost(
     ui::TableView& tableView, const std::shared_ptr<Post>& post, long row)
 {
     if (postBarRows()) {
-        auto cell = std::dynamic_pointer_cast<KRTiebaPostCell>(
-            tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier, {}));
+        auto cell = dequeue<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier, {});
         if (cell)
             cell->setPost(post);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<PindaoHomeNewsCell>(
-        tableView.dequeueReusableCell(PindaoHomeNewsCell::kReuseIdentifier, {}));
+    auto cell = dequeue<PindaoHomeNewsCell>(tableView, PindaoHomeNewsCell::kReuseIdentifier, {});
     if (!cell)
         return nullptr;
     cell->setDataSource(post);

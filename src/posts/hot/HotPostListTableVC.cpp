@@ -8,6 +8,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/screens/Rows.h"
 
 #include "ui/Application.h"
 #include "ui/Window.h"
@@ -90,8 +91,7 @@ double HotPostListTableVC::rowHeight(const Post& post) const
 std::shared_ptr<ui::TableViewCell> HotPostListTableVC::cellForPost(
     ui::TableView& tableView, const std::shared_ptr<Post>& post, long)
 {
-    auto cell = std::dynamic_pointer_cast<KRTiebaPostCell>(
-        tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier, {}));
+    auto cell = dequeue<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier, {});
     if (!cell)
         return nullptr;
     cell->configure({post});

@@ -35,6 +35,12 @@ public:
     static double underPicture(double descriptionHeight);
 
     std::shared_ptr<Post> post;
+    // Shows `shown` from the next layout on; the tile keeps it for the taps.
+    void configure(const std::shared_ptr<Post>& shown)
+    {
+        post = shown;
+        setNeedsLayout();
+    }
     std::weak_ptr<LNVCollectionViewWaterfallCellDelegate> delegate;
     std::weak_ptr<KRWaterfallMangerView> managerView;
 

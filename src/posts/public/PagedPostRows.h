@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uikit/refresh/PagedRows.h"
+#include "uikit/screens/Rows.h"
 
 #include "models/posts/Post.h"
 
@@ -20,14 +21,15 @@ protected:
         const auto* post = rowAt(row);
         return post ? Cell::getCellHeightByPost(**post) : 0;
     }
-    // The row's cell showing its post; null past the list or when `identifier` gives another kind.
+    // The row's cell showing its post (taken through the one list helper); null past the list.
     std::shared_ptr<Cell> postCell(ui::TableView& table, const std::string& identifier, const ui::IndexPath& indexPath)
     {
         const auto* post = rowAt(indexPath.row);
-        auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier, indexPath));
-        if (!cell || !post)
+        if (!post)
             return nullptr;
-        cell->setPost(*post);
+        auto cell = ::dequeue<Cell>(table, identifier, indexPath);
+        if (cell)
+            cell->setPost(*post);
         return cell;
     }
 };

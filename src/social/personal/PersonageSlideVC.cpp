@@ -213,8 +213,7 @@ std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath
     if (auto source = dataSource().lock())
         if (auto cell = source->slideSegmentCellForItemAtIndexPath(view, indexPath))
             return cell;
-    auto cell = std::dynamic_pointer_cast<PersonageSlideBarItem>(
-        view.dequeueReusableCell(PersonageSlideBarItem::kReuseIdentifier, indexPath));
+    auto cell = dequeue<PersonageSlideBarItem>(view, PersonageSlideBarItem::kReuseIdentifier, indexPath);
     const auto tabs = viewControllers();
     if (cell && indexPath.row >= 0 && indexPath.row < static_cast<long>(tabs.size())) {
         cell->configure(tabs[static_cast<size_t>(indexPath.row)]->title());

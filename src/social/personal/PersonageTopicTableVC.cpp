@@ -6,6 +6,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "ui/Screen.h"
+#include "uikit/screens/Rows.h"
 
 PersonageTopicTableVC::PersonageTopicTableVC(std::string userId)
     : PersonageTableVC(std::move(userId), ui::TableViewStyle::Plain)
@@ -62,8 +63,7 @@ double PersonageTopicTableVC::heightForRowAtIndexPath(ui::TableView&, const ui::
 std::shared_ptr<ui::TableViewCell> PersonageTopicTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<KRTiebaPostCell>(
-        tableView.dequeueReusableCell(KRTiebaPostCell::kReuseIdentifier, indexPath));
+    auto cell = dequeue<KRTiebaPostCell>(tableView, KRTiebaPostCell::kReuseIdentifier, indexPath);
     if (!cell)
         return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
     if (const auto* post = rowAt(indexPath.row))

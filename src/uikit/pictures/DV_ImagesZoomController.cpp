@@ -132,8 +132,7 @@ long DV_ImagesZoomController::numberOfRowsInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> DV_ImagesZoomController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    auto cell
-        = std::static_pointer_cast<ZoomImgItem>(table.dequeueReusableCell(ZoomImgItem::kReuseIdentifier));
+    auto cell = dequeue<ZoomImgItem>(table, ZoomImgItem::kReuseIdentifier);
     cell->setSize(bounds().size);
     if (auto* item = rowAt(imgs_, indexPath))
         cell->setImgName(*item);

@@ -7,6 +7,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
+#include "uikit/screens/Rows.h"
 
 #include <memory>
 #include <string>
@@ -35,12 +36,8 @@ public:
 };
 
 namespace walletforms {
-// A row of the page's table by its registered class name.
-template <typename Cell>
-std::shared_ptr<Cell> dequeue(ui::TableView& table, const char* identifier, const ui::IndexPath& indexPath)
-{
-    return std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier, indexPath));
-}
+// A row of the page's table by its registered class name: the one list helper's.
+using ::dequeue;
 } // namespace walletforms
 
 // A title and a value.
