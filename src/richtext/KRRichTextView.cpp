@@ -9,6 +9,16 @@
 #include <cmath>
 #include <functional>
 
+// A plain string the measure built into rich text: its runs found, for the font and spacing it was
+// built in. A view drawing the same string alike takes the measure's text and runs as they stand.
+struct KRRichTextBuiltFrom {
+    std::string string;
+    uint64_t hash = 0;
+    gfx::Font font;
+    double lineSpace = 0;
+    KRRichTextRun::Runs runs;
+};
+
 namespace {
 
 // Whether two texts lay out and draw alike: the same characters with the same fonts, colours,
@@ -39,6 +49,8 @@ uint64_t lookHash(const gfx::AttributedString& text)
     return hash;
 }
 
+using BuiltFrom = KRRichTextBuiltFrom;
+
 // A few laid-out texts, the one used last at the back. Bounded by count and by the characters they
 // hold; the newest stays however long it is.
 class LayoutCache {
@@ -60,18 +72,42 @@ public:
         }
         if (best == entries_.end())
             return nullptr;
-        Entry used = std::move(*best);
-        entries_.erase(best);
-        entries_.push_back(std::move(used));
-        return entries_.back().layout;
+        return use(best).layout;
     }
 
-    void add(uint64_t hash, double width, std::shared_ptr<const gfx::TextLayout> layout)
+    // The layout, with its runs, of the plain string built alike, made for a width from `least` to
+    // `most` (the widest such).
+    struct Built {
+        std::shared_ptr<const gfx::TextLayout> layout;
+        KRRichTextRun::Runs runs;
+    };
+    std::optional<Built> findBuilt(
+        const std::string& string, const gfx::Font& font, double lineSpace, double least, double most)
     {
-        bytes_ += layout->text().string().size();
-        entries_.push_back({hash, width, std::move(layout)});
+        const uint64_t hash = std::hash<std::string>()(string);
+        auto best = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            const BuiltFrom* from = it->from.get();
+            if (!from || from->hash != hash || it->width < least || it->width > most)
+                continue;
+            if ((best == entries_.end() || it->width > best->width) && from->font == font
+                && from->lineSpace == lineSpace && from->string == string)
+                best = it;
+        }
+        if (best == entries_.end())
+            return std::nullopt;
+        const Entry& used = use(best);
+        return Built{used.layout, used.from->runs};
+    }
+
+    void add(uint64_t hash, double width, std::shared_ptr<const gfx::TextLayout> layout,
+        std::shared_ptr<const BuiltFrom> from = nullptr)
+    {
+        Entry entry{hash, width, std::move(layout), std::move(from)};
+        bytes_ += entry.bytes();
+        entries_.push_back(std::move(entry));
         while (entries_.size() > 1 && (entries_.size() > kEntries || bytes_ > kBytes)) {
-            bytes_ -= entries_.front().layout->text().string().size();
+            bytes_ -= entries_.front().bytes();
             entries_.erase(entries_.begin());
         }
     }
@@ -88,7 +124,17 @@ private:
         uint64_t hash;
         double width;
         std::shared_ptr<const gfx::TextLayout> layout;
+        std::shared_ptr<const BuiltFrom> from;
+        size_t bytes() const { return layout->text().string().size() + (from ? from->string.size() : 0); }
     };
+    // Moves the entry to the back, as the one used last.
+    const Entry& use(std::vector<Entry>::iterator it)
+    {
+        Entry used = std::move(*it);
+        entries_.erase(it);
+        entries_.push_back(std::move(used));
+        return entries_.back();
+    }
     std::vector<Entry> entries_;
     size_t bytes_ = 0;
 };
@@ -125,8 +171,17 @@ gfx::Rect boundingRect(const gfx::TextLayout& layout, double width, double heigh
 }
 
 // What the measure of a text lays out: a text ending in two or more faces is measured with one blank
-// after them, one with more faces than fit a line with a slightly larger font.
-gfx::AttributedString measuredText(const gfx::Font& font, const std::string& string, double lineSpace)
+// after them, one with more faces than fit a line with a slightly larger font. A text measured as it
+// stands says what it was built from, so that its view need not build it again.
+struct MeasuredText {
+    gfx::AttributedString text;
+    std::shared_ptr<const BuiltFrom> from;
+};
+
+constexpr uint32_t kAllRuns
+    = KRRichTextView::RunTypeURL | KRRichTextView::RunTypeEmoji | KRRichTextView::RunTypeTelephone;
+
+MeasuredText measuredText(const gfx::Font& font, const std::string& string, double lineSpace)
 {
     std::vector<std::string> pieces;
     Extention::getFaceRange(string, pieces);
@@ -139,19 +194,33 @@ gfx::AttributedString measuredText(const gfx::Font& font, const std::string& str
     double screenWidth = ui::Screen::main().size().width;
     size_t perLine = screenWidth > 400 ? 19 : screenWidth == 375 ? 18 : 14;
 
-    std::string measured = string;
+    std::string measured;
     gfx::Font measuredFont = font;
     if (faces >= 2 && endsInFace && faces <= perLine) {
-        measured += " ";
+        measured = string + " ";
     } else if (faces > perLine) {
-        measured += " ";
+        measured = string + " ";
         measuredFont = gfx::Font::systemFont(font.pointSize() + 0.3 * static_cast<double>(faces / perLine));
     }
-    gfx::AttributedString text
-        = KRRichTextView::createAttributedStringWithText(measured, measuredFont, lineSpace);
-    KRRichTextView::createTextRunsWithAttString(
-        text, KRRichTextView::RunTypeURL | KRRichTextView::RunTypeEmoji | KRRichTextView::RunTypeTelephone);
-    return text;
+    const bool asItStands = measured.empty();
+    MeasuredText result{KRRichTextView::createAttributedStringWithText(
+        asItStands ? string : measured, measuredFont, lineSpace)};
+    KRRichTextRun::Runs runs = KRRichTextView::createTextRunsWithAttString(result.text, kAllRuns);
+    if (asItStands)
+        result.from = std::make_shared<const BuiltFrom>(
+            BuiltFrom{string, std::hash<std::string>()(string), font, lineSpace, std::move(runs)});
+    return result;
+}
+
+// The layout of a text the measure built, kept with what it was built from.
+std::shared_ptr<const gfx::TextLayout> measuredLayout(MeasuredText measured, double width)
+{
+    const uint64_t hash = lookHash(measured.text);
+    if (auto kept = layoutCache().find(measured.text, hash, width, width))
+        return kept;
+    auto layout = std::make_shared<const gfx::TextLayout>(std::move(measured.text), gfx::Size{width, 0});
+    layoutCache().add(hash, width, layout, std::move(measured.from));
+    return layout;
 }
 
 double lineSpaceOf(const gfx::AttributedString& text)
@@ -252,7 +321,7 @@ gfx::Rect KRRichTextView::boundingRectWithSize(
 {
     if (!(size.width > 0) || !(size.height > 0))
         return {};
-    auto layout = layoutWithText(measuredText(font, string, lineSpace), limit(size.width));
+    auto layout = measuredLayout(measuredText(font, string, lineSpace), limit(size.width));
     return boundingRect(*layout, size.width, limit(size.height), lineSpace);
 }
 
@@ -282,10 +351,12 @@ KRRichTextView::MeasureLayout::MeasureLayout(
 {
     if (!(size.width > 0) || !(size.height > 0))
         return;
-    gfx::AttributedString text = measuredText(font, string, lineSpace);
+    MeasuredText measured = measuredText(font, string, lineSpace);
     width_ = limit(size.width);
-    if (!layoutCache().find(text, lookHash(text), width_, width_))
-        builder_.emplace(std::move(text), gfx::Size{width_, 0});
+    if (!layoutCache().find(measured.text, lookHash(measured.text), width_, width_)) {
+        builder_.emplace(std::move(measured.text), gfx::Size{width_, 0});
+        from_ = std::move(measured.from);
+    }
 }
 
 bool KRRichTextView::MeasureLayout::layOut(size_t bytes)
@@ -296,7 +367,7 @@ bool KRRichTextView::MeasureLayout::layOut(size_t bytes)
         return false;
     auto layout = std::make_shared<const gfx::TextLayout>(builder_->layout());
     const uint64_t hash = lookHash(layout->text());
-    layoutCache().add(hash, width_, std::move(layout));
+    layoutCache().add(hash, width_, std::move(layout), std::move(from_));
     builder_.reset();
     return true;
 }
@@ -305,6 +376,19 @@ void KRRichTextView::prepare(double width, double bottom)
 {
     auto delegate = delegage();
     const bool modifies = !attributedText_ && delegate && delegate->respondsToModifyAttributedText();
+    // A plain text the measure built for this column, in this font and spacing: its text, runs and
+    // layout are taken as they stand, not built again. The view is a point wider than the column.
+    if (needsText_ && !modifies && !attributedText_ && runTypeList_ == kAllRuns) {
+        if (auto built = layoutCache().findBuilt(*text_, font_, lineSpace_, width - 1, width)) {
+            layout_ = std::move(built->layout);
+            runs_ = std::move(built->runs);
+            builder_.reset();
+            laidOut_ = {};
+            inLayout_ = true;
+            layoutWidth_ = width;
+            needsText_ = false;
+        }
+    }
     if (needsText_ || modifies) {
         gfx::AttributedString text
             = attributedText_ ? *attributedText_ : createAttributedStringWithText(*text_, font_, lineSpace_);

@@ -318,6 +318,65 @@ TEST_F(PostPageReviewTest, TheReviewWordShowsWholeInEveryLanguage)
     QLLocalizable::setUserlanguage("zh-Hans");
 }
 
+// The review's disc and the reward line under it never overlap, nor the rewarders under that: in
+// every language, on narrow and wide screens, under a title of one line or several, with rewarders or
+// none, in each state of the review.
+TEST_F(PostPageReviewTest, TheReviewDiscLeavesTheRewardLineClear)
+{
+    const std::string longTitle = "一篇标题很长的认证申请，长得足以在窄屏上折成好几行：三年带队经验，"
+                                  "走过西山环线和北坡，带过二十多次夜行";
+    const base::Json rewards = {{"ret", 1}, {"count", 3},
+        {"list",
+            base::Json::array({{{"uid", 1}, {"user_name", "读者1"}, {"img_id", 1001}},
+                {{"uid", 2}, {"user_name", "读者2"}, {"img_id", 1002}},
+                {{"uid", 3}, {"user_name", "读者3"}, {"img_id", 1003}}})}};
+    struct State {
+        long long userPm;
+        int status;
+    };
+    const State states[] = {{1, 0}, {-1, 0}, {1, 1}, {1, 2}};
+    const ui::Size screen = ui::Screen::main().size();
+    for (const char* language : {"zh-Hans", "en", "bo-CN"})
+        for (double width : {320.0, 414.0})
+            for (bool severalLines : {false, true})
+                for (bool rewarded : {false, true})
+                    for (const State& state : states) {
+                        SCOPED_TRACE(::testing::Message()
+                            << language << " " << width << " pt, "
+                            << (severalLines ? "long title" : "short title") << (rewarded ? ", rewarded" : "")
+                            << ", status " << state.status << " as pm " << state.userPm);
+                        QLLocalizable::setUserlanguage(language);
+                        ui::Screen::main().setSize({width, 667});
+                        KRVStaticUtil::setStoredUserPm(state.userPm);
+                        if (rewarded)
+                            server().enqueue("/wallet/reward/reward_list", standin::Reply::json(rewards));
+                        auto page = open(postInfo({{"k_status", 128}, {"auth_status", state.status},
+                            {"subject", severalLines ? longTitle : std::string("申请认证")}}));
+                        const auto& header = probe(page).postView();
+                        header->layoutIfNeeded();
+                        const auto& disc = header->prizeBtn();
+                        const auto& line = header->prizeUserLabel();
+                        ASSERT_FALSE(disc->isHidden());
+                        const ui::Rect discFrame = disc->frame();
+                        EXPECT_GE(discFrame.minX(), 0);
+                        EXPECT_LE(discFrame.maxX(), header->bounds().width());
+                        if (line->isHidden() || line->text().empty())
+                            continue;
+                        const ui::Rect lineFrame = line->frame();
+                        EXPECT_FALSE(discFrame.intersects(lineFrame)) << line->text();
+                        // What the line draws stays in its place, under the disc.
+                        const auto drawn = line->drawnText();
+                        ASSERT_TRUE(drawn);
+                        const ui::Rect ink = line->convertRectTo(drawn->ink, header.get());
+                        EXPECT_GE(ink.minY(), discFrame.maxY()) << line->text();
+                        for (const auto& rewarder : header->prizeListArrM())
+                            EXPECT_GE(rewarder->frame().minY(), std::max(lineFrame.maxY(), ink.maxY()));
+                        EXPECT_EQ(header->prizeListArrM().size(), rewarded ? 3u : 0u);
+                    }
+    QLLocalizable::setUserlanguage("zh-Hans");
+    ui::Screen::main().setSize(screen);
+}
+
 struct OutcomeCase {
     const char* name;
     std::string reason; // empty: a pass

@@ -202,6 +202,14 @@ TEST_F(TextMeasureTest, MeasureAndDrawingShareOneLayout)
         touched.insert(run.get());
     }
     EXPECT_EQ(touched.size(), view->runs().size());
+    // The view built no text of its own: it draws the measure's text and its runs, found once.
+    std::set<const KRRichTextRun*> found;
+    for (const auto& run : layout->text().runs())
+        if (auto marked = KRRichTextRun::runIn(*run.attributes))
+            found.insert(marked.get());
+    EXPECT_FALSE(found.empty());
+    for (const auto& run : view->runs())
+        EXPECT_TRUE(found.count(run.get())) << run->text;
 
     // Drawing and measuring again lay nothing out; another width does.
     view->drawRect(canvas.painter(), view->bounds());

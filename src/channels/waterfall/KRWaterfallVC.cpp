@@ -9,6 +9,7 @@
 
 #include "base/Localized.h"
 #include "base/Singleton.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "ui/BarButtonItem.h"
 
@@ -50,7 +51,8 @@ gfx::Size KRWaterfallVC::tileSize(const Post& post, double screenWidth)
         h = kWaterfallMaxAspect * w;
     if (w > kWaterfallMaxAspect * h)
         w = kWaterfallMaxAspect * h;
-    const std::string text = HNPExtension::removeIMG(post.content.value_or(""));
+    // Whether the description takes two lines: what two lines could show tells.
+    const std::string text = gfx::shownForLines(HNPExtension::removeIMG(post.content.value_or("")), 2);
     const double textHeight
         = gfx::measureText(text, gfx::Font::systemFont(kWaterfallTextFont), {(screenWidth - 15) / 2, 0})
               .height;

@@ -11,6 +11,7 @@
 #include "base/JsonValue.h"
 #include "base/Utf16.h"
 #include "gfx/AttributedString.h"
+#include "gfx/TextCut.h"
 #include "kits/ImageCache.h"
 
 #include <cmath>
@@ -107,6 +108,8 @@ void HotActivityPindaoTableCell3::initSubviews()
     content->addSubview(timeLab_);
     postTitleLab_ = activityLabel(16, kActivityDark, gfx::TextAlignment::Left);
     postTitleLab_->setNumberOfLines(0);
+    // As much as the row's height measures of a huge title.
+    postTitleLab_->setCharacterLimit(gfx::shownCharacters(2));
     postTitleLab_->accessibilityIdentifier = "activity-title";
     // Two lines high at most: a longer title ends in "…" on its last line.
     postTitleLab_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);

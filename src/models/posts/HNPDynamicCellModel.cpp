@@ -1,6 +1,7 @@
 #include "models/posts/HNPDynamicCellModel.h"
 
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
 
@@ -9,8 +10,10 @@ float HNPDynamicCellModel::cellHeight()
     if (cellHeight_ != 0)
         return cellHeight_;
     const double width = ui::Screen::main().size().width;
+    // Cut as the row's labels cut them: a huge text measures what a screen could show.
     auto height = [](const std::string& text, double within, double fontSize) {
-        return gfx::measureText(text, gfx::Font::systemFont(fontSize), {within, 0}).height;
+        return gfx::measureText(gfx::shownForLines(text, 0), gfx::Font::systemFont(fontSize), {within, 0})
+            .height;
     };
     float h = 40;
     h += static_cast<float>(height(title, width - 53, 13.3)) + 8;

@@ -7,6 +7,7 @@
 #include "uikit/support/UIImageColor.h"
 
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ void HNPPushTableViewCell::initSubviews()
     postTitleLab_->setTextColor(ui::Color::rgb(35, 35, 35));
     postTitleLab_->setFont(gfx::Font::systemFont(kPushLabelFontSize));
     postTitleLab_->setNumberOfLines(0);
+    // As much as the row's height measures of a huge title.
+    postTitleLab_->setCharacterLimit(gfx::shownCharacters(2));
     addSubview(postTitleLab_);
     const gfx::Image line = UIImageColor::imageWithColor(ui::Color::rgb(229, 229, 229), {2, 2});
     topLineImgView_ = std::make_shared<ui::ImageView>(line);

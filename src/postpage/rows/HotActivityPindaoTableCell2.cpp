@@ -8,6 +8,7 @@
 
 #include "base/JsonValue.h"
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 #include "kits/ImageCache.h"
 
 namespace {
@@ -39,6 +40,8 @@ void HotActivityPindaoTableCell2::initSubviews()
     postNameLab_->setFont(gfx::Font::systemFont(kCardTitleFontSize));
     postNameLab_->setTextColor(ui::Color::rgb(50, 55, 62));
     postNameLab_->setNumberOfLines(0);
+    // As much as the row's height measures of a huge title.
+    postNameLab_->setCharacterLimit(gfx::shownCharacters(2));
     postNameLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     addSubview(postNameLab_);
     postImgView_ = std::make_shared<ui::ImageView>();

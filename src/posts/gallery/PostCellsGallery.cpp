@@ -12,6 +12,7 @@
 #include "models/certification/KRVMineOpproveTagModel.h"
 
 #include "base/JsonValue.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -138,7 +139,8 @@ void PostCellsGallery::addTiles()
                 size.width = std::min(size.width, 2.5 * size.height);
             }
         }
-        const std::string text = post->content.value_or("");
+        // Whether the description takes two lines: what two lines could show tells.
+        const std::string text = gfx::shownForLines(post->content.value_or(""), 2);
         const double measured
             = gfx::measureText(text, gfx::Font::systemFont(13), {(screenWidth - 15) * 0.5, 0}).height;
         if (measured / 14 >= 2)

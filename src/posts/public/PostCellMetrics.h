@@ -18,7 +18,8 @@ float screenWidth();
 std::string trimmedTitle(const Post& post);
 
 // The height of `text` in `font`, word-wrapped within `width` and `maxHeight`, at most `maxLines`
-// line heights of the font (0: no cap); 0 for empty text.
+// line heights of the font (0: no cap); 0 for empty text. A huge text is cut first to what `maxLines`
+// lines could show (gfx::shownForLines), as a label of those lines or of that character limit cuts it.
 float textHeight(
     const std::string& text, const gfx::Font& font, double width, double maxHeight, int maxLines);
 

@@ -4,6 +4,7 @@
 #include "core/util/TimeUtil.h"
 
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 #include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
@@ -33,6 +34,8 @@ FeedRecordCell::FeedRecordCell(std::string reuseIdentifier)
     contentLabel_->setFont(gfx::Font::systemFont(13.3));
     contentLabel_->setTextColor(gfx::Color::rgb(50, 50, 50));
     contentLabel_->setNumberOfLines(0);
+    // As much as the row's height measures of a huge text.
+    contentLabel_->setCharacterLimit(gfx::kShownCharacters);
     contentLabel_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(contentLabel_);
 

@@ -4,6 +4,7 @@
 #include "richtext/core/Extention.h"
 
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -31,9 +32,11 @@ LKDCommentListCell::LKDCommentListCell(std::string reuseIdentifier)
 void LKDCommentListCell::setDynamicModel(const HNPDynamicCellModel& model)
 {
     FeedRecordCell::setDynamicModel(model);
-    gfx::AttributedString comment = model.msg.find("[yy:") != std::string::npos
-        ? stringWithVoiceText(model.msg)
-        : Extention::stringWithText(model.msg);
+    // Cut once, as the row's height measures it, before it is built into attributed text.
+    const std::string shown = gfx::shownForLines(model.msg, 0);
+    gfx::AttributedString comment = shown.find("[yy:") != std::string::npos
+        ? stringWithVoiceText(shown)
+        : Extention::stringWithText(shown);
     const gfx::Range all{0, comment.length()};
     comment.addFont(moreContentLabel_->font(), all);
     comment.addForegroundColor(moreContentLabel_->textColor(), all);

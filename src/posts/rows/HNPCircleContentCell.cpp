@@ -14,6 +14,7 @@
 #include "base/JsonValue.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "kits/ImageCache.h"
 
@@ -22,6 +23,9 @@
 #include <cstdio>
 
 namespace {
+
+// The lines of a text-only row's preview.
+constexpr int kPreviewLines = 2;
 
 gfx::Font circleFont(double size)
 {
@@ -37,7 +41,9 @@ std::string circlePreview(const std::optional<std::string>& text)
     std::string_view view = *text;
     if (size_t picture = view.find("[img:"); picture != std::string_view::npos)
         view = view.substr(0, picture);
-    return base::trim(view);
+    // Cut once to what the preview's two lines could show: the row's height and its label lay out
+    // the same head, and a huge text is never built into attributed text whole.
+    return gfx::shownForLines(base::trim(view), kPreviewLines);
 }
 
 // The width of one of the three pictures: a third of the screen less the margins.
@@ -82,11 +88,13 @@ void HNPCircleContentCell::initSubviews()
     postTitleLab_->setTextColor(gfx::Color::rgb(50, 50, 50));
     postTitleLab_->setFont(circleFont(16));
     postTitleLab_->setNumberOfLines(0);
+    // As much as the row's height measures of a huge title.
+    postTitleLab_->setCharacterLimit(gfx::kShownCharacters);
     content->addSubview(postTitleLab_);
     postContentLabel_ = std::make_shared<ui::Label>();
     postContentLabel_->setTextColor(gfx::Color::rgb(120, 120, 120));
     postContentLabel_->setFont(circleFont(14));
-    postContentLabel_->setNumberOfLines(2);
+    postContentLabel_->setNumberOfLines(kPreviewLines);
     postContentLabel_->accessibilityIdentifier = "circle-row-preview";
     content->addSubview(postContentLabel_);
 
@@ -215,7 +223,7 @@ float HNPCircleContentCell::getPostContentHeightByPost(const Post& post, bool bu
     const gfx::Font font = circleFont(14);
     const gfx::Size box{PostCellMetrics::screenWidth() - 20, 0};
     gfx::TextOptions twoLines;
-    twoLines.lineLimit = 2;
+    twoLines.lineLimit = kPreviewLines;
     const gfx::MeasuredText shown = gfx::measureTextLines(text, font, box, twoLines);
     return static_cast<float>(shown.size.height + (shown.linesLeftOut ? 0.5 : 0));
 }

@@ -14,6 +14,7 @@
 
 #include "base/Text.h"
 #include "gfx/Font.h"
+#include "gfx/TextCut.h"
 #include "kits/ImageCache.h"
 
 namespace {
@@ -66,6 +67,8 @@ void HNPTiebaPostCell::initSubviews()
     postTitleLab_->setTextColor(ui::Color::rgb(50, 50, 50));
     postTitleLab_->setFont(gfx::Font::systemFont(wideScreen() ? 17 : 16));
     postTitleLab_->setNumberOfLines(0);
+    // As much as the row's height measures of a huge title.
+    postTitleLab_->setCharacterLimit(gfx::kShownCharacters);
     postTitleLab_->accessibilityIdentifier = "post-row-title";
     postTitleLab_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     content->addSubview(postTitleLab_);

@@ -1,6 +1,7 @@
 #include "posts/public/PostCellMetrics.h"
 
 #include "base/Text.h"
+#include "gfx/TextCut.h"
 #include "gfx/TextMeasure.h"
 #include "ui/Screen.h"
 
@@ -22,7 +23,8 @@ float textHeight(const std::string& text, const gfx::Font& font, double width, d
 {
     if (text.empty())
         return 0;
-    double height = gfx::measureText(text, font, {width, maxHeight}).height;
+    // Cut as the row's label cuts it: a huge title measures what its lines could show.
+    double height = gfx::measureText(gfx::shownForLines(text, maxLines), font, {width, maxHeight}).height;
     if (maxLines > 0)
         height = std::min(height, maxLines * font.lineHeight());
     return static_cast<float>(height);

@@ -15,6 +15,8 @@
 #include <vector>
 
 class KRRichTextView;
+// What a measure built a text from, kept with its layout for the view that draws the same text.
+struct KRRichTextBuiltFrom;
 
 // The owner of a rich-text view; every operation is optional: a view sends only those the delegate
 // says it answers.
@@ -112,6 +114,7 @@ public:
     private:
         double width_ = 0;
         std::optional<gfx::TextLayoutBuilder> builder_;
+        std::shared_ptr<const KRRichTextBuiltFrom> from_;
     };
 
     void drawRect(gfx::Painter& painter, const ui::Rect& rect) override;
