@@ -1,6 +1,7 @@
 #include "me/content/LKDPraiseListCell.h"
 #include "me/content/ReceivedListViewController.h"
 
+#include "support/SampleSecrets.h"
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
 
@@ -159,7 +160,7 @@ TEST_F(ReceivedListTest, TheSampleListsPageByBeginAndEnd)
     auto sessionOf = [this](const std::string& member) {
         httplib::Client client("127.0.0.1", server().port());
         auto reply = client.Post("/10001?action=comm/get_udid_session&secret_key=sample",
-            httplib::Params{{"udid", member}, {"safe_md5", "sample-safe-" + member}});
+            httplib::Params{{"udid", member}, {"safe_md5", sampleSafe(member)}});
         return reply ? base::stringValue(base::parseJson(reply->body).value_or(base::Json()), "session_id")
                      : std::string();
     };
