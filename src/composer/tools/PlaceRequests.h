@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "net/HttpClient.h"
 #include "net/HttpResponse.h"
 
 #include <functional>
