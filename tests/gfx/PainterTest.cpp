@@ -3,12 +3,14 @@
 #include "gfx/AttributedString.h"
 #include "gfx/BitmapCanvas.h"
 #include "gfx/TextLayout.h"
+#include "gfx/TextMeasure.h"
 #include "support/VelmoraTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,58 @@ TEST_F(PainterTest, TextIsDrawnInsideItsLinesOnly)
         for (int y = 0; y < lineBottom && !sawBlue; ++y)
             sawBlue = image.pixel(x, y) == kBlue;
     EXPECT_TRUE(sawBlue);
+}
+
+// A text drawn again in the same font, box and options is not laid out again and draws the same
+// pixels; any of them changed lays it out anew.
+TEST_F(PainterTest, TextDrawnAgainUnchangedIsNotLaidOutAgain)
+{
+    TextOptions oneLine;
+    oneLine.lineLimit = 1;
+    TextOptions centred;
+    centred.alignment = TextAlignment::Center;
+    struct Case {
+        const char* name;
+        const char* text;
+        Font font;
+        Rect box;
+        TextOptions options;
+    };
+    // Texts of their own at each run of the test, so that none is kept from an earlier one.
+    static int run = 0;
+    ++run;
+    const std::string text = "频道 channel 频道 channel " + std::to_string(run);
+    const std::string shorter = "频道 " + std::to_string(run);
+    const Case cases[] = {
+        {"first", text.c_str(), Font::systemFont(14), {0, 0, 120, 60}, {}},
+        {"another text", shorter.c_str(), Font::systemFont(14), {0, 0, 120, 60}, {}},
+        {"another size", text.c_str(), Font::systemFont(15), {0, 0, 120, 60}, {}},
+        {"bold", text.c_str(), Font::boldSystemFont(14), {0, 0, 120, 60}, {}},
+        {"narrower box", text.c_str(), Font::systemFont(14), {0, 0, 80, 60}, {}},
+        {"one line", text.c_str(), Font::systemFont(14), {0, 0, 120, 60}, oneLine},
+        {"centred", text.c_str(), Font::systemFont(14), {0, 0, 120, 60}, centred},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Image> drawn;
+        std::vector<size_t> laidOut;
+        for (int time = 0; time < 2; ++time) {
+            BitmapCanvas canvas({120, 60}, 2);
+            canvas.painter().setFillColor(kBlue);
+            const size_t before = laidOutTextCount();
+            canvas.painter().drawText(c.text, c.box, c.font, c.options);
+            laidOut.push_back(laidOutTextCount() - before);
+            drawn.push_back(canvas.image());
+        }
+        EXPECT_EQ(laidOut[0], 1u);
+        EXPECT_EQ(laidOut[1], 0u);
+        EXPECT_GT(inked(drawn[0], 0, 0, 240, 120), 50);
+        bool same = true;
+        for (int y = 0; y < 120 && same; ++y)
+            for (int x = 0; x < 240 && same; ++x)
+                same = drawn[0].pixel(x, y) == drawn[1].pixel(x, y);
+        EXPECT_TRUE(same);
+    }
 }
 
 TEST_F(PainterTest, CharactersTheSystemFontLeavesBlankAreDrawnByAFallbackFont)

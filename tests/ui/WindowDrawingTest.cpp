@@ -239,8 +239,8 @@ public:
 };
 
 // A part of the screen drawn alone (the painter clipped to it) draws the views it touches and passes
-// over views wholly outside it that keep their drawing to their frame: those without subviews or
-// clipping to their bounds. A view whose subviews reach out of its frame is still walked.
+// over views whose drawing, their subviews' included, lies wholly outside it. A view whose subviews
+// reach out of its frame into the part is still drawn.
 TEST_F(WindowDrawingTest, APartDrawnAloneDrawsOnlyTheViewsItTouches)
 {
     auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
@@ -260,12 +260,15 @@ TEST_F(WindowDrawingTest, APartDrawnAloneDrawsOnlyTheViewsItTouches)
     auto clipping = add("clipping box", *window, {0, 300, 375, 50});
     clipping->setClipsToBounds(true);
     add("clipped", *clipping, {20, 10, 100, 10});
+    // Neither it nor its subviews come near the part.
+    auto farBox = add("far box", *window, {0, 600, 375, 60});
+    add("far box's child", *farBox, {20, 10, 100, 10});
 
     gfx::BitmapCanvas canvas({375, 667}, 1);
     canvas.painter().clipToRect({20, 100, 200, 10});
     ui::ViewRenderer::drawSubview(*window, canvas.painter());
     const std::map<std::string, int> expected = {{"inside", 1}, {"beside", 1}, {"far", 0}, {"box", 1},
-        {"reaching out", 1}, {"clipping box", 0}, {"clipped", 0}};
+        {"reaching out", 1}, {"clipping box", 0}, {"clipped", 0}, {"far box", 0}, {"far box's child", 0}};
     for (const auto& [name, count] : expected)
         EXPECT_EQ(views[name]->drawn, count) << name;
 }

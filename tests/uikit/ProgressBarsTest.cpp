@@ -3,8 +3,11 @@
 #include "uikit/feedback/TRMProgressView.h"
 
 #include "core/util/QLLocalizable.h"
+#include "gfx/BitmapCanvas.h"
+#include "gfx/TextMeasure.h"
 #include "support/VelmoraTest.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/ViewRenderer.h"
 #include "ui/Window.h"
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,6 +201,41 @@ TEST_F(ProgressBarsTest, ATickRedrawsOnlyTheBar)
         EXPECT_EQ(*area, (gfx::Rect{57, 114, 180, 10}));
     }
     ui::Screen::setDisplayHook(nullptr);
+    window->setVisible(false);
+}
+
+// A tick draws the bar's rectangle again, and the labels beside it whose ink may reach into it: none
+// of their texts, nor the bar's percentage, is laid out again when it has not changed.
+TEST_F(ProgressBarsTest, ATickLaysOutNoTextAgain)
+{
+    auto window = shownWindow();
+    auto bar = std::make_shared<TRMProgressView>(ui::Rect{57, 150, 180, 14});
+    window->addSubview(bar);
+    for (const auto& [text, frame] : {std::pair<const char*, ui::Rect>{"Lv.3", {10, 150, 40, 14}},
+             {"还差 120 经验", {245, 150, 120, 14}}, {"等级", {57, 134, 60, 14}}}) {
+        auto label = std::make_shared<ui::Label>(frame);
+        label->setText(text);
+        window->addSubview(label);
+    }
+    bar->setAnimate(true);
+    bar->setProgress(0.5f);
+    advance(1);
+    ASSERT_FALSE(bar->isAnimatingProgress());
+    gfx::BitmapCanvas canvas({375, 667}, 2);
+    ui::ViewRenderer::drawSubview(*window, canvas.painter());
+
+    const size_t before = gfx::laidOutTextCount();
+    for (int tick = 0; tick < 5; ++tick) {
+        const float offset = bar->offset();
+        advance(TRMProgressView::kStripeInterval);
+        EXPECT_NE(bar->offset(), offset) << "the stripes move";
+        gfx::Painter& painter = canvas.painter();
+        painter.save();
+        painter.clipToRect(bar->frame());
+        ui::ViewRenderer::drawSubview(*window, painter);
+        painter.restore();
+    }
+    EXPECT_EQ(gfx::laidOutTextCount(), before) << "texts laid out again at the ticks";
     window->setVisible(false);
 }
 

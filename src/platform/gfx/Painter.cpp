@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace gfx {
 
@@ -452,23 +457,124 @@ void Painter::drawImage(const Image& image, Point point)
     drawImage(image, Rect(point, size));
 }
 
+namespace {
+
+// A drawn text laid out once: a view drawn again and again with the same text (a bar ticking beside
+// its labels) is not shaped again at every frame.
+struct DrawnLayout {
+    std::string text;
+    double size = 0;
+    bool bold = false;
+    Size box;
+    TextOptions options;
+    PangoLayout* layout = nullptr;
+    std::vector<detail::LineBox> lines;
+    uint64_t used = 0;
+};
+
+// Texts longer than this are drawn without being kept: a long text is rarely drawn again unchanged.
+constexpr size_t kDrawnLayoutLongest = 4096;
+constexpr size_t kDrawnLayoutLimit = 256;
+
+struct DrawnLayouts {
+    std::unordered_map<uint64_t, std::vector<DrawnLayout>> entries;
+    size_t count = 0;
+    uint64_t clock = 0;
+
+    // The least recently drawn half goes once the cache is full.
+    void trim()
+    {
+        if (count < kDrawnLayoutLimit)
+            return;
+        std::vector<uint64_t> uses;
+        for (const auto& [key, list] : entries)
+            for (const DrawnLayout& entry : list)
+                uses.push_back(entry.used);
+        std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+        const uint64_t cut = uses[uses.size() / 2];
+        for (auto it = entries.begin(); it != entries.end();) {
+            auto& list = it->second;
+            for (auto e = list.begin(); e != list.end();) {
+                if (e->used < cut) {
+                    g_object_unref(e->layout);
+                    e = list.erase(e);
+                    --count;
+                } else {
+                    ++e;
+                }
+            }
+            it = list.empty() ? entries.erase(it) : std::next(it);
+        }
+    }
+};
+
+// Main thread only, as the text engine is; never destroyed, like the engine its layouts come from.
+DrawnLayouts& drawnLayouts()
+{
+    static auto* layouts = new DrawnLayouts();
+    return *layouts;
+}
+
+const DrawnLayout* laidOutForDrawing(
+    std::string_view text, const Rect& rect, const Font& font, const TextOptions& options)
+{
+    if (text.size() > kDrawnLayoutLongest)
+        return nullptr;
+    auto& cache = drawnLayouts();
+    const uint64_t key = std::hash<std::string_view>()(text) ^ (std::hash<double>()(font.pointSize()) << 1);
+    if (auto found = cache.entries.find(key); found != cache.entries.end()) {
+        for (DrawnLayout& entry : found->second) {
+            if (entry.text == text && entry.size == font.pointSize() && entry.bold == font.isBold()
+                && entry.box == rect.size && entry.options == options) {
+                entry.used = ++cache.clock;
+                return &entry;
+            }
+        }
+    }
+    cache.trim();
+    auto& engine = detail::TextEngine::shared();
+    DrawnLayout entry{std::string(text), font.pointSize(), font.isBold(), rect.size, options,
+        pango_layout_new(engine.context()), {}, ++cache.clock};
+    pango_layout_set_font_description(entry.layout, engine.description(font));
+    ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
+    detail::applyParagraphStyle(entry.layout, rect.size, style, options.lineLimit, true);
+    detail::setLayoutText(entry.layout, text);
+    detail::keepClosingPunctuation(entry.layout, style);
+    detail::keepOneBaseline(entry.layout);
+    entry.lines = detail::layoutLines(entry.layout, rect.height(), options.lineLimit);
+    auto& list = cache.entries[key];
+    list.push_back(std::move(entry));
+    ++cache.count;
+    // Good until the next text is drawn.
+    return &list.back();
+}
+
+} // namespace
+
 void Painter::drawText(std::string_view text, const Rect& rect, const Font& font, const TextOptions& options)
 {
     if (text.empty())
         return;
-    auto& engine = detail::TextEngine::shared();
-    PangoLayout* layout = engine.scratchLayout();
-    pango_layout_set_attributes(layout, nullptr);
-    pango_layout_set_font_description(layout, engine.description(font));
-    ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
-    detail::applyParagraphStyle(layout, rect.size, style, options.lineLimit, true);
-    detail::setLayoutText(layout, text);
-    detail::keepClosingPunctuation(layout, style);
-    detail::keepOneBaseline(layout);
-    auto lines = detail::layoutLines(layout, rect.height(), options.lineLimit);
+    const std::vector<detail::LineBox>* lines = nullptr;
+    std::vector<detail::LineBox> scratchLines;
+    if (const DrawnLayout* kept = laidOutForDrawing(text, rect, font, options)) {
+        lines = &kept->lines;
+    } else {
+        auto& engine = detail::TextEngine::shared();
+        PangoLayout* layout = engine.scratchLayout();
+        pango_layout_set_attributes(layout, nullptr);
+        pango_layout_set_font_description(layout, engine.description(font));
+        ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
+        detail::applyParagraphStyle(layout, rect.size, style, options.lineLimit, true);
+        detail::setLayoutText(layout, text);
+        detail::keepClosingPunctuation(layout, style);
+        detail::keepOneBaseline(layout);
+        scratchLines = detail::layoutLines(layout, rect.height(), options.lineLimit);
+        lines = &scratchLines;
+    }
     setSource(state_.fill);
     applyBlend();
-    for (const detail::LineBox& line : lines) {
+    for (const detail::LineBox& line : *lines) {
         cairo_move_to(cairo_, rect.x() + line.x, rect.y() + line.baseline);
         pango_cairo_show_layout_line(cairo_, line.line);
     }

@@ -426,11 +426,13 @@ std::string cleanUtf8(std::string_view text)
 namespace {
 
 std::atomic<size_t> longestLaidOut{0};
+std::atomic<size_t> laidOutTexts{0};
 
 } // namespace
 
 void noteLaidOutText(size_t bytes)
 {
+    laidOutTexts.fetch_add(1, std::memory_order_relaxed);
     size_t longest = longestLaidOut.load(std::memory_order_relaxed);
     while (bytes > longest
         && !longestLaidOut.compare_exchange_weak(longest, bytes, std::memory_order_relaxed)) { }
@@ -454,6 +456,11 @@ namespace gfx {
 size_t longestLaidOutText()
 {
     return detail::longestLaidOut.load(std::memory_order_relaxed);
+}
+
+size_t laidOutTextCount()
+{
+    return detail::laidOutTexts.load(std::memory_order_relaxed);
 }
 
 void resetLongestLaidOutText()

@@ -130,19 +130,59 @@ Size measureAttributedText(const AttributedString& text, Size maxSize, int lineL
     return TextLayout(text, maxSize, lineLimit).size();
 }
 
+namespace {
+
+struct FitEntry {
+    std::string text;
+    double size;
+    bool bold;
+    Size box;
+    TextOptions options;
+    TextFit fit;
+};
+
+// A label centred by its ink asks at every drawing: kept as the measures are.
+std::unordered_map<uint64_t, FitEntry>& fits()
+{
+    static auto* entries = new std::unordered_map<uint64_t, FitEntry>();
+    return *entries;
+}
+
+TextFit layOutFit(std::string_view text, const Font& font, Size box, const TextOptions& options);
+
+} // namespace
+
 TextFit fitText(std::string_view text, const Font& font, Size box, const TextOptions& options)
 {
-    TextFit fit;
     if (text.empty())
-        return fit;
+        return {};
+    const uint64_t key = cacheKey(text, font, box, options);
+    auto& entries = fits();
+    if (auto it = entries.find(key); it != entries.end()) {
+        const FitEntry& entry = it->second;
+        if (entry.text == text && entry.size == font.pointSize() && entry.bold == font.isBold()
+            && entry.box == box && entry.options == options)
+            return entry.fit;
+    }
+    const TextFit fit = layOutFit(text, font, box, options);
+    if (entries.size() >= kCacheLimit)
+        entries.clear();
+    entries[key] = FitEntry{std::string(text), font.pointSize(), font.isBold(), box, options, fit};
+    return fit;
+}
+
+namespace {
+
+TextFit layOutFit(std::string_view text, const Font& font, Size box, const TextOptions& options)
+{
+    TextFit fit;
     auto& engine = detail::TextEngine::shared();
     PangoLayout* layout = engine.scratchLayout();
     pango_layout_set_attributes(layout, nullptr);
     pango_layout_set_font_description(layout, engine.description(font));
     ParagraphStyle style{options.lineSpacing, options.lineBreakMode, options.alignment};
     detail::applyParagraphStyle(layout, box, style, options.lineLimit, true);
-    const std::string clean = detail::cleanUtf8(text);
-    pango_layout_set_text(layout, clean.data(), static_cast<int>(clean.size()));
+    detail::setLayoutText(layout, text);
     detail::keepClosingPunctuation(layout, style);
     detail::keepOneBaseline(layout);
     bool clipped = false;
@@ -172,6 +212,8 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
     return fit;
 }
 
+} // namespace
+
 TextFit fitAttributedText(const AttributedString& text, Size box, int lineLimit)
 {
     TextFit fit;
@@ -194,6 +236,7 @@ TextFit fitAttributedText(const AttributedString& text, Size box, int lineLimit)
 void clearTextMeasureCache()
 {
     cache().clear();
+    fits().clear();
 }
 
 size_t textMeasureCacheSize()

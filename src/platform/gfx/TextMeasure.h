@@ -49,7 +49,7 @@ Size measureAttributedText(const AttributedString& text, Size maxSize, int lineL
 // the lines it keeps falls, from the box's top left, and whether part of the text is not shown: an
 // ellipsis, lines left out (past the box's height or the line limit) or a line wider than the box (its
 // advance; ink reaching past its ends is no cut).
-// For checks of a screen's layout; not cached.
+// Cached with measureText.
 struct TextFit {
     Rect ink;
     // Characters left out or ellipsized, or a line wider than the box.
@@ -71,5 +71,8 @@ size_t textMeasureCacheSize();
 // reset, on any thread: what showing a text cost.
 size_t longestLaidOutText();
 void resetLongestLaidOutText();
+// How many times a text was handed to the text engine to be laid out, on any thread: what is shaped
+// anew rather than taken from a cache.
+size_t laidOutTextCount();
 
 } // namespace gfx

@@ -9,6 +9,35 @@
 
 namespace ui {
 
+namespace {
+
+constexpr double kInkPastFrame = 20;
+
+// Whether what `view` and its subviews draw can reach `area` (the superview's coordinates), `frame`
+// being the view's frame there.
+bool reaches(const View& view, const Rect& frame, const Rect& area)
+{
+    if (area.intersects(frame.insetBy(-kInkPastFrame, -kInkPastFrame)))
+        return true;
+    if (view.clipsToBounds() || view.subviews().empty())
+        return false;
+    // The area in the view's own coordinates; under a transform that cannot be undone (which the
+    // painter ignores) the view is drawn.
+    const gfx::AffineTransform toSuperview = view.transformToSuperview();
+    if (toSuperview.a * toSuperview.d - toSuperview.b * toSuperview.c == 0)
+        return true;
+    const Rect inside = toSuperview.inverted().apply(area);
+    for (const auto& child : view.subviews()) {
+        if (child->isHidden() || child->alpha() <= 0)
+            continue;
+        if (reaches(*child, child->frame(), inside))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void ViewRenderer::drawContent(View& view, gfx::Painter& painter)
 {
     drawContent(view, painter, 1);
@@ -37,10 +66,9 @@ void ViewRenderer::drawContent(View& view, gfx::Painter& painter, double alpha)
     }
     view.drawRect(painter, bounds);
     const auto& subviews = view.subviews();
-    // A frame that draws one part alone clips to it (a bar ticking): a subview wholly outside the clip
-    // is passed over when its drawing stays near its frame, that is when it has no subviews of its own
-    // (or clips to its bounds); a little ink past the frame (a glyph, a border) still counts.
-    constexpr double kInkPastFrame = 20;
+    // A frame that draws one part alone clips to it (a bar ticking): a subview is passed over when all
+    // it and its own subviews draw lies wholly outside the clip. A view's drawing stays near its frame;
+    // a little ink past the frame (a glyph, a border) still counts.
     const Rect visible = subviews.empty() ? Rect() : painter.clipBounds();
     for (size_t i = 0; i < subviews.size(); ++i) {
         View& child = *subviews[i];
@@ -49,8 +77,7 @@ void ViewRenderer::drawContent(View& view, gfx::Painter& painter, double alpha)
         const Rect frame = child.frame();
         if (clips && !frame.intersects(bounds))
             continue;
-        if ((child.subviews().empty() || child.clipsToBounds())
-            && !visible.intersects(frame.insetBy(-kInkPastFrame, -kInkPastFrame)))
+        if (!reaches(child, frame, visible))
             continue;
         drawSubview(child, painter, alpha);
     }
