@@ -4,6 +4,7 @@
 #include "composer/publish/PaidPrice.h"
 #include "composer/publish/PostingPublish.h"
 
+#include "PaidStepProbe.h"
 #include "support/LongWordsLanguage.h"
 #include "support/PublishChecks.h"
 #include "support/ServiceTest.h"
@@ -21,6 +22,7 @@
 #include "core/util/QuilTools.h"
 #include "gfx/Image.h"
 #include "ui/Factories.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -211,7 +213,7 @@ protected:
     standin::Request sendAndReceive(HNPNewPostViewController& step, const char* action = kNewPost)
     {
         const size_t before = server().requests(action).size();
-        step.sendPost();
+        PaidStepProbe(step).sendPost();
         EXPECT_TRUE(pumpUntil([&] { return server().requests(action).size() == before + 1; }));
         const auto requests = server().requests(action);
         return requests.empty() ? standin::Request{} : requests.back();
@@ -248,11 +250,12 @@ TEST_F(PaidStepTest, TheSendCaptionShowsWholeInEveryLanguage)
         for (const bool editing : {false, true}) {
             SCOPED_TRACE(std::string(language) + (editing ? " edit" : ""));
             auto step = push(make(editing ? edit(post(true)) : post(true)));
-            const auto drawn = step->sendButton()->titleLabel()->drawnText();
+            PaidStepProbe probe(*step);
+            const auto drawn = probe.sendButton()->titleLabel()->drawnText();
             ASSERT_TRUE(drawn);
             EXPECT_EQ(drawn->text, QLLocalizable::localizedString(editing ? "更新" : "发表"));
             EXPECT_FALSE(drawn->cut) << drawn->text;
-            EXPECT_GE(step->sendButton()->frame().width(), 50);
+            EXPECT_GE(probe.sendButton()->frame().width(), 50);
             nav->popViewController(false);
             ui.settle();
         }
@@ -277,24 +280,25 @@ TEST_F(PaidStepTest, PresetsFollowTheKindAndTheThirdIsChosenOnEveryAppearance)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         auto step = push(make(c.money, !c.money));
-        const auto& layout = *step->layout();
+        PaidStepProbe probe(*step);
+        const auto& layout = *probe.layout();
         for (size_t i = 0; i < 5; ++i)
             EXPECT_EQ(layout.priceBtns[i]->currentTitle(), c.titles[i]);
         EXPECT_EQ(layout.descLabel->text(), c.caption);
         EXPECT_EQ(layout.desc2Label->text(), c.range);
-        EXPECT_EQ(step->preBtn(), layout.priceBtns[2]);
-        EXPECT_EQ(step->chosenPriceText(), c.titles[2]);
-        EXPECT_EQ(step->count(), -1);
-        EXPECT_EQ(step->sendButton()->currentTitle(), "发表");
+        EXPECT_EQ(probe.preBtn(), layout.priceBtns[2]);
+        EXPECT_EQ(probe.chosenPriceText(), c.titles[2]);
+        EXPECT_EQ(probe.count(), -1);
+        EXPECT_EQ(probe.sendButton()->currentTitle(), "发表");
 
         ui.tap(layout.priceBtns[0]);
-        EXPECT_EQ(step->chosenPriceText(), c.titles[0]);
+        EXPECT_EQ(probe.chosenPriceText(), c.titles[0]);
         EXPECT_FALSE(layout.priceBtns[2]->isSelected());
         // Away and back: the third again.
         nav->pushViewController(std::make_shared<ui::ViewController>(), false);
         nav->popViewController(false);
         ui.settle();
-        EXPECT_EQ(step->chosenPriceText(), c.titles[2]);
+        EXPECT_EQ(probe.chosenPriceText(), c.titles[2]);
         EXPECT_FALSE(layout.priceBtns[0]->isSelected());
         nav->popViewController(false);
         ui.settle();
@@ -305,20 +309,21 @@ TEST_F(PaidStepTest, PresetsFollowTheKindAndTheThirdIsChosenOnEveryAppearance)
 TEST_F(PaidStepTest, AnOwnPriceHoldsAgainstTheFirstPresetTap)
 {
     auto step = push(make(true));
-    const auto& layout = *step->layout();
+    PaidStepProbe probe(*step);
+    const auto& layout = *probe.layout();
     typeInto(layout.priceFieldFree, "5.5", false);
     ui.tap(layout.priceBtns[0]);
     ui.settle();
     EXPECT_EQ(layout.priceFieldFree->text(), "5.50元");
-    EXPECT_EQ(step->chosenPriceText(), "5.50元");
+    EXPECT_EQ(probe.chosenPriceText(), "5.50元");
     EXPECT_FALSE(layout.priceBtns[0]->isSelected());
 
     ui.tap(layout.priceBtns[0]);
-    EXPECT_EQ(step->chosenPriceText(), "1元");
+    EXPECT_EQ(probe.chosenPriceText(), "1元");
 
     // Any keyboard closing while the field holds a price makes it the chosen one again.
     typeInto(layout.inputNumTextField, "");
-    EXPECT_EQ(step->chosenPriceText(), "5.50元");
+    EXPECT_EQ(probe.chosenPriceText(), "5.50元");
     // Its unit comes off while it is edited.
     layout.priceFieldFree->becomeFirstResponder();
     ui.settle();
@@ -329,19 +334,20 @@ TEST_F(PaidStepTest, AnOwnPriceHoldsAgainstTheFirstPresetTap)
 TEST_F(PaidStepTest, TheCountStaysAtZeroOrAboveAndUnlimitedIsMinusOne)
 {
     auto step = push(make(true));
-    const auto& layout = *step->layout();
+    PaidStepProbe probe(*step);
+    const auto& layout = *probe.layout();
     EXPECT_TRUE(layout.wuxianBtn->isSelected());
     ui.tap(layout.substackBtn);
     EXPECT_FALSE(layout.wuxianBtn->isSelected());
     EXPECT_EQ(layout.inputNumTextField->text(), "0");
-    EXPECT_EQ(step->count(), 0);
+    EXPECT_EQ(probe.count(), 0);
     ui.tap(layout.addBtn);
     ui.tap(layout.addBtn);
-    EXPECT_EQ(step->count(), 2);
+    EXPECT_EQ(probe.count(), 2);
 
     layout.inputNumTextField->setText("");
     ui.tap(layout.wuxianBtn);
-    EXPECT_EQ(step->count(), -1);
+    EXPECT_EQ(probe.count(), -1);
     // Touching the count unselects unlimited; leaving it empty writes "0".
     layout.inputNumTextField->becomeFirstResponder();
     ui.settle();
@@ -349,7 +355,46 @@ TEST_F(PaidStepTest, TheCountStaysAtZeroOrAboveAndUnlimitedIsMinusOne)
     layout.inputNumTextField->resignFirstResponder();
     ui.settle();
     EXPECT_EQ(layout.inputNumTextField->text(), "0");
-    EXPECT_EQ(step->count(), 0);
+    EXPECT_EQ(probe.count(), 0);
+}
+
+// The page rises over a keyboard that reaches above its line only while the summary edits, to just
+// clear it, and comes back down when the keyboard goes; the price and count fields never move it.
+TEST_F(PaidStepTest, OnlyTheSummaryLiftsThePageOverATallKeyboard)
+{
+    struct Case {
+        const char* field;
+        double keyboard;
+        bool lifts;
+    };
+    const std::vector<Case> cases = {
+        {"summary", ui::Keyboard::kHeight, false},
+        {"summary", 320, true},
+        {"price", 320, false},
+        {"count", 320, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.keyboard));
+        auto step = push(make(true));
+        const auto& layout = *PaidStepProbe(*step).layout();
+        const std::shared_ptr<ui::View> field = c.field == std::string("summary")
+            ? std::static_pointer_cast<ui::View>(layout.summaryTextView)
+            : c.field == std::string("price") ? std::static_pointer_cast<ui::View>(layout.priceFieldFree)
+                                              : std::static_pointer_cast<ui::View>(layout.inputNumTextField);
+        field->becomeFirstResponder();
+        ui::Keyboard::shared().show(c.keyboard);
+        advance(1);
+        ui.settle();
+        const double top = ui::Keyboard::shared().frame().y();
+        EXPECT_DOUBLE_EQ(
+            step->view()->frame().y(), c.lifts ? top - HNPNewPostViewController::kKeyboardLine : 0);
+        field->resignFirstResponder();
+        advance(1);
+        ui.settle();
+        EXPECT_DOUBLE_EQ(step->view()->frame().y(), 0);
+        nav->popViewController(false);
+        ui.settle();
+    }
 }
 
 // A new paid post: the 22 keys as the service receives them; no previews send "img_ids" "".
@@ -357,7 +402,8 @@ TEST_F(PaidStepTest, ANewPaidPostSendsTheTwentyTwoKeys)
 {
     PostingTool::saveDraftWithTitle("草稿标题", {});
     auto step = push(make(true));
-    const auto& layout = *step->layout();
+    PaidStepProbe probe(*step);
+    const auto& layout = *probe.layout();
     EXPECT_EQ(layout.summaryTextView->text(), "开头一段");
     layout.summaryTextView->setText("免费看的开头😀[微笑]");
     typeInto(layout.priceFieldFree, "5.5");
@@ -409,16 +455,16 @@ TEST_F(PaidStepTest, PricesShowTheLanguagesUnitAndSendTheirNumbers)
 {
     QLLocalizable::setUserlanguage("en");
     auto step = push(make(true));
-    const auto& layout = *step->layout();
-    EXPECT_EQ(layout.priceBtns[2]->currentTitle(), "10 yuan");
+    EXPECT_EQ(PaidStepProbe(*step).layout()->priceBtns[2]->currentTitle(), "10 yuan");
     server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9103}}));
     EXPECT_EQ(sendAndReceive(*step).param("pay_value"), "10");
     ASSERT_TRUE(pumpUntil([&] { return nav->topViewController() != step; }));
 
     step = push(make(true));
-    typeInto(step->layout()->priceFieldFree, "5.5");
-    ui.tap(step->layout()->addBtn);
-    EXPECT_EQ(step->layout()->priceFieldFree->text(), "5.50 yuan");
+    const auto& layout = *PaidStepProbe(*step).layout();
+    typeInto(layout.priceFieldFree, "5.5");
+    ui.tap(layout.addBtn);
+    EXPECT_EQ(layout.priceFieldFree->text(), "5.50 yuan");
     server().enqueue(kNewPost, standin::Reply::json({{"ret", 1}, {"post_id", 9104}}));
     EXPECT_EQ(sendAndReceive(*step).param("pay_value"), "5.50");
 }
@@ -457,12 +503,13 @@ TEST_F(PaidStepTest, APriceOutOfRangeIsRefusedWithItsToast)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto step = push(make(c.money, !c.money));
-        typeInto(step->layout()->priceFieldFree, c.typed);
-        step->sendPost();
+        PaidStepProbe probe(*step);
+        typeInto(probe.layout()->priceFieldFree, c.typed);
+        probe.sendPost();
         ui.settle();
         EXPECT_TRUE(shows(c.toast));
-        EXPECT_EQ(step->layout()->priceFieldFree->borderColor(), ui::Color::rgb(255, 0, 0));
-        EXPECT_TRUE(step->sendItem()->enabled);
+        EXPECT_EQ(probe.layout()->priceFieldFree->borderColor(), ui::Color::rgb(255, 0, 0));
+        EXPECT_TRUE(probe.sendItem()->enabled);
         waitUntilIdle();
         EXPECT_TRUE(server().requests(kNewPost).empty());
         nav->popViewController(false);
@@ -484,15 +531,16 @@ TEST_F(PaidStepTest, PreviewsAreUploadedAnewAndAFourthIsRefused)
         server().enqueue(kUploadPicture, reply);
     }
     push(step);
-    const auto& list = *step->waitView()->imageList();
+    PaidStepProbe probe(*step);
+    const auto& list = *probe.waitView()->imageList();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_NE(list[0], step->showImage1());
     EXPECT_EQ(list[0]->smallImage.size(), step->showImage1()->smallImage.size());
-    step->waitView()->addImageOnView(picture(40));
+    probe.waitView()->addImageOnView(picture(40));
     EXPECT_EQ(list.size(), 3u);
 
     // Still uploading: refused, nothing sent.
-    step->sendPost();
+    probe.sendPost();
     ui.settle();
     EXPECT_TRUE(shows("图片还未上传完"));
     uploads->release();
@@ -503,7 +551,7 @@ TEST_F(PaidStepTest, PreviewsAreUploadedAnewAndAFourthIsRefused)
     }));
     EXPECT_TRUE(server().requests(kNewPost).empty());
 
-    advance(HNPNewPostViewController::kSendTapInterval);
+    advance(PaidStepSending::kSendTapInterval);
     server().enqueue(kNewPost, standin::Reply::json({{"ret", 0}, {"msg", "null"}}));
     const auto request = sendAndReceive(*step);
     // The three uploads run at once, so which reply each gets is up to the network; the tags go in the
@@ -523,7 +571,8 @@ TEST_F(PaidStepTest, AnEditSendsTheNineteenKeys)
 {
     auto step = make(edit(post(true)));
     push(step);
-    EXPECT_EQ(step->sendButton()->currentTitle(), "更新");
+    PaidStepProbe probe(*step);
+    EXPECT_EQ(probe.sendButton()->currentTitle(), "更新");
     server().enqueue(kEditPost, standin::Reply::json({{"ret", 1}}));
     const auto request = sendAndReceive(*step, kEditPost);
     const RequestParams expected = {
@@ -573,7 +622,8 @@ TEST_F(PaidStepTest, AnEditWithFilesUploadingWaitsInTheRecord)
     given.joined = joined;
     auto step = make(given);
     push(step);
-    step->sendPost();
+    PaidStepProbe probe(*step);
+    probe.sendPost();
     advance(1);
     ui.settle();
 
@@ -599,22 +649,23 @@ TEST_F(PaidStepTest, HostileRepliesKeepTheStepAndItsValues)
         SCOPED_TRACE(c.name);
         PostingTool::saveDraftWithTitle("草稿标题", {});
         auto step = push(make(true));
-        typeInto(step->layout()->priceFieldFree, "8");
+        PaidStepProbe probe(*step);
+        typeInto(probe.layout()->priceFieldFree, "8");
         const size_t alerts = alertsOnScreen().size();
         server().enqueue(kNewPost, c.reply);
         sendAndReceive(*step);
         // A quick reply may already be read by now; a slow one keeps the button off until it times out.
         if (c.wait > 0) {
-            EXPECT_FALSE(step->sendItem()->enabled);
+            EXPECT_FALSE(probe.sendItem()->enabled);
             advance(c.wait);
         }
-        ASSERT_TRUE(pumpUntil([&] { return step->sendItem()->enabled; }));
+        ASSERT_TRUE(pumpUntil([&] { return probe.sendItem()->enabled; }));
         ui.settle();
         const auto shown = alertsOnScreen();
         ASSERT_EQ(shown.size(), alerts + 1);
         EXPECT_EQ(shown.back(), c.alert);
         EXPECT_EQ(nav->topViewController(), step);
-        EXPECT_EQ(step->chosenPriceText(), "8元");
+        EXPECT_EQ(probe.chosenPriceText(), "8元");
         EXPECT_EQ(base::UserDefaults::standard().stringForKey("title"), "草稿标题");
         nav->popViewController(false);
         advance(3);

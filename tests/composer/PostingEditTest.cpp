@@ -4,6 +4,7 @@
 #include "composer/publish/HNPNewPostViewController.h"
 
 #include "ComposerScreenTest.h"
+#include "PaidStepProbe.h"
 #include "models/posts/Post.h"
 #include "support/PublishChecks.h"
 #include "support/SettingsDocument.h"
@@ -397,7 +398,7 @@ TEST_F(PostingEditTest, PaidStepAndBackgroundRoadsCarryTheEdit)
     // The step's edit names the composer's post and its author.
     advance(0.5);
     ui.settle();
-    const auto edit = sendAndWait([&] { step->sendPost(); });
+    const auto edit = sendAndWait([&] { PaidStepProbe(*step).sendPost(); });
     EXPECT_EQ(edit.param("post_id"), "8001");
     EXPECT_EQ(edit.param("user_id"), "20001");
     waitUntilIdle();

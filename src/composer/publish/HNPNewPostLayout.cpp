@@ -95,6 +95,35 @@ HNPNewPostLayout::HNPNewPostLayout()
     pindaoDesBtn = plainButton(localized("查看频道规则"), "paid-channel-rules");
     pindaoDesBtn->setTitleColor(kPaidBlue);
     scrollView->addSubview(pindaoDesBtn);
+    style();
+}
+
+void HNPNewPostLayout::style()
+{
+    for (const auto& button : priceBtns) {
+        button->setCornerRadius(3);
+        button->setBorderWidth(1);
+        button->setBorderColor(kPaidBlue);
+        button->setTitleColor(kPaidBlue);
+        button->setTitleColor(kPaidWhite, ui::StateSelected);
+        button->setBackgroundColor(kPaidWhite);
+    }
+    wuxianBtn->setCornerRadius(3);
+    wuxianBtn->setTitleColor(kPaidGrey);
+    wuxianBtn->setTitleColor(kPaidWhite, ui::StateSelected);
+    for (const auto& button : {addBtn, substackBtn}) {
+        button->setCornerRadius(3);
+        button->setBorderWidth(0.5);
+        button->setBorderColor(kPaidStepperBorder);
+    }
+    inputNumTextField->keyboardType = ui::KeyboardType::NumberPad;
+    inputNumTextField->setCornerRadius(3);
+    priceFieldFree->placeholderColor = kPaidBlue;
+    priceFieldFree->setCornerRadius(3);
+    priceFieldFree->setBorderWidth(1);
+    priceFieldFree->setBorderColor(kPaidBlue);
+    summaryTextView->setBorderWidth(1);
+    summaryTextView->setBorderColor(kPaidSummaryBorder);
 }
 
 void HNPNewPostLayout::registerView()

@@ -10,8 +10,9 @@
 #include <array>
 #include <memory>
 
-// The paid step's static layout, as its interface file once gave it: captions, positions and the
-// outlets the screen configures. Made under the screen's name in ui::Factories.
+// The paid step's static layout, as its interface file once gave it: captions, positions, the
+// controls' borders and colours, and the outlets the step's parts fill and paint. Made under the
+// screen's name in ui::Factories.
 class HNPNewPostLayout : public ui::View {
 public:
     static constexpr const char* kIdentifier = "HNPNewPostViewController";
@@ -40,6 +41,9 @@ public:
     std::shared_ptr<ui::Button> pindaoDesBtn;
 
 private:
+    // Borders, corners and the colours that stay; what a choice paints is the choosing part's.
+    void style();
+
     std::shared_ptr<ui::Label> countLabel_;
     std::shared_ptr<ui::Label> summaryLabel_;
     std::shared_ptr<ui::Label> pictureLabel_;

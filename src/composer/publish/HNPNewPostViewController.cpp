@@ -2,53 +2,18 @@
 
 #include "composer/publish/PaidStepStyle.h"
 
-#include "composer/composers/NewPostViewController.h"
-#include "composer/longpost/PostingTool.h"
-#include "composer/longpost/PostingViewController.h"
-#include "composer/public/AlbumSelectionRule.h"
-#include "composer/public/KRVFaceImage.h"
-#include "composer/publish/PostingBackgroundRecord.h"
-#include "composer/publish/PublishReply.h"
-#include "composer/replybox/ReplyBarTools.h"
-
 #include "uikit/controls/Praise.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
-#include "uikit/screens/ScreenRouter.h"
-#include "uikit/text/LabelSize.h"
-#include "web/Routes.h"
 
-#include "base/Bundle.h"
 #include "base/RunLoop.h"
-#include "base/Utf16.h"
-#include "core/app/CommunityCurrency.h"
-#include "core/net/ApiUrl.h"
-#include "core/net/KRVNetRequest.h"
-#include "core/util/BrintUtil.h"
-#include "core/util/LocalizedFilled.h"
 #include "core/util/QLLocalizable.h"
-#include "core/util/QuilTools.h"
 #include "gfx/Font.h"
-#include "kits/ProgressHUD.h"
-#include "ui/AlertController.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/Factories.h"
 #include "ui/Keyboard.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
-#include "ui/Window.h"
 
-#include <algorithm>
-#include <charconv>
-#include <limits>
-
-// The screen's host: loading and appearing, and the keyboard. Its parts live beside it: choosing the
-// price and count (HNPNewPostChoosing.cpp), the preview pictures (HNPNewPostPreviews.cpp) and the
-// send (HNPNewPostSending.cpp).
-
-using namespace paid_step_style;
-
-// ---- Loading ----
+// The step's loading, its appearing and the keyboard; its parts do the rest.
 
 std::shared_ptr<HNPNewPostViewController> HNPNewPostViewController::self()
 {
@@ -56,43 +21,40 @@ std::shared_ptr<HNPNewPostViewController> HNPNewPostViewController::self()
 }
 
 HNPNewPostViewController::HNPNewPostViewController(PaidStepPost post)
-    : attachmentCount_(post.attachmentCount)
-    , titleStr_(std::move(post.title))
-    , kindId_(std::move(post.kindId))
-    , content_(std::move(post.content))
-    , gpsLng_(std::move(post.longitude))
-    , gpsLat_(std::move(post.latitude))
-    , addr_(std::move(post.place))
-    , channelName_(std::move(post.channelName))
-    , buyMoneyPostChannel_(post.buyMoneyPostChannel)
-    , buyGiftPostChannel_(post.buyGiftPostChannel)
-    , editingsubject_(post.edit.has_value())
-    , joined_(std::move(post.joined))
-    , opener_(post.fromNewTopic ? Opener::NewTopic : Opener::LongPost)
+    : post_(std::move(post))
 {
-    if (post.edit) {
-        controller_ = post.edit->composer;
-        editedPostId_ = std::move(post.edit->postId);
-        editedAuthorId_ = std::move(post.edit->authorId);
+    if (post_.edit) {
+        composer_ = post_.edit->composer;
+        post_.edit->composer = nullptr;
     }
-    for (size_t i = 0; i < post.previews.size() && i < showImages_.size(); ++i)
-        showImages_[i] = std::move(post.previews[i]);
 }
 
-paid_price::Kind HNPNewPostViewController::kind() const
+paid_price::Kind HNPNewPostViewController::stepKind() const
 {
-    return buyMoneyPostChannel_ ? paid_price::Kind::Money : paid_price::Kind::Points;
+    return post_.buyMoneyPostChannel ? paid_price::Kind::Money : paid_price::Kind::Points;
 }
+
+void HNPNewPostViewController::stepEndEditing()
+{
+    view()->endEditing(true);
+}
+
+void HNPNewPostViewController::stepNeedsLayout()
+{
+    view()->setNeedsLayout();
+}
+
+// ---- Loading ----
 
 void HNPNewPostViewController::viewDidLoad()
 {
     layout_ = HNPNewPostLayout::load();
     layout_->setFrame(view()->bounds());
     layout_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    view()->setBackgroundColor(kPaidWhite);
+    view()->setBackgroundColor(paid_step_style::kPaidWhite);
     view()->addSubview(layout_);
 
-    if (buyGiftPostChannel_ == buyMoneyPostChannel_) {
+    if (post_.buyGiftPostChannel == post_.buyMoneyPostChannel) {
         Praise::hudShowExpOnly(localized("发帖状态异常"), view());
         const std::weak_ptr<HNPNewPostViewController> weak = self();
         base::after(kBadStatePopDelay, [weak] {
@@ -104,168 +66,30 @@ void HNPNewPostViewController::viewDidLoad()
                     navigation->popViewController(true);
         });
     }
-    setup();
-}
-
-void HNPNewPostViewController::setup()
-{
-    const std::weak_ptr<HNPNewPostViewController> weak = self();
-    auto& layout = *layout_;
-    for (const auto& button : layout.priceBtns) {
-        button->setCornerRadius(3);
-        button->setBorderWidth(1);
-        button->setBorderColor(kPaidBlue);
-        button->setTitleColor(kPaidBlue);
-        button->setTitleColor(kPaidWhite, ui::StateSelected);
-        button->setBackgroundColor(kPaidWhite);
-        std::weak_ptr<ui::Button> tapped = button;
-        button->addTarget(ui::TouchUpInside, [weak, tapped](ui::Control&) {
-            auto screen = weak.lock();
-            auto preset = tapped.lock();
-            if (screen && preset)
-                screen->priceBtnClick(preset);
-        });
-    }
-    layout.wuxianBtn->setCornerRadius(3);
-    layout.wuxianBtn->setTitleColor(kPaidGrey);
-    layout.wuxianBtn->setTitleColor(kPaidWhite, ui::StateSelected);
-    layout.wuxianBtn->setSelected(true);
-    paintCount();
-    layout.wuxianBtn->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock())
-            screen->wuxianBtnClick();
-    });
-    for (const auto& button : {layout.addBtn, layout.substackBtn}) {
-        button->setCornerRadius(3);
-        button->setBorderWidth(0.5);
-        button->setBorderColor(kPaidStepperBorder);
-    }
-    layout.substackBtn->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock())
-            screen->substackBtnClick();
-    });
-    layout.addBtn->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock())
-            screen->addBtnClick();
-    });
-    layout.cleanBtn->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock())
-            screen->cleanBtnClick();
-    });
-    layout.pindaoDesBtn->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock())
-            screen->pindaoDesClick();
-    });
-    layout.inputNumTextField->keyboardType = ui::KeyboardType::NumberPad;
-    layout.inputNumTextField->setCornerRadius(3);
-    layout.priceFieldFree->placeholderColor = kPaidBlue;
-    layout.priceFieldFree->setCornerRadius(3);
-    layout.priceFieldFree->setBorderWidth(1);
-    layout.priceFieldFree->setBorderColor(kPaidBlue);
-    paintOwnPrice(false);
-    layout.summaryTextView->setBorderWidth(1);
-    layout.summaryTextView->setBorderColor(kPaidSummaryBorder);
-    layout.summaryTextView->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(self()));
-
-    configurePresets();
-
-    layout.summaryTextView->setText(paidSummaryPreset(content_));
-    updateCleanButton(layout.summaryTextView->text(), false);
-
+    choosing_.load();
     setUpTitle();
-    setUpPreviews();
-
-    auto& center = base::NotificationCenter::defaultCenter();
-    observers_.push_back(center.addObserver(ui::Keyboard::kWillShow, [weak](const base::Notification& n) {
-        if (auto screen = weak.lock())
-            screen->keyboardWasShown(n);
-    }));
-    observers_.push_back(center.addObserver(ui::Keyboard::kWillHide, [weak](const base::Notification&) {
-        if (auto screen = weak.lock())
-            screen->keyboardWillBeHidden();
-    }));
-}
-
-void HNPNewPostViewController::configurePresets()
-{
-    auto& layout = *layout_;
-    const std::string currency = CommunityCurrency::getCurrencyInfo();
-    if (buyGiftPostChannel_) {
-        layout.descLabel->setText(localized("设置阅读所需") + currency + localized("数"));
-        layout.desc2Label->setText(localized("1~1000000的整数"));
-        layout.priceFieldFree->keyboardType = ui::KeyboardType::NumberPad;
-        const char* values[] = {"10", "50", "100", "500", "1000"};
-        for (size_t i = 0; i < layout.priceBtns.size(); ++i) {
-            presetPrices_[i] = std::string(values[i]) + currency;
-            layout.priceBtns[i]->setTitle(presetPrices_[i]);
-        }
-    } else if (buyMoneyPostChannel_) {
-        layout.descLabel->setText(localized("设置阅读所需金额数"));
-        layout.desc2Label->setText(localized("1~10000的整数"));
-        layout.priceFieldFree->keyboardType = ui::KeyboardType::DecimalPad;
-        const char* values[] = {"1", "5", "10", "50", "100"};
-        for (size_t i = 0; i < layout.priceBtns.size(); ++i) {
-            presetPrices_[i] = std::string(values[i]) + paid_price::moneyUnit();
-            layout.priceBtns[i]->setTitle(presetPrices_[i]);
-        }
-    }
-    layout.setNeedsLayout();
+    previews_.load();
+    observeKeyboard();
 }
 
 void HNPNewPostViewController::setUpTitle()
 {
     const bool wide = ui::Screen::main().size().width > 400;
-    if (!channelName_.empty()) {
+    if (!post_.channelName.empty()) {
         auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 44});
-        label->setText(channelName_);
+        label->setText(post_.channelName);
         label->setTextAlignment(gfx::TextAlignment::Center);
         label->setFont(gfx::Font::systemFont(wide ? 18 : 17));
         label->setTextColor(ui::Color::white(0.196));
         navigationItem().setTitleView(label);
     }
-    sendButton_ = ui::Button::make(ui::ButtonType::Custom, {0, 0, 50, 44});
-    sendButton_->setTitle(localized(editingsubject_ ? "更新" : "发表"));
-    sendButton_->setTitleColor(kPaidInk);
-    sendButton_->setTitleColor(ui::Color::rgb(180, 180, 180), ui::StateDisabled);
-    sendButton_->titleLabel()->setFont(gfx::Font::systemFont(wide ? 15 : 14));
-    // Wider than its design's 50 points for a longer word.
-    sendButton_->setFrame({0, 0, LabelSize::buttonWidth(*sendButton_, 50, 4), 44});
-    sendButton_->accessibilityIdentifier = "paid-send";
-    const std::weak_ptr<HNPNewPostViewController> weak = self();
-    sendButton_->addTarget(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock())
-            screen->sendPost();
-    });
-    sendItem_ = std::make_shared<ui::BarButtonItem>(sendButton_);
-    navigationItem().setRightBarButtonItem(sendItem_);
-}
-
-void HNPNewPostViewController::setUpPreviews()
-{
-    waitView_ = KRWaitUploadImageView::make({0, 40, ui::Screen::main().bounds().width(), 60});
-    waitView_->delegate = std::static_pointer_cast<KRWaitUploadImageViewDelegate>(self());
-    waitView_->imageCount = static_cast<int>(kPreviewCapacity);
-    waitView_->waitCircleView = false;
-    layout_->pictureView->addSubview(waitView_);
-    for (const auto& given : showImages_) {
-        if (!given)
-            continue;
-        // A record of its own: the strip uploads it anew and it gets its own picture id.
-        auto preview = std::make_shared<WaitUploadImage>();
-        preview->smallImage = given->smallImage;
-        preview->fullImage = given->fullImage;
-        waitView_->addImageOnView(preview);
-    }
+    sending_.load(wide);
+    navigationItem().setRightBarButtonItem(sending_.sendItem());
 }
 
 void HNPNewPostViewController::viewWillLayoutSubviews()
 {
-    if (waitView_) {
-        ui::Rect frame = waitView_->frame();
-        frame.size.width = view()->bounds().width();
-        frame.size.height = std::max(60.0, waitView_->contentSize().height);
-        waitView_->setFrame(frame);
-    }
+    previews_.fitWidth(view()->bounds().width());
     if (layout_)
         layout_->setNeedsLayout();
 }
@@ -273,7 +97,7 @@ void HNPNewPostViewController::viewWillLayoutSubviews()
 void HNPNewPostViewController::viewWillAppear(bool)
 {
     HNPTopWindowViewController::sharedInstance()->setStatusBarHidden(false);
-    priceBtnClick(layout_->priceBtns[2]);
+    choosing_.chooseDefaultPreset();
 }
 
 void HNPNewPostViewController::viewDidAppear(bool)
@@ -287,33 +111,34 @@ void HNPNewPostViewController::viewDidAppear(bool)
 
 // ---- Keyboard ----
 
-void HNPNewPostViewController::keyboardWasShown(const base::Notification& notification)
+void HNPNewPostViewController::observeKeyboard()
 {
-    auto& layout = *layout_;
-    if (layout.priceFieldFree->isEditing()) {
-        layout.priceFieldFree->setText(paid_price::withoutUnitForEditing(
-            layout.priceFieldFree->text(), CommunityCurrency::getCurrencyInfo()));
-    } else if (layout.inputNumTextField->isEditing()) {
-        layout.wuxianBtn->setSelected(false);
-        paintCount();
-    } else if (layout.summaryTextView->isFirstResponder()) {
-        setupKeyBoard();
-        const double top
-            = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey).y();
-        if (top > 0 && top < kKeyboardLine)
-            moveView(top - kKeyboardLine);
-    }
+    const std::weak_ptr<HNPNewPostViewController> weak = self();
+    auto& center = base::NotificationCenter::defaultCenter();
+    observers_.push_back(center.addObserver(ui::Keyboard::kWillShow, [weak](const base::Notification& n) {
+        if (auto screen = weak.lock())
+            screen->keyboardWillShow(n);
+    }));
+    observers_.push_back(center.addObserver(ui::Keyboard::kWillHide, [weak](const base::Notification&) {
+        if (auto screen = weak.lock())
+            screen->keyboardWillHide();
+    }));
 }
 
-void HNPNewPostViewController::keyboardWillBeHidden()
+void HNPNewPostViewController::keyboardWillShow(const base::Notification& notification)
 {
-    auto& layout = *layout_;
-    if (layout.inputNumTextField->text().empty())
-        layout.inputNumTextField->setText("0");
-    setupKeyBoard();
+    if (!choosing_.keyboardWillShow())
+        return;
+    // The summary edits: the page rises until the keyboard leaves it clear.
+    const double top = ui::Keyboard::frameFromUserInfo(notification.userInfo, ui::Keyboard::kFrameEndKey).y();
+    if (top > 0 && top < kKeyboardLine)
+        moveView(top - kKeyboardLine);
+}
+
+void HNPNewPostViewController::keyboardWillHide()
+{
+    choosing_.keyboardWillHide();
     moveView(0);
-    layout.priceFieldFree->setBorderColor(kPaidBlue);
-    layout.summaryTextView->setBorderColor(kPaidSummaryBorder);
 }
 
 void HNPNewPostViewController::moveView(double y)
