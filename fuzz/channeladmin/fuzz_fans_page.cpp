@@ -20,15 +20,20 @@ namespace fuzz_fans_page {
 
 VELMORA_FUZZ_ENTRY
 {
-    fuzz::privateHome();
-    // A page of its own for each input: next pages append to what the page holds, so a page kept for
-    // the run would draw every earlier input's rows again with each later one.
-    auto page = std::make_shared<PindaoFansViewController>("101");
-    page->view();
+    // The page is loaded once for the run: loading one costs far more than an input, and libFuzzer
+    // would count the load's coverage again with every input. Each input starts from a page as just
+    // loaded, its first page asked, and leaves it so: an input's rows go with it, and none draws an
+    // earlier input's rows again.
+    static const auto page = [] {
+        fuzz::privateHome();
+        auto made = std::make_shared<PindaoFansViewController>("101");
+        made->view();
+        made->restartForTesting();
+        return made;
+    }();
     fuzz::Reader reader(data, size);
     auto table = page->tableView();
-    // The page asked for its first page when it loaded: that answer, the input's first, may bring the
-    // managers.
+    // The answer to the page's own first request, the input's first, may bring the managers.
     bool answered = false;
     while (!reader.empty()) {
         const bool firstPage = reader.byte() % 3 == 0;
@@ -50,7 +55,8 @@ VELMORA_FUZZ_ENTRY
         if (page->numberOfRowsInSection(*table, 1) != static_cast<long>(page->fansList().size()))
             __builtin_trap();
     }
-    // What the page queued on the loop goes with it, so nothing piles up from input to input.
+    page->restartForTesting();
+    // What the page queued on the loop goes now, so nothing piles up from input to input.
     base::RunLoop::main().runOnce(0);
     return 0;
 }

@@ -42,7 +42,7 @@ VELMORA_FUZZ_ENTRY
     // The bytes as the stored profile, then as the fresh one.
     KRVUrlCacher().insertUrlStr(PersonageSlideBackgroundView::cacheKey("20002"), *reply);
     auto header = PersonageSlideBackgroundView::make({0, 0, 375, 200}, "20002");
-    header->handleProfileReply(*reply);
+    header->handleProfileReply(ActionRequest::read<personage::FetchHeaderProfile>(*reply));
     header->handleOwnPermission(ActionRequest::read<FetchUserPm>(*reply));
     header->handleShownPermission(ActionRequest::read<FetchUserPm>(*reply));
     header->layoutSubviews();

@@ -2,7 +2,6 @@
 
 #include "base/JsonValue.h"
 #include "core/net/ApiUrl.h"
-#include "core/net/NetRequest.h"
 #include "core/net/ReplyMessage.h"
 
 namespace personage {
@@ -53,10 +52,14 @@ ActionCall FetchProfile::call() const
     return {ApiUrl::userInfoWYUrlStr(), profileParameters(asker, shown)};
 }
 
-net::HttpTask requestProfile(
-    const std::string& asker, const std::string& shown, std::function<void(const base::Json& reply)> reply)
+ActionCall FetchHeaderProfile::call() const
 {
-    return NetRequest().urlStr(ApiUrl::userInfoWYUrlStr(), profileParameters(asker, shown), std::move(reply));
+    return {ApiUrl::userInfoWYUrlStr(), profileParameters(asker, shown)};
+}
+
+std::optional<FetchHeaderProfile::Data> FetchHeaderProfile::read(const base::Json& reply)
+{
+    return Data{Profile::fromReply(reply), succeeded(reply), reply};
 }
 
 BusinessCard BusinessCard::fromReply(const base::Json& reply)

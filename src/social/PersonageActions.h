@@ -6,7 +6,6 @@
 #include "core/net/ActionRequest.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,11 +39,22 @@ struct FetchProfile {
     static std::optional<Profile> read(const base::Json& reply) { return Profile::fromReply(reply); }
 };
 
-// Asks for member `shown`'s profile on behalf of `asker` (with empty place fields): `reply` gets the reply,
-// or a failed transfer's user info (which has no "ret"), for succeeded and Profile::fromReply to read. The
-// caller keeps the task.
-net::HttpTask requestProfile(
-    const std::string& asker, const std::string& shown, std::function<void(const base::Json& reply)> reply);
+// The same profile as the personal page's header takes it: any reply counts, since its tags replace the
+// shown ones whatever "ret" says; only one whose "ret" is non-zero is shown, and kept whole in the reply
+// cache.
+struct FetchHeaderProfile {
+    struct Data {
+        Profile profile;
+        bool succeeded = false;
+        // As it came, for the reply cache.
+        base::Json reply;
+    };
+    static constexpr ActionAcceptance kAcceptance = ActionAcceptance::AnyReply;
+    std::string asker;
+    std::string shown;
+    ActionCall call() const;
+    static std::optional<Data> read(const base::Json& reply);
+};
 
 // The business card, at the top level of "circle/query_card" and sent to "circle/save_card".
 struct BusinessCard {

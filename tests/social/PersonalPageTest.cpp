@@ -218,6 +218,49 @@ TEST_F(HeaderTest, TheStoredProfileShowsFirstAndTheLastOnlineLineOnlyFromTheFres
     ASSERT_TRUE(pumpUntil([&] { return again->name()->text() == "更新"; }));
 }
 
+// Whatever the profile request brings rebuilds the tags; only a reply whose "ret" says done is shown and
+// stored in place of the stored one.
+TEST_F(HeaderTest, EveryProfileAnswerRebuildsTheTagsAndOnlyADoneOneIsShownAndStored)
+{
+    struct Case {
+        const char* why;
+        standin::Reply reply;
+        const char* name;
+        std::vector<std::string> tags;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {"done", standin::Reply::json(profile("新名字", base::Json::array({tag("新标签", 101)}))), "新名字",
+            {"新标签"}, "新名字"},
+        {"refused with tags",
+            standin::Reply::json(
+                {{"ret", 0}, {"name", "坏"}, {"user_group", base::Json::array({tag("拒绝里的标签", 102)})}}),
+            "旧名字", {"拒绝里的标签"}, "旧名字"},
+        {"refused without tags", standin::Reply::json({{"ret", 0}, {"name", "坏"}}), "旧名字", {}, "旧名字"},
+        {"lost", standin::Reply::dropped(), "旧名字", {}, "旧名字"},
+        {"not an object", standin::Reply::json(base::Json::array({1})), "旧名字", {}, "旧名字"},
+    };
+    signIn("20001");
+    const std::string key = PersonageSlideBackgroundView::cacheKey("20002");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(
+            KRVUrlCacher().insertUrlStr(key, profile("旧名字", base::Json::array({tag("旧标签", 100)}))));
+        server().clearRequests();
+        server().enqueue(kProfile, c.reply);
+        auto header = PersonageSlideBackgroundView::make({0, 0, 375, 200}, "20002");
+        ASSERT_EQ(header->tags().tagBtnArrM().size(), 1u);
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests(kProfile).empty(); }));
+        waitUntilIdle();
+        EXPECT_EQ(header->name()->text(), c.name);
+        std::vector<std::string> tags;
+        for (const auto& button : header->tags().tagBtnArrM())
+            tags.push_back(button->currentTitle());
+        EXPECT_EQ(tags, c.tags);
+        EXPECT_EQ(KRVUrlCacher().queryByUrlStr(key).value_or(base::Json()).value("name", ""), c.stored);
+    }
+}
+
 // The last-online line shows whole in every language; Tibetan's taller letters take their height.
 TEST_F(HeaderTest, TheLastOnlineLineShowsWholeInEveryLanguage)
 {
@@ -265,7 +308,7 @@ TEST_F(HeaderTest, TagsWrapToOneSecondLineAndAReplyWithoutThemRemovesThem)
     EXPECT_EQ(tags[2]->backgroundColor(), ui::Color::rgb(0xe2, 0xe2, 0xe2));
     EXPECT_EQ(tags[0]->tag(), 100);
 
-    header->handleProfileReply(profile("山风"));
+    header->handleProfileReply(ActionRequest::read<personage::FetchHeaderProfile>(profile("山风")));
     header->layoutSubviews();
     EXPECT_TRUE(header->tags().tagBtnArrM().empty());
     EXPECT_EQ(header->nextTagBtnCenterY(), 0);
@@ -414,7 +457,7 @@ TEST_F(HeaderTest, HostileRepliesLeaveTheHeaderAsItWas)
             {{"ret", "x"}}, {{"ret", 1}, {"user_group", "x"}, {"name", nullptr}},
             {{"ret", 1}, {"user_group", {1, nullptr, {{"kind_id", "abc"}}}}, {"last_time", "soon"}}}) {
         SCOPED_TRACE(reply.dump());
-        header->handleProfileReply(reply);
+        header->handleProfileReply(ActionRequest::read<personage::FetchHeaderProfile>(reply));
         header->layoutSubviews();
         EXPECT_NE(header->name()->text(), "坏");
     }

@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <regex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -365,6 +367,55 @@ TEST_F(AlipayBindingTest, WithoutACodeHandedOverTheBoundPhoneGetsOne)
     EXPECT_EQ(page->getSmsCodeBtn()->currentTitle(), "重新获取验证码");
     EXPECT_TRUE(page->getSmsCodeBtn()->isUserInteractionEnabled());
     EXPECT_FALSE(page->isCounting());
+}
+
+// Both binding pages count down in the same code row: covering the page stops the count where it
+// stands, and a page gone leaves nothing ticking.
+TEST_F(AlipayBindingTest, TheCountStopsWhenEitherPageIsCoveredOrGone)
+{
+    struct Page {
+        std::shared_ptr<ui::ViewController> screen;
+        std::shared_ptr<ui::Button> button;
+        std::function<bool()> counting;
+    };
+    auto phonePage = [this] {
+        show(std::make_shared<ui::ViewController>());
+        auto page = std::make_shared<HNPExaminePhoneNumVc>(HNPExaminePhoneNumVc::Params{});
+        push(page);
+        page->phoneNumTextField()->setText("13500000010");
+        return Page{page, page->getSmsCodeBtn(), [page] { return page->isCounting(); }};
+    };
+    auto alipayPage = [this] {
+        auto page = openAlipay(std::nullopt);
+        return Page{page, page->getSmsCodeBtn(), [page] { return page->isCounting(); }};
+    };
+    const std::vector<std::pair<const char*, std::function<Page()>>> pages
+        = {{"phone", phonePage}, {"alipay", alipayPage}};
+    for (const auto& [name, open] : pages) {
+        SCOPED_TRACE(name);
+        Page page = open();
+        server().enqueue(kCodeRoute, standin::Reply::json({{"ret", 1}}));
+        ASSERT_TRUE(ui.tap("获取验证码"));
+        ASSERT_TRUE(pumpUntil(page.counting));
+        run(2);
+        EXPECT_EQ(page.button->currentTitle(), "已发送(57s)");
+        push(std::make_shared<ui::ViewController>());
+        EXPECT_FALSE(page.counting());
+        run(5);
+        EXPECT_EQ(page.button->currentTitle(), "已发送(57s)");
+
+        // Counting, then gone with its stack: no tick reaches it.
+        page = open();
+        server().enqueue(kCodeRoute, standin::Reply::json({{"ret", 1}}));
+        ASSERT_TRUE(ui.tap("获取验证码"));
+        ASSERT_TRUE(pumpUntil(page.counting));
+        const std::weak_ptr<ui::ViewController> weak = page.screen;
+        page = {};
+        window->setRootViewController(std::make_shared<ui::ViewController>());
+        navigation.reset();
+        run(3);
+        EXPECT_TRUE(weak.expired());
+    }
 }
 
 // A sample member whose phone is bound and whose Alipay is not binds it from the account page, with a

@@ -115,6 +115,18 @@ void PindaoFansViewController::requestFans()
     pager().loadMore();
 }
 
+void PindaoFansViewController::restartForTesting()
+{
+    mList_.clear();
+    pm_ = -1;
+    mutableRows().clear();
+    pager().rowsReplaced();
+    firstLoadSent_ = false;
+    pageParameters(0);
+    if (auto table = tableView())
+        table->reloadData();
+}
+
 void PindaoFansViewController::takeReply(const base::Json& reply, bool succeeded)
 {
     dialogDismiss();

@@ -55,6 +55,9 @@ public:
 
     // Asks for the next page of fans, as the footer does.
     void requestFans();
+    // Back to the page just loaded (fuzzing): no managers, fans or authority, the request on its way
+    // dropped, and the page's own first page asked (without sending it), whose answer brings the managers.
+    void restartForTesting();
     void addManagerAction();
 
     // Table.

@@ -169,21 +169,23 @@ void PersonageSlideBackgroundView::start()
 void PersonageSlideBackgroundView::requestUserInfo()
 {
     const auto weak = weakSelf();
-    scope_.add(personage::requestProfile(BrintUtil::getUdidStr(), userId_, [weak](const base::Json& reply) {
-        if (auto alive = weak.lock())
-            alive->handleProfileReply(reply);
-    }));
+    ActionRequest::send(scope_, personage::FetchHeaderProfile{BrintUtil::getUdidStr(), userId_},
+        [weak](const ActionResult<personage::FetchHeaderProfile::Data>& result) {
+            if (auto alive = weak.lock())
+                alive->handleProfileReply(result);
+        });
 }
 
-void PersonageSlideBackgroundView::handleProfileReply(const base::Json& reply)
+void PersonageSlideBackgroundView::handleProfileReply(
+    const ActionResult<personage::FetchHeaderProfile::Data>& result)
 {
-    const personage::Profile profile = personage::Profile::fromReply(reply);
-    // Whatever the reply: its tags, none when it has no "user_group".
-    setOpproveArray(profile.tags);
-    if (!personage::succeeded(reply))
+    // Whatever came: its tags, none when it has no "user_group" (or nothing usable came).
+    const personage::FetchHeaderProfile::Data& answer = result.data();
+    setOpproveArray(answer.profile.tags);
+    if (!result.isDone() || !answer.succeeded)
         return;
-    KRVUrlCacher().insertUrlStr(cacheKey(userId_), reply);
-    showUserInfo(profile);
+    KRVUrlCacher().insertUrlStr(cacheKey(userId_), answer.reply);
+    showUserInfo(answer.profile);
 }
 
 void PersonageSlideBackgroundView::showUserInfo(const personage::Profile& profile)

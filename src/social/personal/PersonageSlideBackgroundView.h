@@ -46,7 +46,7 @@ public:
     void showUserInfo(const personage::Profile& profile);
     void setOpproveArray(const std::vector<KRVMineOpproveTagModel>& tags);
     void requestUserInfo();
-    void handleProfileReply(const base::Json& reply);
+    void handleProfileReply(const ActionResult<personage::FetchHeaderProfile::Data>& result);
     void showProhibiBtn();
     void handleOwnPermission(const ActionResult<KrvUserPm>& result);
     void requestTip();

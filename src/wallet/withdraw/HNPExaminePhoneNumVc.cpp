@@ -99,6 +99,51 @@ std::string bindRefusalText(const ActionResult<Data>& result, const char* own = 
 
 } // namespace
 
+void SmsCodeRow::build(ui::View& rows, double width, std::function<void()> ask)
+{
+    field_ = bindField({15, 54, width - 30 - 110, 44}, localized("请输入验证码"));
+    field_->keyboardType = ui::KeyboardType::NumberPad;
+    rows.addSubview(field_);
+    button_ = smsCodeButton({width - 15 - 100, 61, 100, 30});
+    button_->addTarget(ui::TouchUpInside, [ask = std::move(ask)](ui::Control&) { ask(); });
+    rows.addSubview(button_);
+}
+
+void SmsCodeRow::sending()
+{
+    button_->setUserInteractionEnabled(false);
+}
+
+void SmsCodeRow::answered(const ActionResult<ActionNone>& result)
+{
+    if (!result.isDone()) {
+        button_->setUserInteractionEnabled(true);
+        BrintUtil::showMsg("", bindRefusalText(result, textKey("验证码发送失败")));
+        return;
+    }
+    startCountdown(*button_);
+    // The timer is the row's: it goes with the page.
+    timer_ = base::RunLoop::main().schedule(1, true, [this] {
+        if (!tickCountdown(*button_))
+            timer_.invalidate();
+    });
+    field_->becomeFirstResponder();
+}
+
+std::optional<std::string> SmsCodeRow::typedCode(ui::ViewController& page) const
+{
+    const std::string code = field_->text();
+    if (code.empty()) {
+        Praise::hudShowTextOnly(localized("请输入验证码"), page.sharedController());
+        return std::nullopt;
+    }
+    if (!isSixDigitCode(code)) {
+        Praise::hudShowTextOnly(localized("验证码不正确"), page.sharedController());
+        return std::nullopt;
+    }
+    return code;
+}
+
 HNPExaminePhoneNumVc::HNPExaminePhoneNumVc(Params params)
     : params_(std::move(params))
 {
@@ -127,13 +172,7 @@ void HNPExaminePhoneNumVc::viewDidLoad()
     phoneNumTextField_->keyboardType = ui::KeyboardType::NumberPad;
     phoneNumTextField_->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
     rows->addSubview(phoneNumTextField_);
-    smsCodeField_ = bindField({15, 54, W - 30 - 110, 44}, localized("请输入验证码"));
-    smsCodeField_->keyboardType = ui::KeyboardType::NumberPad;
-    rows->addSubview(smsCodeField_);
-    getSmsCodeBtn_ = smsCodeButton({W - 15 - 100, 61, 100, 30});
-    getSmsCodeBtn_->addTarget(
-        ui::TouchUpInside, requestScope().guard([this](ui::Control&) { getSmsCodeBtnClick(); }));
-    rows->addSubview(getSmsCodeBtn_);
+    code_.build(*rows, W, requestScope().guard([this] { getSmsCodeBtnClick(); }));
     page->addSubview(rows);
 
     commintBtn_ = bindSubmitButton(localized("确定"), {12, 145, W - 24, 48});
@@ -154,7 +193,7 @@ void HNPExaminePhoneNumVc::viewDidLoad()
 void HNPExaminePhoneNumVc::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
-    authTimer_.invalidate();
+    code_.stop();
 }
 
 void HNPExaminePhoneNumVc::touchesBegan(const ui::Touch&)
@@ -169,38 +208,17 @@ void HNPExaminePhoneNumVc::getSmsCodeBtnClick()
         Praise::hudShowTextOnly(QLLocalizable::localizedString("请输入正确的手机号码"), sharedController());
         return;
     }
-    auto answered = [this](const ActionResult<ActionNone>& result) {
-        if (result.isDone()) {
-            codeSent();
-            return;
-        }
-        getSmsCodeBtn_->setUserInteractionEnabled(true);
-        BrintUtil::showMsg("", bindRefusalText(result, textKey("验证码发送失败")));
-    };
+    auto answered = [this](const ActionResult<ActionNone>& result) { code_.answered(result); };
     if (params_.otherJump) {
-        getSmsCodeBtn_->setUserInteractionEnabled(false);
+        code_.sending();
         ActionRequest::send(requestScope(), withdrawactions::CommunityCode{phone}, answered);
         return;
     }
     auto request = withdrawactions::WalletCode::of(phone);
     if (!request)
         return;
-    getSmsCodeBtn_->setUserInteractionEnabled(false);
+    code_.sending();
     ActionRequest::send(requestScope(), *request, answered);
-}
-
-void HNPExaminePhoneNumVc::codeSent()
-{
-    startCountdown(*getSmsCodeBtn_);
-    authTimer_
-        = base::RunLoop::main().schedule(1, true, requestScope().guard([this] { changeAuthCodeTitle(); }));
-    smsCodeField_->becomeFirstResponder();
-}
-
-void HNPExaminePhoneNumVc::changeAuthCodeTitle()
-{
-    if (!tickCountdown(*getSmsCodeBtn_))
-        authTimer_.invalidate();
 }
 
 void HNPExaminePhoneNumVc::commintBtnClick()
@@ -212,20 +230,14 @@ void HNPExaminePhoneNumVc::commintBtnClick()
 void HNPExaminePhoneNumVc::sendRequest()
 {
     const std::string phone = phoneNumTextField_->text();
-    const std::string code = smsCodeField_->text();
     if (!QuilTools::isPhoneNumber(phone)) {
         Praise::hudShowTextOnly(localized("请输入正确的手机号码"), sharedController());
         return;
     }
-    if (code.empty()) {
-        Praise::hudShowTextOnly(localized("请输入验证码"), sharedController());
+    const std::optional<std::string> code = code_.typedCode(*this);
+    if (!code)
         return;
-    }
-    if (!isSixDigitCode(code)) {
-        Praise::hudShowTextOnly(localized("验证码不正确"), sharedController());
-        return;
-    }
-    auto answered = [this, phone, code](const ActionResult<ActionNone>& result) {
+    auto answered = [this, phone, code = *code](const ActionResult<ActionNone>& result) {
         commintBtn_->setEnabled(true);
         if (!result.isDone()) {
             BrintUtil::showMsg("", bindRefusalText(result));
@@ -235,13 +247,13 @@ void HNPExaminePhoneNumVc::sendRequest()
     };
     // One binding at a time: the button rests while its request runs.
     if (params_.otherJump) {
-        if (auto request = withdrawactions::VerifyPhone::of(code, phone)) {
+        if (auto request = withdrawactions::VerifyPhone::of(*code, phone)) {
             commintBtn_->setEnabled(false);
             ActionRequest::send(requestScope(), *request, answered);
         }
         return;
     }
-    if (auto request = withdrawactions::BindPhone::of(code, phone)) {
+    if (auto request = withdrawactions::BindPhone::of(*code, phone)) {
         commintBtn_->setEnabled(false);
         ActionRequest::send(requestScope(), *request, answered);
     }
@@ -313,13 +325,7 @@ void HNPAddAliPayVc::viewDidLoad()
         auto separator = std::make_shared<ui::View>(ui::Rect{15, 50, W - 15, 1});
         separator->setBackgroundColor(ui::Color::rgb(230, 230, 230));
         rows->addSubview(separator);
-        smsCodeField_ = bindField({15, 54, W - 30 - 110, 44}, localized("请输入验证码"));
-        smsCodeField_->keyboardType = ui::KeyboardType::NumberPad;
-        rows->addSubview(smsCodeField_);
-        getSmsCodeBtn_ = smsCodeButton({W - 15 - 100, 61, 100, 30});
-        getSmsCodeBtn_->addTarget(
-            ui::TouchUpInside, requestScope().guard([this](ui::Control&) { getSmsCodeBtnClick(); }));
-        rows->addSubview(getSmsCodeBtn_);
+        code_.build(*rows, W, requestScope().guard([this] { getSmsCodeBtnClick(); }));
     }
     page->addSubview(rows);
     const double below = rows->frame().maxY();
@@ -337,7 +343,7 @@ void HNPAddAliPayVc::viewDidLoad()
 void HNPAddAliPayVc::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
-    authTimer_.invalidate();
+    code_.stop();
 }
 
 void HNPAddAliPayVc::touchesBegan(const ui::Touch&)
@@ -347,42 +353,22 @@ void HNPAddAliPayVc::touchesBegan(const ui::Touch&)
 
 void HNPAddAliPayVc::getSmsCodeBtnClick()
 {
-    if (!getSmsCodeBtn_)
+    if (!code_.button())
         return;
     // The same wallet code the phone was bound with, to the phone the wallet holds.
     auto request = withdrawactions::WalletCode::of(params_.phoneNumber);
     if (!request)
         return;
-    getSmsCodeBtn_->setUserInteractionEnabled(false);
-    ActionRequest::send(requestScope(), *request, [this](const ActionResult<ActionNone>& result) {
-        if (!result.isDone()) {
-            getSmsCodeBtn_->setUserInteractionEnabled(true);
-            BrintUtil::showMsg("", bindRefusalText(result, textKey("验证码发送失败")));
-            return;
-        }
-        startCountdown(*getSmsCodeBtn_);
-        authTimer_ = base::RunLoop::main().schedule(1, true, requestScope().guard([this] {
-            if (!tickCountdown(*getSmsCodeBtn_))
-                authTimer_.invalidate();
-        }));
-        smsCodeField_->becomeFirstResponder();
-    });
+    code_.sending();
+    ActionRequest::send(
+        requestScope(), *request, [this](const ActionResult<ActionNone>& result) { code_.answered(result); });
 }
 
 std::optional<std::string> HNPAddAliPayVc::bindingCode()
 {
     if (params_.code)
         return params_.code;
-    const std::string code = smsCodeField_->text();
-    if (code.empty()) {
-        Praise::hudShowTextOnly(localized("请输入验证码"), sharedController());
-        return std::nullopt;
-    }
-    if (!isSixDigitCode(code)) {
-        Praise::hudShowTextOnly(localized("验证码不正确"), sharedController());
-        return std::nullopt;
-    }
-    return code;
+    return code_.typedCode(*this);
 }
 
 void HNPAddAliPayVc::submintBtnClick()

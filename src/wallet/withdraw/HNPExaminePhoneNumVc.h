@@ -1,13 +1,44 @@
 #pragma once
 
+#include "core/net/ActionRequest.h"
+
 #include "base/RunLoop.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+// The code row both binding pages share: the code field and the button that asks for a code, then
+// counts down the minute before another may be asked. The page sends the request; the row shows how
+// it went.
+class SmsCodeRow {
+public:
+    // Adds the field and the button under the first row of `rows`, a page `width` wide; a tap on the
+    // button runs `ask`.
+    void build(ui::View& rows, double width, std::function<void()> ask);
+    // The request is on its way: the button takes no second tap.
+    void sending();
+    // Done starts the countdown and puts the caret in the field; anything else readies the button
+    // again and says why.
+    void answered(const ActionResult<ActionNone>& result);
+    // The page is covered: the count stops where it is.
+    void stop() { timer_.invalidate(); }
+    // The typed code; none, the member told why, when it is empty or no six digits.
+    std::optional<std::string> typedCode(ui::ViewController& page) const;
+
+    const std::shared_ptr<ui::TextField>& field() const { return field_; }
+    const std::shared_ptr<ui::Button>& button() const { return button_; }
+    bool isCounting() const { return timer_.isValid(); }
+
+private:
+    std::shared_ptr<ui::TextField> field_;
+    std::shared_ptr<ui::Button> button_;
+    base::Timer timer_;
+};
 
 // Binds a phone to the wallet by an SMS code (the withdraw flow), or verifies the member's phone for
 // the profile (`otherJump`): both send the same record, each to its own service.
@@ -39,31 +70,27 @@ public:
     void commintBtnClick();
 
     const std::shared_ptr<ui::TextField>& phoneNumTextField() const { return phoneNumTextField_; }
-    const std::shared_ptr<ui::TextField>& smsCodeField() const { return smsCodeField_; }
-    const std::shared_ptr<ui::Button>& getSmsCodeBtn() const { return getSmsCodeBtn_; }
+    const std::shared_ptr<ui::TextField>& smsCodeField() const { return code_.field(); }
+    const std::shared_ptr<ui::Button>& getSmsCodeBtn() const { return code_.button(); }
     const std::shared_ptr<ui::Button>& commintBtn() const { return commintBtn_; }
     const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
     const std::shared_ptr<ui::View>& sepView() const { return sepView_; }
-    bool isCounting() const { return authTimer_.isValid(); }
+    bool isCounting() const { return code_.isCounting(); }
 
     // The session store after a binding: "phone" and "verified" "1", every other key kept.
     static bool storePhone(const std::string& phone);
 
 private:
     void sendRequest();
-    void changeAuthCodeTitle();
-    void codeSent();
     void bound(const std::string& phone, const std::string& code);
     void returnToProfile();
 
     Params params_;
     std::shared_ptr<ui::TextField> phoneNumTextField_;
-    std::shared_ptr<ui::TextField> smsCodeField_;
-    std::shared_ptr<ui::Button> getSmsCodeBtn_;
+    SmsCodeRow code_;
     std::shared_ptr<ui::Button> commintBtn_;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::View> sepView_;
-    base::Timer authTimer_;
 };
 
 // Binds the Alipay account withdrawals are paid to, then opens the withdraw form. Without a code
@@ -91,10 +118,10 @@ public:
 
     const std::shared_ptr<ui::TextField>& inputTextField() const { return inputTextField_; }
     // The code row, only on a page without a code handed over.
-    const std::shared_ptr<ui::TextField>& smsCodeField() const { return smsCodeField_; }
-    const std::shared_ptr<ui::Button>& getSmsCodeBtn() const { return getSmsCodeBtn_; }
+    const std::shared_ptr<ui::TextField>& smsCodeField() const { return code_.field(); }
+    const std::shared_ptr<ui::Button>& getSmsCodeBtn() const { return code_.button(); }
     const std::shared_ptr<ui::Button>& submintBtn() const { return submintBtn_; }
-    bool isCounting() const { return authTimer_.isValid(); }
+    bool isCounting() const { return code_.isCounting(); }
 
 private:
     // The code the binding goes with: the one handed over, or the one typed (nullopt, told, when the
@@ -104,8 +131,6 @@ private:
 
     Params params_;
     std::shared_ptr<ui::TextField> inputTextField_;
-    std::shared_ptr<ui::TextField> smsCodeField_;
-    std::shared_ptr<ui::Button> getSmsCodeBtn_;
+    SmsCodeRow code_;
     std::shared_ptr<ui::Button> submintBtn_;
-    base::Timer authTimer_;
 };
