@@ -133,6 +133,67 @@ TEST_F(TextLayoutTest, ClosingPunctuationNeverStartsALine)
     EXPECT_EQ(starts.lines().size(), 3u);
 }
 
+// Each kept mark costs pango time in its whole paragraph: only a mark in a stretch too wide for a line
+// of its own (where the line may break between characters) is kept, and a text that does not wrap
+// keeps none. Wherever a mark is left to pango, no line starts with it.
+TEST_F(TextLayoutTest, OnlyMarksThatCouldStartALineAreKeptWithTheCharacterBefore)
+{
+    auto& engine = detail::TextEngine::shared();
+    const Font font = Font::systemFont(14);
+    std::string chinese;
+    for (int i = 0; i < 30; ++i)
+        chinese += "今天大家一起讨论，社区活动周末音乐。好看的分享一下、";
+    const std::string latin = "今天Velmoraphotoreplyupdate，好的。";
+    const struct {
+        std::string text;
+        double width; // ≤ 0: no wrapping
+        size_t kept;
+    } cases[] = {{chinese, 345, 0}, {chinese, 20, 90}, {latin, 2000, 0}, {latin, 80, 1}, {latin, 0, 0},
+        {"见 http://example.com/a 好的，", 345, 1}, {"见 http://example.com/a 好的，", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40) + " in " + std::to_string(c.width));
+        PangoLayout* layout = pango_layout_new(engine.context());
+        pango_layout_set_font_description(layout, engine.description(font));
+        ParagraphStyle style;
+        style.lineBreakMode = LineBreakMode::CharWrap;
+        detail::applyParagraphStyle(layout, {c.width, 0}, style, 0);
+        detail::setLayoutText(layout, c.text);
+        detail::keepClosingPunctuation(layout, style);
+        size_t kept = 0;
+        if (PangoAttrList* list = pango_layout_get_attributes(layout)) {
+            pango_attr_list_filter(
+                list,
+                [](PangoAttribute* attribute, gpointer data) {
+                    *static_cast<size_t*>(data) += attribute->klass->type == PANGO_ATTR_ALLOW_BREAKS;
+                    return FALSE;
+                },
+                &kept);
+        }
+        EXPECT_EQ(kept, c.kept);
+        g_object_unref(layout);
+    }
+    // Left to pango, the marks of short stretches still never start a line, at any width.
+    const std::vector<std::string> marks = {"，", "。", "、"};
+    TextAttributes attributes;
+    attributes.font = font;
+    ParagraphStyle style;
+    style.lineBreakMode = LineBreakMode::CharWrap;
+    attributes.paragraphStyle = style;
+    for (const std::string& text : {chinese.substr(0, 3 * 60), latin}) {
+        const AttributedString attributed(text, attributes);
+        for (double width = 30; width < 400; width += 7) {
+            SCOPED_TRACE(std::to_string(width));
+            TextLayout layout(attributed, {width, 0});
+            for (size_t i = 1; i < layout.lines().size(); ++i) {
+                const size_t start = attributed.byteOffset(layout.lines()[i].range.location);
+                for (const std::string& mark : marks)
+                    EXPECT_NE(text.compare(start, mark.size(), mark), 0)
+                        << "line " << i << " starts with " << mark;
+            }
+        }
+    }
+}
+
 // A post's text wraps between Han characters and at spaces, never inside a number or a Latin word
 // that fits a line of its own: "0755-2668123|4" and "费用A|A" were cut so. A token wider than the
 // line still breaks between its characters, with no hyphen.

@@ -273,8 +273,97 @@ std::pair<size_t, size_t> schemeFrom(const unsigned char* text, size_t size, siz
 
 } // namespace
 
+namespace {
+
+// Whether the character at byte `i` is a Han ideograph (three bytes of UTF-8).
+bool hanAt(const unsigned char* text, size_t size, size_t i)
+{
+    if (i + 2 >= size || text[i] < 0xE3 || text[i] > 0xE9)
+        return false;
+    if ((text[i + 1] & 0xC0) != 0x80 || (text[i + 2] & 0xC0) != 0x80)
+        return false;
+    const uint32_t c = (text[i] & 0x0Fu) << 12 | (text[i + 1] & 0x3Fu) << 6 | (text[i + 2] & 0x3Fu);
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
+// The stretches of the text between places where a line may surely break (between two Han ideographs,
+// after a line break), with how many ASCII and other characters each holds.
+struct Stretch {
+    size_t start = 0;
+    size_t end = 0;
+    size_t ascii = 0;
+    size_t others = 0;
+};
+
+std::vector<Stretch> stretches(const unsigned char* text, size_t size)
+{
+    std::vector<Stretch> out;
+    Stretch current;
+    bool lastHan = false;
+    for (size_t i = 0; i < size; ++i) {
+        if ((text[i] & 0xC0) == 0x80)
+            continue;
+        const bool han = hanAt(text, size, i);
+        if (i > 0 && ((han && lastHan) || text[i - 1] == '\n')) {
+            current.end = i;
+            out.push_back(current);
+            current = {i, i, 0, 0};
+        }
+        ++(text[i] < 0x80 ? current.ascii : current.others);
+        lastHan = han;
+    }
+    current.end = size;
+    out.push_back(current);
+    return out;
+}
+
+// Upper bounds of a character's advance in the layout: an ASCII one is at most 1.25 of its largest
+// font's size, any other twice that; a box (a face, an attachment) is as wide as it is.
+struct Advances {
+    double ascii = 0;
+    double other = 0;
+};
+
+Advances widestAdvances(PangoLayout* layout)
+{
+    struct Largest {
+        double size = 0;
+        double box = 0;
+    } largest;
+    if (const PangoFontDescription* own = pango_layout_get_font_description(layout))
+        largest.size = fromPango(pango_font_description_get_size(own));
+    if (PangoAttrList* list = pango_layout_get_attributes(layout)) {
+        // The filter only looks: it keeps no attribute.
+        pango_attr_list_filter(
+            list,
+            [](PangoAttribute* attribute, gpointer data) {
+                Largest& most = *static_cast<Largest*>(data);
+                if (attribute->klass->type == PANGO_ATTR_FONT_DESC) {
+                    const auto* font = reinterpret_cast<PangoAttrFontDesc*>(attribute)->desc;
+                    most.size = std::max(most.size, fromPango(pango_font_description_get_size(font)));
+                } else if (attribute->klass->type == PANGO_ATTR_SIZE
+                    || attribute->klass->type == PANGO_ATTR_ABSOLUTE_SIZE) {
+                    most.size
+                        = std::max(most.size, fromPango(reinterpret_cast<PangoAttrInt*>(attribute)->value));
+                } else if (attribute->klass->type == PANGO_ATTR_SHAPE) {
+                    const auto* shape = reinterpret_cast<PangoAttrShape*>(attribute);
+                    most.box = std::max(most.box, fromPango(std::abs(shape->logical_rect.width)));
+                }
+                return FALSE;
+            },
+            &largest);
+    }
+    return {std::max(1.25 * largest.size, largest.box), std::max(2 * largest.size, largest.box)};
+}
+
+} // namespace
+
 void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style)
 {
+    // A line that does not wrap breaks only at line breaks: nothing to keep together.
+    const int width = pango_layout_get_width(layout);
+    if (width < 0)
+        return;
     const auto* text = reinterpret_cast<const unsigned char*>(pango_layout_get_text(layout));
     const size_t size = std::strlen(reinterpret_cast<const char*>(text));
     PangoAttrList* list = nullptr;
@@ -294,22 +383,39 @@ void keepClosingPunctuation(PangoLayout* layout, const ParagraphStyle& style)
     for (auto scheme = schemeFrom(text, size, 0); scheme.first < size;
          scheme = schemeFrom(text, size, scheme.second))
         keep(scheme.first, scheme.second);
-    for (size_t i = 0; i < size && style.lineBreakMode == LineBreakMode::CharWrap; ++i) {
-        if (!closesAt(text, size, i))
-            continue;
-        // The character before the run of closing marks; none at the start or after a line break.
-        if (i == 0)
-            continue;
-        size_t before = i - 1;
-        while (before > 0 && (text[before] & 0xC0) == 0x80)
-            --before;
-        if (text[before] == '\n' || text[before] == '\r')
-            continue;
-        size_t end = i + 3;
-        while (end < size && closesAt(text, size, end))
-            end += 3;
-        keep(before, end);
-        i = end - 1;
+    if (style.lineBreakMode == LineBreakMode::CharWrap) {
+        // No line break comes before closing punctuation: only a stretch too wide for a line of its
+        // own breaks between characters, and so could leave a mark to start a line. Each attribute
+        // costs pango time in proportion to its paragraph, and a post holds hundreds of marks: only
+        // the marks in such stretches are kept with the character before them.
+        const std::vector<Stretch> parts = stretches(text, size);
+        const Advances widest = widestAdvances(layout);
+        const double lineWidth = fromPango(width);
+        size_t part = 0;
+        for (size_t i = 0; i < size; ++i) {
+            if (!closesAt(text, size, i))
+                continue;
+            // The character before the run of closing marks; none at the start or after a line break.
+            if (i == 0)
+                continue;
+            size_t before = i - 1;
+            while (before > 0 && (text[before] & 0xC0) == 0x80)
+                --before;
+            if (text[before] == '\n' || text[before] == '\r')
+                continue;
+            size_t end = i + 3;
+            while (end < size && closesAt(text, size, end))
+                end += 3;
+            while (part + 1 < parts.size() && parts[part].end <= i)
+                ++part;
+            i = end - 1;
+            const Stretch& stretch = parts[part];
+            if (static_cast<double>(stretch.ascii) * widest.ascii
+                    + static_cast<double>(stretch.others) * widest.other
+                < lineWidth)
+                continue;
+            keep(before, end);
+        }
     }
     if (list) {
         pango_layout_set_attributes(layout, list);

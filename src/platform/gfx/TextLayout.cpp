@@ -58,10 +58,12 @@ using textlayout::Span;
 
 namespace {
 
-// Pango spends time on each paragraph of a layout in proportion to its offset in the layout's text,
-// and wraps a paragraph wider than its integers hold (about two million points) wrong. A long text
-// is therefore laid out in blocks of a few whole paragraphs, and a long paragraph in pieces.
-constexpr size_t kBlockBytes = 2048;
+// Pango spends time on each paragraph of a layout in proportion to its offset in the layout's text
+// and to the attributes of the whole layout (a post's links, faces and kept marks), and wraps a
+// paragraph wider than its integers hold (about two million points) wrong. A long text is therefore
+// laid out in blocks of a few whole paragraphs, a paragraph of a kilobyte alone, and a long paragraph
+// in pieces.
+constexpr size_t kBlockBytes = 1024;
 constexpr size_t kBlockParagraphs = 16;
 constexpr size_t kPieceBytes = 8192;
 // Blocks that keep their glyphs once shaped; past that, the one used longest ago lets them go.
