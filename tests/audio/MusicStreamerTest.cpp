@@ -5,6 +5,7 @@
 #include "core/app/AttachmentType.h"
 #include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
+#include "uikit/text/LetterSize.h"
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
@@ -409,7 +410,8 @@ TEST_F(MusicBarTest, ATapNearTheSliderSeeks)
     }
 }
 
-// The download button reads the member's language, whole.
+// The download button reads the member's language, whole, its letters no smaller than the bar's
+// times and in the middle of its border (Tibetan's were about 6 points high, against the top).
 TEST_F(MusicBarTest, TheDownloadButtonReadsTheLanguage)
 {
     for (const char* language : {"zh-Hans", "en", "bo-CN"}) {
@@ -423,6 +425,20 @@ TEST_F(MusicBarTest, TheDownloadButtonReadsTheLanguage)
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->text, localized("下载"));
         EXPECT_FALSE(drawn->cut);
+        const auto time = bar->ResidualTimeLab()->drawnText();
+        ASSERT_TRUE(time);
+        EXPECT_GE(drawn->ink.height(), time->ink.height() * 0.9);
+        // Tibetan's "ma", a letter of the body's height only, as tall as the times' digits.
+        if (std::string(language) == "bo-CN") {
+            const double size = button->titleLabel()->font().pointSize();
+            EXPECT_GE(LetterSize::inkHeight("\u0f58", size), time->ink.height() * 0.9) << size;
+        } else {
+            EXPECT_EQ(button->titleLabel()->font().pointSize(), 13);
+        }
+        const ui::Rect ink = button->titleLabel()->convertRectTo(drawn->ink, button.get());
+        EXPECT_TRUE(button->bounds().contains(ink)) << ink.y() << " " << ink.height();
+        EXPECT_NEAR(ink.midY(), button->bounds().midY(), 1.5);
+        EXPECT_LE(button->frame().maxX(), bar->bounds().width() - 15);
     }
     QLLocalizable::setUserlanguage("zh-Hans");
 }

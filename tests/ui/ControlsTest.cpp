@@ -419,6 +419,47 @@ TEST_F(ControlsTest, ATextFieldShowsTallerScriptsWhole)
     }
 }
 
+// A bordered one-line label sized about its word shows Tibetan's letters in its middle, as a field
+// does, not high in a line that keeps deep room below them; Latin letters stay where they were.
+TEST_F(ControlsTest, ALabelCentringItsLettersHoldsTallerScriptsMidBox)
+{
+    window->setBackgroundColor(Color::white(1));
+    struct Case {
+        const char* name;
+        std::string text;
+        bool tallerLine;
+    };
+    const Case cases[]
+        = {{"Tibetan", "\u0f56\u0f7c\u0f51\u0f0b\u0f61\u0f72\u0f42", true}, {"Latin", "Pending", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = std::make_shared<Label>();
+        label->setFont(gfx::Font::systemFont(11));
+        label->setTextColor(Color::black());
+        label->setText(c.text);
+        const Size size = label->sizeThatFits({});
+        label->setFrame({20, 100, size.width + 12, size.height + 6});
+        window->addSubview(label);
+        const auto asLine = inkRows(ui.snapshot(), label->frame());
+        label->centresLetters = true;
+        label->setNeedsDisplay();
+        const auto [top, bottom] = inkRows(ui.snapshot(), label->frame());
+        ASSERT_LT(top, bottom);
+        if (c.tallerLine) {
+            EXPECT_NEAR((top + bottom) / 2, label->frame().midY(), 1.5);
+            EXPECT_GT(top, asLine.first) << "it sat high before";
+        } else {
+            EXPECT_EQ(top, asLine.first);
+            EXPECT_EQ(bottom, asLine.second);
+        }
+        const auto drawn = label->drawnText();
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(drawn->cut);
+        EXPECT_NEAR(drawn->ink.midY() + label->frame().y(), (top + bottom) / 2, 1);
+        label->removeFromSuperview();
+    }
+}
+
 // A placeholder is the page's words: one wider than its field was clipped mid-letter and reported
 // whole. It ends in "…" and reports itself cut, or shrinks where the field allows; typed text scrolls
 // and is never cut.

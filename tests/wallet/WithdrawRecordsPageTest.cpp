@@ -191,6 +191,11 @@ TEST_F(WithdrawRecordsTest, StateTagsShowTheirWholeWordInEveryLanguage)
             const ui::Rect frame = ui.frameOf(*tag);
             EXPECT_GE(frame.width(), 44);
             EXPECT_LE(frame.maxX(), ui::Screen::main().bounds().width() - 15 + 0.01);
+            // Its letters stand in the middle of its border: Tibetan's sat against the top.
+            const auto drawn = tag->drawnText();
+            ASSERT_TRUE(drawn);
+            EXPECT_NEAR(drawn->ink.midY(), tag->bounds().midY(), 1.5);
+            EXPECT_GE(drawn->ink.minY(), 2);
         }
         std::vector<std::string> findings;
         for (const auto& finding : ui.checkLayout())

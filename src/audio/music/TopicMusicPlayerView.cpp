@@ -7,6 +7,8 @@
 #include "core/util/QLLocalizable.h"
 #include "uikit/controls/Praise.h"
 #include "uikit/support/Tint.h"
+#include "uikit/text/LabelSize.h"
+#include "uikit/text/LetterSize.h"
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
@@ -30,6 +32,9 @@ constexpr double kStepRest = 1.5;
 // How far above or below the slider a tap still seeks.
 constexpr double kSeekReach = 10;
 constexpr const char* kBarPlaceholder = "default_bg_open.png";
+constexpr double kTimeSize = 11;
+constexpr double kDownloadSize = 13;
+constexpr double kDownloadWidth = 62;
 
 gfx::Image barThemed(const char* name)
 {
@@ -72,14 +77,18 @@ TopicMusicPlayerView::TopicMusicPlayerView(ui::Rect frame)
     elapsed_ = std::make_shared<ui::Label>();
     total_ = std::make_shared<ui::Label>();
     for (const auto& label : {elapsed_, total_}) {
-        label->setFont(gfx::Font::systemFont(11));
+        label->setFont(gfx::Font::systemFont(kTimeSize));
         label->setTextColor(ui::Color::rgb(152, 153, 154));
         label->setText("0:00");
     }
     total_->setTextAlignment(gfx::TextAlignment::Right);
     downloadBtn_ = ui::Button::make();
     downloadBtn_->setTitle(localized("下载"));
-    downloadBtn_->titleLabel()->setFont(gfx::Font::systemFont(13));
+    // Tibetan letters are much smaller at one size: the word's stand as tall as the bar's times, its
+    // letters, not its deep line, in the middle of the frame.
+    downloadBtn_->titleLabel()->setFont(gfx::Font::systemFont(LetterSize::tibetanMatching(
+        localized("下载"), kDownloadSize, "0:00", kTimeSize, kDownloadSize * 1.5)));
+    downloadBtn_->titleLabel()->centresLetters = true;
     downloadBtn_->setTitleColor(Tint::themeColorOrDefault());
     downloadBtn_->setBorderColor(Tint::themeColorOrDefault());
     downloadBtn_->setBorderWidth(0.5);
@@ -385,5 +394,7 @@ void TopicMusicPlayerView::layoutSubviews()
     lastBtn_->setFrame({w / 2 - 85, controlsY, 50, 44});
     playBtn_->setFrame({w / 2 - 22, controlsY, 44, 44});
     nextBtn_->setFrame({w / 2 + 35, controlsY, 50, 44});
-    downloadBtn_->setFrame({w - 78, controlsY + 6, 62, 31});
+    // Wider, to the left, for a word that needs it.
+    const double download = LabelSize::buttonWidth(*downloadBtn_, kDownloadWidth, 8);
+    downloadBtn_->setFrame({w - 16 - download, controlsY + 6, download, 31});
 }

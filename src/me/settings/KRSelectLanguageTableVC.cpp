@@ -3,6 +3,7 @@
 #include "uikit/controls/TableSeparator.h"
 #include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
+#include "uikit/text/LetterSize.h"
 #include "web/Routes.h"
 
 #include "core/app/ChosenLanguage.h"
@@ -11,10 +12,6 @@
 
 #include "base/Localized.h"
 #include "gfx/Font.h"
-#include "gfx/TextMeasure.h"
-
-#include <algorithm>
-#include <cmath>
 
 KRSelectLanguageTableVC::KRSelectLanguageTableVC()
     : ui::TableViewController(ui::TableViewStyle::Plain)
@@ -81,20 +78,11 @@ namespace {
 constexpr double kNameSize = 17;
 constexpr double kLargestName = kNameSize * 1.5;
 
-double inkHeight(const std::string& text, double size)
-{
-    return gfx::fitText(text, gfx::Font::systemFont(size), {0, 0}, {.lineLimit = 1}).ink.height();
-}
-
 } // namespace
 
 double KRSelectLanguageTableCell::nameFontSize(const std::string& name)
 {
-    const double own = inkHeight(name, kNameSize);
-    const double wanted = inkHeight(wire("简体中文"), kNameSize);
-    if (own <= 0 || own >= wanted * 0.9)
-        return kNameSize;
-    return std::min(kLargestName, std::round(kNameSize * wanted / own));
+    return LetterSize::matching(name, kNameSize, wire("简体中文"), kNameSize, kLargestName);
 }
 
 void KRSelectLanguageTableCell::layoutSubviews()

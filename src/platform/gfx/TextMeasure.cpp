@@ -171,6 +171,20 @@ TextFit fitText(std::string_view text, const Font& font, Size box, const TextOpt
     return fit;
 }
 
+std::optional<double> letterCentredTop(
+    std::string_view text, const Font& font, const Rect& box, const TextOptions& options)
+{
+    TextOptions oneLine = options;
+    oneLine.lineLimit = 1;
+    const double line = measureText(text, font, {box.width(), 0}, oneLine).height;
+    if (line <= font.lineHeight() + 0.5)
+        return std::nullopt;
+    const Rect ink = fitText(text, font, {box.width(), std::ceil(line) + 1}, oneLine).ink;
+    if (ink.isEmpty())
+        return std::nullopt;
+    return box.midY() - ink.midY();
+}
+
 namespace {
 
 TextFit layOutFit(std::string_view text, const Font& font, Size box, const TextOptions& options)

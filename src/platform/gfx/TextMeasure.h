@@ -5,6 +5,7 @@
 #include "gfx/ParagraphStyle.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace gfx {
@@ -63,6 +64,13 @@ struct TextFit {
 TextFit fitText(std::string_view text, const Font& font, Size box, const TextOptions& options = {});
 // Attributed text has no ink extents here: its lines' typographic boxes stand for them.
 TextFit fitAttributedText(const AttributedString& text, Size box, int lineLimit = 0);
+
+// The top of one line of the text such that its letters, not its line, stand in the middle of `box`:
+// a script a fallback font draws (Tibetan) has a line taller than the font's own, its letters high in
+// it, so a line centred as a line shows them in the box's upper half. nullopt where the line is the
+// font's own (centring the line centres the letters) or the text draws no ink.
+std::optional<double> letterCentredTop(
+    std::string_view text, const Font& font, const Rect& box, const TextOptions& options = {});
 
 void clearTextMeasureCache();
 size_t textMeasureCacheSize();

@@ -249,6 +249,9 @@ Label::Placement Label::place(const Rect& rect) const
         const Rect ink = gfx::fitText(laidOutText(), fittedFont(), {rect.width(), 0}, oneLine).ink;
         if (!ink.isEmpty())
             top = rect.midY() - ink.midY();
+    } else if (centresLetters && !attributed_ && lines_ == 1) {
+        if (const auto letters = gfx::letterCentredTop(laidOutText(), fittedFont(), rect, options()))
+            top = *letters;
     }
     return {Rect(rect.x(), top, rect.width(), std::ceil(height) + 1), overflows};
 }

@@ -54,6 +54,10 @@ public:
     double minimumScaleFactor = 0;
     bool highlighted = false;
     std::optional<Color> highlightedTextColor;
+    // A one-line text centres its letters, not its line, in the label, as a text field does: for a
+    // label sized close about its word (a bordered tag), where a script a fallback font draws
+    // (Tibetan) would otherwise sit high against its top border.
+    bool centresLetters = false;
 
     Size sizeThatFits(Size size) const override;
     void drawRect(gfx::Painter& painter, const Rect& rect) override;

@@ -260,11 +260,15 @@ Rect TextField::lineRect() const
     Rect line{box.x(), box.midY() - height / 2, box.width(), std::ceil(height) + 1};
     // A script a fallback font draws with deep room below its letters (Tibetan) would sit in the upper
     // half: its line is centred by its letters instead, as a label's is.
-    if (height > font_.lineHeight() + 0.5) {
-        const Rect ink = lineInk(line);
-        if (!ink.isEmpty())
-            line = line.offsetBy(0, box.midY() - ink.midY());
-    }
+    std::string shown = shownText();
+    const bool placeholder = shown.empty();
+    if (placeholder)
+        shown = placeholder_;
+    const std::optional<double> top = placeholder
+        ? gfx::letterCentredTop(shown, placeholderFont(), box, placeholderOptions())
+        : gfx::letterCentredTop(shown, font_, box, lineOptions());
+    if (top)
+        line.origin.y = *top;
     return line;
 }
 

@@ -46,6 +46,8 @@ bool styleTag(ui::Label& label, const std::string& name)
     label.setTextColor(tag.color);
     label.setTextAlignment(gfx::TextAlignment::Center);
     label.setNumberOfLines(1);
+    // Tibetan's line keeps deep room below its letters: centred as a line, they would touch the top border.
+    label.centresLetters = true;
     label.setBorderColor(tag.color);
     label.setBorderWidth(1);
     label.setCornerRadius(4);
