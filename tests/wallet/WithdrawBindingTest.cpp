@@ -418,6 +418,77 @@ TEST_F(AlipayBindingTest, TheCountStopsWhenEitherPageIsCoveredOrGone)
     }
 }
 
+// A page shown again counts the time it was covered: the button shows the seconds really left and
+// goes on from there, or takes a tap for a new code when they ran out meanwhile.
+TEST_F(AlipayBindingTest, ACoveredCountGoesOnFromTheRealTimeWhenShownAgain)
+{
+    struct Page {
+        std::shared_ptr<ui::Button> button;
+        std::function<bool()> counting;
+    };
+    auto phonePage = [this] {
+        show(std::make_shared<ui::ViewController>());
+        auto page = std::make_shared<HNPExaminePhoneNumVc>(HNPExaminePhoneNumVc::Params{});
+        push(page);
+        page->phoneNumTextField()->setText("13500000010");
+        return Page{page->getSmsCodeBtn(), [page] { return page->isCounting(); }};
+    };
+    auto alipayPage = [this] {
+        auto page = openAlipay(std::nullopt);
+        return Page{page->getSmsCodeBtn(), [page] { return page->isCounting(); }};
+    };
+    const std::vector<std::pair<const char*, std::function<Page()>>> pages
+        = {{"phone", phonePage}, {"alipay", alipayPage}};
+    struct Case {
+        double covered; // seconds, from 2 seconds into the count
+        const char* shownAgain;
+        double untilNextTick; // 0: the button is ready again
+        const char* afterThatTick;
+    };
+    const Case cases[] = {
+        {5, "已发送(52s)", 1, "已发送(51s)"},
+        {3.5, "已发送(54s)", 0.5, "已发送(53s)"},
+        {56.5, "已发送(1s)", 0.5, "重新获取验证码"},
+        {57, "重新获取验证码", 0, nullptr},
+        {300, "重新获取验证码", 0, nullptr},
+    };
+    for (const auto& [name, open] : pages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " covered " + std::to_string(c.covered));
+            Page page = open();
+            server().enqueue(kCodeRoute, standin::Reply::json({{"ret", 1}}));
+            ASSERT_TRUE(ui.tap("获取验证码"));
+            ASSERT_TRUE(pumpUntil(page.counting));
+            run(2);
+            push(std::make_shared<ui::ViewController>());
+            run(c.covered);
+            navigation->popViewController(false);
+            ui.settle();
+            EXPECT_EQ(page.button->currentTitle(), c.shownAgain);
+            if (c.untilNextTick > 0) {
+                EXPECT_TRUE(page.counting());
+                EXPECT_FALSE(page.button->isUserInteractionEnabled());
+                // No tick comes early.
+                run(c.untilNextTick - 0.25);
+                EXPECT_EQ(page.button->currentTitle(), c.shownAgain);
+                run(0.25);
+                EXPECT_EQ(page.button->currentTitle(), c.afterThatTick);
+            }
+            // Sooner or later the count ends and the button asks for a new code.
+            run(60);
+            EXPECT_EQ(page.button->currentTitle(), "重新获取验证码");
+            EXPECT_TRUE(page.button->isUserInteractionEnabled());
+            EXPECT_FALSE(page.counting());
+            server().clearRequests();
+            server().enqueue(kCodeRoute, standin::Reply::json({{"ret", 1}}));
+            ASSERT_TRUE(ui.tap("重新获取验证码"));
+            ASSERT_TRUE(pumpUntil(page.counting));
+            EXPECT_EQ(requests(kCodeRoute).size(), 1u);
+            EXPECT_EQ(page.button->currentTitle(), "已发送(59s)");
+        }
+    }
+}
+
 // A sample member whose phone is bound and whose Alipay is not binds it from the account page, with a
 // code the stand-in sends to that phone.
 class SampleAlipayBindingTest : public WithdrawTest {

@@ -16,6 +16,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
+#include <cmath>
+
 namespace {
 
 const ui::Color kBindGreen = ui::Color::rgb(63, 192, 0);
@@ -65,6 +67,15 @@ void startCountdown(ui::Button& button)
     button.setBorderColor(kBindGreen);
 }
 
+// The count is over: the button takes a tap for a new code (its green border stays).
+void readyAgain(ui::Button& button)
+{
+    button.setUserInteractionEnabled(true);
+    button.setTitleColor(ui::Color::white(1));
+    button.setBackgroundColor(kBindGreen);
+    button.setTitle(QLLocalizable::localizedString("重新获取验证码"));
+}
+
 // One second of the countdown; false when it is over and the button is ready again.
 bool tickCountdown(ui::Button& button)
 {
@@ -72,10 +83,7 @@ bool tickCountdown(ui::Button& button)
         button.setTitle(*title);
         return true;
     }
-    button.setUserInteractionEnabled(true);
-    button.setTitleColor(ui::Color::white(1));
-    button.setBackgroundColor(kBindGreen);
-    button.setTitle(QLLocalizable::localizedString("重新获取验证码"));
+    readyAgain(button);
     return false;
 }
 
@@ -122,12 +130,51 @@ void SmsCodeRow::answered(const ActionResult<ActionNone>& result)
         return;
     }
     startCountdown(*button_);
-    // The timer is the row's: it goes with the page.
-    timer_ = base::RunLoop::main().schedule(1, true, [this] {
-        if (!tickCountdown(*button_))
-            timer_.invalidate();
-    });
+    endsAt_ = base::RunLoop::main().now() + smscountdown::kSeconds;
+    // The timers are the row's: they go with the page.
+    timer_ = base::RunLoop::main().schedule(1, true, [this] { tick(); });
     field_->becomeFirstResponder();
+}
+
+void SmsCodeRow::tick()
+{
+    if (tickCountdown(*button_))
+        return;
+    timer_.invalidate();
+    endsAt_.reset();
+}
+
+void SmsCodeRow::stop()
+{
+    timer_.invalidate();
+    align_.invalidate();
+}
+
+void SmsCodeRow::resume()
+{
+    if (!endsAt_ || isCounting())
+        return;
+    // A hair of slack so a clock landing on a whole second is not read as the second before it.
+    constexpr double kSlack = 1e-6;
+    const double left = *endsAt_ - base::RunLoop::main().now();
+    if (left <= kSlack) {
+        endsAt_.reset();
+        readyAgain(*button_);
+        return;
+    }
+    const auto shown = static_cast<long long>(std::ceil(left - kSlack));
+    button_->setTitle(smscountdown::title(shown));
+    // The next tick falls when the seconds left reach a whole number again.
+    const double untilTick = left - static_cast<double>(shown - 1);
+    if (untilTick >= 1 - kSlack) {
+        timer_ = base::RunLoop::main().schedule(1, true, [this] { tick(); });
+        return;
+    }
+    align_ = base::RunLoop::main().schedule(untilTick, false, [this] {
+        tick();
+        if (endsAt_)
+            timer_ = base::RunLoop::main().schedule(1, true, [this] { tick(); });
+    });
 }
 
 std::optional<std::string> SmsCodeRow::typedCode(ui::ViewController& page) const
@@ -188,6 +235,12 @@ void HNPExaminePhoneNumVc::viewDidLoad()
         sepView_->setHidden(true);
     }
     phoneNumTextField_->becomeFirstResponder();
+}
+
+void HNPExaminePhoneNumVc::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    code_.resume();
 }
 
 void HNPExaminePhoneNumVc::viewWillDisappear(bool animated)
@@ -338,6 +391,12 @@ void HNPAddAliPayVc::viewDidLoad()
     submintBtn_->addTarget(
         ui::TouchUpInside, requestScope().guard([this](ui::Control&) { submintBtnClick(); }));
     page->addSubview(submintBtn_);
+}
+
+void HNPAddAliPayVc::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    code_.resume();
 }
 
 void HNPAddAliPayVc::viewWillDisappear(bool animated)

@@ -25,19 +25,28 @@ public:
     // Done starts the countdown and puts the caret in the field; anything else readies the button
     // again and says why.
     void answered(const ActionResult<ActionNone>& result);
-    // The page is covered: the count stops where it is.
-    void stop() { timer_.invalidate(); }
+    // The page is covered: the count stops ticking, but its end stays where it was.
+    void stop();
+    // The page shows again: the time passed while covered counts, so the button shows the seconds
+    // really left and goes on, or is ready again when they ran out.
+    void resume();
     // The typed code; none, the member told why, when it is empty or no six digits.
     std::optional<std::string> typedCode(ui::ViewController& page) const;
 
     const std::shared_ptr<ui::TextField>& field() const { return field_; }
     const std::shared_ptr<ui::Button>& button() const { return button_; }
-    bool isCounting() const { return timer_.isValid(); }
+    bool isCounting() const { return timer_.isValid() || align_.isValid(); }
 
 private:
+    void tick();
+
     std::shared_ptr<ui::TextField> field_;
     std::shared_ptr<ui::Button> button_;
     base::Timer timer_;
+    // Brings the ticks back onto whole seconds before the end after the page was covered.
+    base::Timer align_;
+    // On the main loop's clock, when the count that was started runs out; none when not counting.
+    std::optional<double> endsAt_;
 };
 
 // Binds a phone to the wallet by an SMS code (the withdraw flow), or verifies the member's phone for
@@ -63,6 +72,7 @@ public:
     const Params& params() const { return params_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void touchesBegan(const ui::Touch& touch) override;
 
@@ -111,6 +121,7 @@ public:
     const Params& params() const { return params_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void touchesBegan(const ui::Touch& touch) override;
     void getSmsCodeBtnClick();

@@ -214,6 +214,11 @@ Verdict check(const std::string& text, const std::string& balance)
 
 namespace smscountdown {
 
+std::string title(long long seconds)
+{
+    return base::replaceAll(localized("已发送(%llds)"), "%lld", std::to_string(seconds));
+}
+
 std::optional<std::string> next(const std::string& title)
 {
     // The last run of ASCII digits, its value saturating.
@@ -232,7 +237,7 @@ std::optional<std::string> next(const std::string& title)
     }
     if (n == 1)
         return std::nullopt;
-    return base::replaceAll(localized("已发送(%llds)"), "%lld", std::to_string(n - 1));
+    return smscountdown::title(n - 1);
 }
 
 } // namespace smscountdown

@@ -125,6 +125,10 @@ Verdict check(const std::string& text, const std::string& balance);
 namespace smscountdown {
 
 inline constexpr const char* kFirstTitle = "已发送(59s)";
+// Seconds from the code sent to the button ready again: the title counts them down from 59.
+inline constexpr int kSeconds = 59;
+// The counting title with `seconds` left.
+std::string title(long long seconds);
 // The next title after one tick of a title; nullopt when the count is over (the button is ready
 // again). A title without digits counts from 60.
 std::optional<std::string> next(const std::string& title);
