@@ -147,6 +147,7 @@ public:
     // Uploads a picture the bridge wrote and answers 'uploadImage' with its id; `showBar` puts a
     // progress bar over `vc`.
     static void uploadImageWithAddress(bool showBar, const std::string& address, const Screen& vc);
+    // kept-uncalled
     void hudWasHidden(kits::ProgressHUD& hud);
 
     // (end of pictures)

@@ -4,6 +4,7 @@
 
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
+#include "models/channels/ChannelActions.h"
 #include "models/posts/Post.h"
 
 #include "base/Json.h"
@@ -170,7 +171,8 @@ TEST_F(ChannelHomeRulesTest, RequestParametersAndCacheKey)
 {
     EXPECT_EQ(pageParameters("7", 15), parse(R"({"id":"7","gps_lng":"","gps_lat":"","begin":"15","plen":"15",
         "need_flag":"true","need_img":"true","need_imgs":"yes","need_whs":"yes"})"));
-    EXPECT_EQ(pinnedParameters("7", "comXYZ1myapp"), parse(R"({"app_kind":"comXYZ1myapp","kind_id":"7",
+    const channelactions::FetchPinnedPosts pinned{"7", "comXYZ1myapp"};
+    EXPECT_EQ(pinned.call().parameters, parse(R"({"app_kind":"comXYZ1myapp","kind_id":"7",
         "tag":"1","begin":"0","plen":"3","need_flag":"true"})"));
     // One key whatever the order.
     EXPECT_EQ(postListCacheKey("7"), "lbbs/new_bbs_posts2#id:7");

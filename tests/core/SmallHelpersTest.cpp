@@ -99,24 +99,5 @@ TEST_F(SmallHelpersTest, AWordAndANameJoinWithASpaceUnlessTheWordsScriptGoesWith
         EXPECT_EQ(joinedWords(c.head, c.tail), c.joined) << c.head << "|" << c.tail;
 }
 
-TEST_F(SmallHelpersTest, ACountAndItsWordJoinAsTheWordsScriptWrites)
-{
-    const struct {
-        const char* count;
-        const char* word;
-        const char* joined;
-    } cases[] = {
-        {"12", "购买", "12购买"},
-        {"12", "Buy", "12 Buy"},
-        {"12", " Likes ", "12 Likes "},
-        {"1.2万", "赞", "1.2万赞"},
-        {"12", "ཉོ།", "12 ཉོ།"},
-        {"", "Buy", "Buy"},
-        {"12", "", "12"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(countedWord(c.count, c.word), c.joined) << c.count << "|" << c.word;
-}
-
 } // namespace
 } // namespace velmora::test

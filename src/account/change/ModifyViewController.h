@@ -20,6 +20,7 @@ public:
     void modifyCancelAction();
     void pwdEditBegin();
     void pwdEditEnd();
+    // kept-uncalled
     void dismissKeyBoard();
     void touchesBegan(const ui::Touch& touch) override;
 

@@ -8,6 +8,7 @@
 
 // Changes the bound phone with an SMS code (the code row hidden where the community asks for none).
 // Reached by no page of the client.
+// kept-uncalled
 class UpdatePhoneTableViewController : public ui::TableViewController, public UpdatePhoneDelegate {
 public:
     // `phone`: the bound phone; `openerTable`: the opener's table, reloaded after a change.

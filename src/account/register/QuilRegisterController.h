@@ -36,6 +36,7 @@ public:
     void closePageBtn();
     void back();
     // Reached by no control of the page.
+    // kept-uncalled
     void toLoginPage();
 
     bool isOpenSMS() const { return openSMS_; }

@@ -43,6 +43,7 @@ public:
     void getUserPm();
     void makeBtnGray();
     void issuanceOrApply();
+    // kept-uncalled
     void creatPost();
     void editPindao(ui::Button& button);
 

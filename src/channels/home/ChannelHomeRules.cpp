@@ -190,11 +190,6 @@ base::Json pageParameters(const std::string& kindId, long begin)
     };
 }
 
-base::Json pinnedParameters(const std::string& kindId, const std::string& appKind)
-{
-    return channelactions::FetchPinnedPosts{kindId, appKind}.call().parameters;
-}
-
 std::string postListCacheKey(const std::string& kindId)
 {
     return "lbbs/new_bbs_posts2#id:" + kindId;

@@ -91,9 +91,8 @@ const std::vector<Order>& publicOrders();
 // The action of a localised order title among `orders`; "" for any other title.
 std::string actionForTitle(const std::vector<Order>& orders, const std::string& localisedTitle);
 
-// Parameters of one page and of the pinned posts.
+// Parameters of one page.
 base::Json pageParameters(const std::string& kindId, long begin);
-base::Json pinnedParameters(const std::string& kindId, const std::string& appKind);
 // The shared cache key of a channel's post list: "lbbs/new_bbs_posts2#id:<kindId>".
 std::string postListCacheKey(const std::string& kindId);
 // Whether a successful first page goes into the cache: the screen's cached order and a non-empty list.

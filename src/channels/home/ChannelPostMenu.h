@@ -37,6 +37,7 @@ public:
 
     void gestureLongPress(ui::GestureRecognizer& recognizer);
     // Builds and shows the menu for the last long press.
+    // kept-uncalled
     void showTabPostManagerView(const KrvUserPm& pm, bool pinnedRow);
     void tabPostManagerView(TabPostManagerView& view, const std::string& selectedButtonTitle) override;
     void clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;

@@ -70,6 +70,7 @@ public:
     // The community pager: channels of the community, nearby ones and, when allowed, creating one.
     void shequPindao();
     void searchPindao();
+    // kept-uncalled
     void searchUser();
     // "换一换".
     void click();

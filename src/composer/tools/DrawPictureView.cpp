@@ -64,13 +64,6 @@ std::shared_ptr<DrawPictureView> DrawPictureView::make(ui::Rect frame)
     return std::make_shared<DrawPictureView>(frame);
 }
 
-gfx::Color DrawPictureView::backgroundColorAt(int index)
-{
-    return kCanvasBackgroundColors[index < 0  ? 0
-            : index >= kCanvasBackgroundCount ? kCanvasBackgroundCount - 1
-                                              : index];
-}
-
 void DrawPictureView::initSubviews()
 {
     const double width = ui::Screen::main().size().width;

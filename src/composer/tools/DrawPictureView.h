@@ -44,9 +44,6 @@ public:
     explicit DrawPictureView(ui::Rect frame);
     static std::shared_ptr<DrawPictureView> make(ui::Rect frame);
 
-    // The nine background colours, in the order of their buttons.
-    static gfx::Color backgroundColorAt(int index);
-
     const std::shared_ptr<DrawPad>& drawView() const { return drawView_; }
     std::weak_ptr<DrawPictureDelegate> delegate;
 

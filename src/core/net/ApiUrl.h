@@ -165,6 +165,7 @@ public:
     static std::string createPindaoUrlStr() { return "pindao/create_drunmel_pd"; }
     static std::string createNewPindaoUrlStr() { return "pindao/new_create_drunmel_pd"; }
     static std::string editPindaoUrlStr() { return "pindao/edit_drunmel_pd"; }
+    // kept-uncalled
     static std::string navigationPindaoUrlStr() { return "pindao/pindao_navigation"; }
     static std::string get_auth_pindao() { return "pindao/get_auth_pindao"; }
     static std::string followGuideURL() { return "pindao/get_interest_kind"; }

@@ -20,8 +20,10 @@ public:
     std::optional<base::Json> query() const;
     // kept-uncalled
     std::optional<base::Json> queryArr() const { return query(); }
+    // kept-uncalled
     std::optional<base::Json> queryWithCondition(const std::string& key) const;
     // Stores the value under the key when the file holds a dictionary.
+    // kept-uncalled
     bool updateValue(const base::Json& value, const std::string& key);
     // Saves an empty dictionary.
     bool deleteData();

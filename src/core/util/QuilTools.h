@@ -40,6 +40,7 @@ public:
 
     static float getIOSVersion();
     static std::string getDeviceOs();
+    // kept-uncalled
     static std::string getDeviceModel();
 
     // The first non-loopback interface's hardware address as "%02x:…"; else the failure text.

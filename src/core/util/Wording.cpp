@@ -61,13 +61,3 @@ std::string joinedWords(std::string_view head, std::string_view tail)
     out += tail;
     return out;
 }
-
-std::string countedWord(std::string_view count, std::string_view word)
-{
-    std::string out(count);
-    if (!count.empty() && !word.empty() && !isSpace(last(count)) && !isSpace(first(word))
-        && !writtenWithoutSpaces(first(word)))
-        out += ' ';
-    out += word;
-    return out;
-}

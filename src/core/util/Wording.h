@@ -8,7 +8,3 @@
 // full-width marks) or a space is already there. "私信" + "山风" stays "私信山风", "私信" + "Lin"
 // "私信Lin"; "Message" + "山风" becomes "Message 山风".
 std::string joinedWords(std::string_view head, std::string_view tail);
-
-// A count followed by a looked-up word, as the word's language writes them: "12" + "购买" stays
-// "12购买", "12" + "Buy" becomes "12 Buy".
-std::string countedWord(std::string_view count, std::string_view word);

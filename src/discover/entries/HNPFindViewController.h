@@ -56,6 +56,7 @@ public:
         const ActionResult<discoveractions::FetchEntries::Data>& result, bool tradingAuth);
 
     // The scan-or-create menu. No control of the tab opens it.
+    // kept-uncalled
     void tagClick();
     // The menu's answer: the scanner when the camera may be used, else the HUD's error; the channel
     // form for the create entry.

@@ -34,6 +34,7 @@ public:
     // word all the same).
     void configure(const FoundChannelRow& row);
     const std::optional<HNPFollowViewCellModel>& followModel() const { return followModel_; }
+    // kept-uncalled
     void setFollowModel(const HNPFollowViewCellModel& model);
 
     const std::shared_ptr<TRMKeywordLabel>& pindaoNameLabel() const { return pindaoNameLabel_; }

@@ -70,8 +70,10 @@ public:
     void applyReachability(net::Reachability::Status status);
 
     // The answer of a pop-up menu no control shows: the scanner or the channel form.
+    // kept-uncalled
     void postManagerView(const std::string& selectedButtonTitle);
     // The followed channels again, with their news counts (kept, shown nowhere).
+    // kept-uncalled
     void requestData();
     void requestNEWS();
     void disposeData();
@@ -82,6 +84,7 @@ public:
     // Plays `post` as music: its detail is asked for and its voice clip joins the music list as the
     // current entry, which the streamer loads. A post without a clip, a refusal or a failure adds
     // nothing.
+    // kept-uncalled
     void getFmInfoFromPost(const Post& post);
 
     const std::shared_ptr<HotDotSlideView>& slideView() const { return slideView_; }

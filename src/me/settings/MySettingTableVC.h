@@ -38,6 +38,7 @@ public:
     void removeFileCache();
     void selectLanguage();
     // The App Store lookup against the bundle's version; no row calls it.
+    // kept-uncalled
     void checkVersion();
     // What the lookup's reply shows.
     void handleVersionReply(const base::Json& reply);

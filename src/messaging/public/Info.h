@@ -54,6 +54,7 @@ enum LoginLoinEnum : int32_t {
 // for the callers that pass it.
 struct ExtensionRegistry { };
 
+// kept-uncalled
 class InfoRoot {
 public:
     static const ExtensionRegistry& extensionRegistry();
@@ -186,6 +187,7 @@ class MsgInfoBuilder;
 class GroupUserBuilder;
 class GroupBuilder;
 
+// kept-uncalled
 class Login {
     VELMORA_CHAT_MESSAGE(Login, LoginBuilder)
 
@@ -195,6 +197,7 @@ public:
     LoginLoinEnum loginState() const;
 };
 
+// kept-uncalled
 class LoginBuilder {
     using Self = LoginBuilder;
     VELMORA_CHAT_BUILDER(Login, LoginBuilder, resultLogin)
@@ -206,6 +209,7 @@ class LoginBuilder {
     LoginBuilder& clearLoginState();
 };
 
+// kept-uncalled
 class MsgInfo {
     VELMORA_CHAT_MESSAGE(MsgInfo, MsgInfoBuilder)
 
@@ -213,12 +217,14 @@ public:
     VELMORA_MSGINFO_STRINGS(VELMORA_CHAT_READ)
 };
 
+// kept-uncalled
 class MsgInfoBuilder {
     using Self = MsgInfoBuilder;
     VELMORA_CHAT_BUILDER(MsgInfo, MsgInfoBuilder, resultMsgInfo)
     VELMORA_MSGINFO_STRINGS(VELMORA_CHAT_WRITE)
 };
 
+// kept-uncalled
 class GroupUser {
     VELMORA_CHAT_MESSAGE(GroupUser, GroupUserBuilder)
 
@@ -226,12 +232,14 @@ public:
     VELMORA_GROUPUSER_STRINGS(VELMORA_CHAT_READ)
 };
 
+// kept-uncalled
 class GroupUserBuilder {
     using Self = GroupUserBuilder;
     VELMORA_CHAT_BUILDER(GroupUser, GroupUserBuilder, resultUser)
     VELMORA_GROUPUSER_STRINGS(VELMORA_CHAT_WRITE)
 };
 
+// kept-uncalled
 class Group {
     VELMORA_CHAT_MESSAGE(Group, GroupBuilder)
 
@@ -249,6 +257,7 @@ public:
     GroupUser userListAtIndex(size_t index) const;
 };
 
+// kept-uncalled
 class GroupBuilder {
     VELMORA_CHAT_BUILDER(Group, GroupBuilder, resultGroup)
     bool hasMsgEnum() const;

@@ -5,6 +5,7 @@
 // Local notices of the device: an alert with the default sound for a text, shown by the system.
 class VLPushTool {
 public:
+    // kept-uncalled
     static VLPushTool& sharedPush();
 
     // A notice of `text` (shown looked up in the member's language) now, in the device's time zone, with
@@ -13,5 +14,6 @@ public:
     // nothing cancels it.
     static void registerLocalNotification(const std::string& text);
     // Cancels the first scheduled notice whose user information has a value for `key`.
+    // kept-uncalled
     static void cancelLocalNotificationWithKey(const std::string& key);
 };

@@ -30,6 +30,7 @@ public:
 
     // Polls twice at once (the poll and the timer's first firing), then every 30 seconds.
     void startUserNewsNotify();
+    // kept-uncalled
     void stopUserNewsNotify();
     // One poll: both requests, neither waiting for the other.
     void getUserNews();

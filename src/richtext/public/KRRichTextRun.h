@@ -32,6 +32,7 @@ public:
     gfx::Range range;
 
     // Marks the range with the run (its decoration) and takes the font.
+    // kept-uncalled
     void decorateToAttributedString(gfx::AttributedString& text, gfx::Range range);
     // What the run sets on its characters: itself; kinds add their look.
     virtual gfx::TextAttributes decoration();
@@ -73,6 +74,7 @@ class KRRichTextRunEmoji : public KRRichTextRunDelegate {
 public:
     // Replaces each code with one blank that carries the run and its box.
     static Runs runsForAttributedString(gfx::AttributedString& text);
+    // kept-uncalled
     static std::vector<std::string> emojiStringArray();
 
     void drawRunWithRect(gfx::Painter& painter, const gfx::Rect& rect) override;

@@ -41,11 +41,13 @@ class GZUpAddressBookTool {
 public:
     static constexpr const char* kAlreadyUpKey = "isAreadyUpAddressBook";
 
+    // kept-uncalled
     static GZUpAddressBookTool& sharedUpABTool();
 
     // True when access is granted; otherwise asks for it and answers false at once. A refusal, when
     // the answer comes, is told in an alert.
     static bool checkAddressBookAuthorizationStatus();
+    // kept-uncalled
     static void upAddressBook();
     static bool isAlreadyUp();
     // Reads every contact, asking for access first when it was never asked.

@@ -28,6 +28,7 @@ public:
     // Loads and shows the picture of an address (after the watermark rule).
     void uddateImageWithUrl(const std::string& url);
     // A picture of the bundle by name.
+    // kept-uncalled
     void updateImage(const std::string& name);
     // Shows a picture at its fitted size, upright and unzoomed.
     void setImageViewWithImg(const gfx::Image& image);

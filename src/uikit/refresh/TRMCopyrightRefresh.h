@@ -23,7 +23,9 @@ inline std::shared_ptr<ui::View> header(const ui::ScrollView& s)
 }
 
 // Held, not owned and not inserted.
+// kept-uncalled
 void setTRMCopyright_footer(ui::ScrollView& scrollView, const std::shared_ptr<ui::View>& footer);
+// kept-uncalled
 std::shared_ptr<ui::View> TRMCopyright_footer(const ui::ScrollView& scrollView);
 inline void setFooter(ui::ScrollView& s, const std::shared_ptr<ui::View>& f)
 {
@@ -38,6 +40,7 @@ inline std::shared_ptr<ui::View> footer(const ui::ScrollView& s)
 long long TRMCopyright_totalDataCount(const ui::ScrollView& scrollView);
 // Runs after every reloadData of the table or collection view, with its item count.
 void setTRMCopyright_reloadDataBlock(ui::ScrollView& scrollView, std::function<void(long long)> block);
+// kept-uncalled
 void executeReloadDataBlock(ui::ScrollView& scrollView);
 
 // Bold 14, RGB 90, 90, 90, flexible width, centred, clear.

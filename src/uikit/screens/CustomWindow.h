@@ -19,6 +19,7 @@ public:
     // Makes the dialog transparent; the caller hides the window itself.
     void close();
     // Takes the dialog apart and the window off its superview.
+    // kept-uncalled
     void dialogIsRemoved();
     bool closed() const { return closed_; }
 

@@ -19,6 +19,7 @@ public:
 
     explicit HNPNavigationController(std::shared_ptr<ui::ViewController> root = nullptr);
     // The process-wide bar background.
+    // kept-uncalled
     static void initialize();
 
     void pushViewController(const std::shared_ptr<ui::ViewController>& controller, bool animated);

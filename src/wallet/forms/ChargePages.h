@@ -75,6 +75,7 @@ public:
     void clickSelectBtn(bool wasSelected) override;
     void clickSelectRmbBtn(bool wasSelected) override;
     void exchangeGift();
+    // kept-uncalled
     void clickAliCharge();
     void back();
     // The replies of the page's charge order and of the Alipay charge order.

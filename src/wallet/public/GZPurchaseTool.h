@@ -52,6 +52,7 @@ public:
     void paymentWithParamters(const QMTransactionPayment& payment);
 
     // Buys the App Store product; the trade window closes and the HUD follows the purchase.
+    // kept-uncalled
     void IAP(const std::string& productId);
 
     // The confirmation's answer.

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Cases for scripts/uncalled's reading of names: which functions a `// kept-uncalled` line keeps, and
+the qualified name it makes of a demangled symbol. The linking itself needs a build and is not here."""
+import importlib.machinery
+import importlib.util
+import os
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "..", "scripts", "uncalled")
+loader = importlib.machinery.SourceFileLoader("uncalled", SCRIPT)
+spec = importlib.util.spec_from_loader("uncalled", loader)
+uncalled = importlib.util.module_from_spec(spec)
+loader.exec_module(uncalled)
+
+HEADER = """namespace appsetting {
+struct KRTab {
+    int index;
+};
+// kept-uncalled
+bool sd_ad();
+}
+
+class Hot : public Base {
+public:
+    // The answer of a menu no control shows.
+    // kept-uncalled
+    void requestData();
+    void requestNEWS();
+    struct Row {
+        // kept-uncalled
+        static Row fromJson(const Json& json);
+    };
+};
+
+// kept-uncalled
+class Group {
+    bool hasLogin() const;
+};
+"""
+
+
+class UncalledTest(unittest.TestCase):
+    def test_a_marker_keeps_the_declaration_under_it_in_its_class(self):
+        with tempfile.TemporaryDirectory() as source:
+            with open(os.path.join(source, "Hot.h"), "w", encoding="utf-8") as header:
+                header.write(HEADER)
+            with open(os.path.join(source, "Hot.cpp"), "w", encoding="utf-8") as ignored:
+                ignored.write("// kept-uncalled\nvoid notADeclaration();\n")
+            kept = uncalled.kept_names(source)
+        self.assertEqual(kept, {"sd_ad", "Hot::requestData", "Hot::Row::fromJson", "Group::"})
+        cases = [
+            ("appsetting::sd_ad", True),
+            ("Hot::requestData", True),
+            ("ns::Hot::requestData", True),
+            ("Hot::requestNEWS", False),
+            ("Plate::requestData", False),
+            ("Hot::Row::fromJson", True),
+            ("Group::hasLogin", True),
+            ("velmora::Group::hasLogin", True),
+            ("GroupBuilder::hasLogin", False),
+            ("MyGroup::hasLogin", False),
+        ]
+        for name, expected in cases:
+            self.assertEqual(uncalled.is_kept(name, kept), expected, name)
+
+    def test_a_symbol_is_named_without_return_type_parameters_or_template_arguments(self):
+        cases = [
+            ("Hot::requestData()", "Hot::requestData"),
+            ("ActionResult<discoveractions::FetchFmInfo::Data> ActionRequest::read<discoveractions::"
+             "FetchFmInfo>(nlohmann::basic_json<std::map, std::vector> const&)", "ActionRequest::read"),
+            ("Amount<(AmountUnit)1>::isZero() const", "Amount::isZero"),
+            ("ApiUrl::baseURLIMStr[abi:cxx11]()", "ApiUrl::baseURLIMStr"),
+            ("(anonymous namespace)::splitAt(std::basic_string_view<char, std::char_traits<char> >, char)",
+             "{anonymous}::splitAt"),
+            ("std::__cxx11::basic_string<char> const& std::forward<X>(X&)", "std::forward"),
+        ]
+        for symbol, name in cases:
+            self.assertEqual(uncalled.plain(symbol), name, symbol)
+
+
+if __name__ == "__main__":
+    unittest.main()
