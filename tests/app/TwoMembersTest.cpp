@@ -66,10 +66,10 @@ protected:
     }
 };
 
-// 苏苏 (20004) praises and replies to 山风's (20002) post and writes to him; 山风 finds the message in his
-// conversations and in the conversation, the reply and the praise in his message centre, and answers;
-// 苏苏 sees the answer in the conversation she left open. Each screen shows it as the other acted: no
-// one refreshes by hand, so the clients' own polling brings it.
+// 苏苏 (20004) praises and replies to 山风's (20002) post and writes to him from his page; 山风 finds
+// the message in his conversations and in the conversation, the reply and the praise in his message
+// centre, and answers; 苏苏 sees the answer in the conversation she left open. Each screen shows it as
+// the other acted: no one refreshes by hand, so the clients' own polling brings it.
 TEST_F(TwoMembersTest, TwoMembersSeeEachOthersMessagesRepliesAndPraises)
 {
     auto writer = start("writer", "two-members-a.json");
