@@ -246,6 +246,8 @@ void KRRichTextView::setDelegage(std::weak_ptr<KRRichTextViewDelegate> delegage)
 void KRRichTextView::setText(std::optional<std::string> text)
 {
     text_ = std::move(text);
+    // What a label's text is to a reader of the screen (and to a tour): the text as given.
+    accessibilityLabel = text_.value_or("");
     setNeedsText();
 }
 

@@ -55,6 +55,27 @@ TEST_F(SampleMessagesTest, OnlyTheAnswererAnswersAndNoMemberTypesWhatTheyDidNot)
     EXPECT_EQ(base::stringValue(last, "msg"), "在吗");
 }
 
+// Any two members can write to each other, not only those the sample's conversations name: the one
+// written to sees who wrote, by name and picture, and the writer's status carries their level.
+TEST_F(SampleMessagesTest, EveryMemberWritesUnderTheirOwnNameAndPicture)
+{
+    const std::string stone = sessionOf("20009");
+    const std::string shan = sessionOf("20002");
+    ASSERT_EQ(
+        base::intValue(call("sns/send_msg", {{"to_uid", "20002"}, {"msg", "明早出发吗"}}, stone), "ret"), 1);
+
+    const base::Json list = call("sns/user_msgs", {{"begin", "0"}, {"len", "50"}}, shan);
+    ASSERT_FALSE(list["list"].empty()) << list.dump();
+    const base::Json& row = list["list"][0];
+    EXPECT_EQ(base::longLongValue(row, "uid"), 20009) << list.dump();
+    EXPECT_EQ(base::stringValue(row, "name"), "小石头");
+    EXPECT_EQ(base::longLongValue(row, "tx_id"), 7009);
+    const base::Json page = call("sns/get_msgs", {{"to_uid", "20009"}, {"begin", "0"}, {"plen", "1"}}, shan);
+    ASSERT_EQ(page["list"].size(), 1U) << page.dump();
+    EXPECT_EQ(base::longLongValue(page["list"][0], "tx_id"), 7009);
+    EXPECT_GT(base::longLongValue(call("comm/user_status_all", {}, stone), "user_level"), 0);
+}
+
 TEST_F(SampleMessagesTest, TheListAndTheStatusCountWhatIsUnread)
 {
     const std::string lin = sessionOf("20001");

@@ -120,6 +120,8 @@ Reply SampleCommunity::registration(const base::Json& form)
     member.passwordMd5 = MyMD5::md5(password);
     members_.push_back(std::move(member));
     users_.insert(user);
+    // Whom the new member writes to sees their name.
+    messages_.load({{"people", {{user, {{"name", name}, {"tx_id", 0}}}}}});
     base::Json body = done("注册成功");
     body["phone_uid"] = user;
     return Reply::json(body);

@@ -264,6 +264,20 @@ SampleCommunity::SampleCommunity(std::string folder, std::function<std::string()
             if (base::stringValue(member.record, "phone_uid") == uid)
                 member.record["img_id"] = imgId;
     });
+    // Any member may write to any other: each is named and pictured as the members list has them, unless
+    // the conversations' own people say otherwise.
+    base::Json everyone = base::Json::object();
+    for (const auto& member : members_) {
+        const std::string uid = base::stringValue(member.record, "phone_uid");
+        if (uid.empty())
+            continue;
+        base::Json about = {{"name", base::stringValue(member.record, "user_name")},
+            {"tx_id", base::longLongValue(member.record, "img_id")}};
+        if (auto level = levels_->of(uid))
+            about["user_level"] = *level;
+        everyone[uid] = std::move(about);
+    }
+    messages_.load({{"people", std::move(everyone)}});
     if (auto messages = readFile(fs::path(folder_) / "messages.json"))
         if (auto sample = base::parseJson(*messages)) {
             levels_->apply(*sample);

@@ -72,6 +72,8 @@ void PostShareTableViewCell::awakeFromNib()
     thinkGoodBtn_->setImage(postpage::rowImage(wire("已赞_查看话题.png")), ui::StateSelected);
     thinkGoodBtn_->setImage(postpage::rowImage(wire("点赞_查看话题_h.png")), ui::StateHighlighted);
     thinkGoodBtn_->addTarget(ui::TouchUpInside, [this](ui::Control&) { thinkGoodClick(); });
+    // A picture alone: tours and tests find it by this.
+    thinkGoodBtn_->accessibilityIdentifier = "post-praise";
     contentView()->addSubview(thinkGoodBtn_);
 
     prizeCountLabel_ = std::make_shared<ui::Label>();
