@@ -8,6 +8,8 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
+#include "uikit/screens/ScreenRouter.h"
+#include "web/Routes.h"
 
 #include "base/JsonValue.h"
 #include "base/NotificationCenter.h"
@@ -114,6 +116,27 @@ TEST_F(MyMsgViewControllerTest, SidesFollowTheSenderAndEveryRowIsItsTextPlusSixt
         EXPECT_EQ(std::dynamic_pointer_cast<MyMsgRightCell>(cell) != nullptr, chat->uid == 20001) << row;
         EXPECT_EQ(screen->heightForRowAtIndexPath(table, {0, row}), chat->rect.height() + 60);
     }
+}
+
+// A row's head opens its sender's personal page, on the member's own rows as on the other member's.
+TEST_F(MyMsgViewControllerTest, AHeadOpensItsSendersPage)
+{
+    auto opened = std::make_shared<std::vector<std::string>>();
+    ScreenRouter::shared().registerRoute(routes::kPersonalPage, [opened](const base::Json& parameters) {
+        opened->push_back(base::stringValue(parameters, "user_id"));
+        return std::make_shared<ui::ViewController>();
+    });
+    open(Reply::json(page(3, 3, 1)));
+    auto& table = *screen->tableView();
+    std::vector<std::string> senders;
+    for (long row = 0; row < 3; ++row) {
+        auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(table.cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell) << row;
+        cell->headButton()->sendActionsForControlEvents(ui::TouchUpInside);
+        senders.push_back(std::to_string(screen->dataList()[static_cast<size_t>(row)]->uid));
+    }
+    EXPECT_EQ(*opened, senders);
+    EXPECT_EQ(std::count(senders.begin(), senders.end(), "20001"), 1) << "the member's own row opens too";
 }
 
 // The time over a bubble shows whole in every language: Tibetan's taller letters take their height,

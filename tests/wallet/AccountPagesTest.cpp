@@ -681,6 +681,16 @@ TEST_F(AccountPagesTest, TheHelpPageAndTheWalletDetailOpen)
     EXPECT_EQ(requests(kListRoute)[0].param("plen"), "10");
     EXPECT_EQ(detail->dataList().size(), 1u);
     EXPECT_EQ(detail->numberOfRowsInSection(*detail->tableView(), 0), 10);
+    // Ten wallet rows whatever came; a tap only lets its row go.
+    for (long row = 0; row < HNPWalletDetailVc::kRows; ++row)
+        EXPECT_TRUE(std::dynamic_pointer_cast<HNPWalletTableViewCell>(
+            detail->cellForRowAtIndexPath(*detail->tableView(), {0, row})))
+            << row;
+    detail->tableView()->selectRow({0, 3}, false, ui::TableViewScrollPosition::None);
+    detail->didSelectRowAtIndexPath(*detail->tableView(), {0, 3});
+    ui.settle();
+    EXPECT_FALSE(detail->tableView()->indexPathForSelectedRow());
+    EXPECT_EQ(top(), detail);
     answer(kListRoute, {{"ret", 0}, {"not_have", 1}});
     detail->footer()->beginRefreshing();
     ui.settle();

@@ -284,7 +284,6 @@ double KRVOpprovePindaoTableVc::heightForRowAtIndexPath(ui::TableView&, const ui
 std::shared_ptr<ui::TableViewCell> KRVOpprovePindaoTableVc::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<size_t>(std::max<long>(indexPath.row, 0));
     if (indexPath.section == 0 && afficheArray_.empty()) {
         auto tip = dequeue<AfficheTipCell>(tableView, AfficheTipCell::kReuseIdentifier);
         tip->configure(channelName_);
@@ -292,13 +291,13 @@ std::shared_ptr<ui::TableViewCell> KRVOpprovePindaoTableVc::cellForRowAtIndexPat
     }
     if (indexPath.section == 0) {
         auto cell = dequeue<PindaoAfficheCell>(tableView, "PindaoAfficheCell", indexPath);
-        if (row < afficheArray_.size())
-            cell->setItem(afficheArray_[row]);
+        if (const auto* item = rowAt(afficheArray_, indexPath))
+            cell->setItem(*item);
         return cell;
     }
     auto cell = dequeue<KRVPindaoAfficheCell>(tableView, "KRVPindaoAfficheCell", indexPath);
-    if (row < opproveArray_.size())
-        cell->setItem(opproveArray_[row]);
+    if (const auto* item = rowAt(opproveArray_, indexPath))
+        cell->setItem(*item);
     return cell;
 }
 
@@ -335,19 +334,20 @@ void KRVOpprovePindaoTableVc::didSelectRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRow(indexPath, true);
-    const auto row = static_cast<size_t>(std::max<long>(indexPath.row, 0));
     postpage::PostPageParams params;
     if (indexPath.section == 0) {
-        if (row >= afficheArray_.size())
+        const auto* affiche = rowAt(afficheArray_, indexPath);
+        if (!affiche)
             return;
-        params.parameters = {{"post_id", certification::postIdText(base::Json(afficheArray_[row].post_id))},
+        params.parameters = {{"post_id", certification::postIdText(base::Json(affiche->post_id))},
             {"opprove_channel", true}, {"affiche", true}};
     } else {
-        if (row >= opproveArray_.size() || !opproveArray_[row])
+        const auto* opprove = rowAt(opproveArray_, indexPath);
+        if (!opprove || !*opprove)
             return;
-        params.parameters = {
-            {"post_id", certification::postIdText(opproveArray_[row]->post_id)}, {"opprove_channel", true}};
-        params.opproveModel = opproveArray_[row];
+        params.parameters
+            = {{"post_id", certification::postIdText((*opprove)->post_id)}, {"opprove_channel", true}};
+        params.opproveModel = *opprove;
     }
     ScreenRouter::shared().open(postpage::kPostRoute, params, sharedController(), ScreenRouter::How::Push);
 }

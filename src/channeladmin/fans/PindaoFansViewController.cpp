@@ -191,9 +191,9 @@ std::shared_ptr<ui::TableViewCell> PindaoFansViewController::cellForRowAtIndexPa
         tableView, PindaoFansCell::kReuseIdentifier, indexPath, [&] { return PindaoFansCell::make(); });
     const bool manager = indexPath.section == 0;
     const PindaoFanRecord* record = nullptr;
-    if (manager && indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < mList_.size())
-        record = &mList_[static_cast<size_t>(indexPath.row)];
-    else if (!manager)
+    if (manager)
+        record = ::rowAt(mList_, indexPath);
+    else
         record = rowAt(indexPath.row);
     if (!record)
         return cell;
@@ -276,9 +276,10 @@ void PindaoFansViewController::pressRow(const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0) {
         // The first manager is the channel's creator: never offered.
-        if (indexPath.row < 1 || static_cast<size_t>(indexPath.row) >= mList_.size() || !mayStaff())
+        const PindaoFanRecord* staff = ::rowAt(mList_, indexPath);
+        if (indexPath.row < 1 || !staff || !mayStaff())
             return;
-        theData_ = mList_[static_cast<size_t>(indexPath.row)];
+        theData_ = *staff;
         removalAlert_ = ui::AlertView::make(localized("删除该管理员？"), "",
             sharedAs<ui::AlertViewDelegate>(), localized("取消"), {localized("确定")});
         removalAlert_->show();

@@ -102,24 +102,22 @@ std::shared_ptr<ui::TableViewCell> PindaoSettingTableVC::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     auto cell = dequeue<PindaoSettingCell>(tableView, PindaoSettingCell::kReuseIdentifier);
-    const auto row = static_cast<size_t>(indexPath.row);
-    if (row < dataList.size())
-        cell->configure(dataList[row]);
+    if (const PindaoSetting* rule = rowAt(dataList, indexPath))
+        cell->configure(*rule);
     return cell;
 }
 
 void PindaoSettingTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<size_t>(indexPath.row);
-    if (row >= dataList.size())
+    PindaoSetting* rule = rowAt(dataList, indexPath);
+    if (!rule)
         return;
     if (preIndexPath_) {
         auto previous = tableView.cellForRowAtIndexPath(*preIndexPath_);
-        const auto previousRow = static_cast<size_t>(preIndexPath_->row);
         if (previous && previous->accessoryType() == ui::TableViewCellAccessoryType::Checkmark) {
             previous->setAccessoryType(ui::TableViewCellAccessoryType::None);
-            if (previousRow < dataList.size())
-                dataList[previousRow].value = 0;
+            if (PindaoSetting* before = rowAt(dataList, *preIndexPath_))
+                before->value = 0;
         }
     }
     preIndexPath_ = indexPath;
@@ -129,10 +127,10 @@ void PindaoSettingTableVC::didSelectRowAtIndexPath(ui::TableView& tableView, con
         return;
     if (cell->accessoryType() != ui::TableViewCellAccessoryType::Checkmark) {
         cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
-        dataList[row].value = 1L << row;
+        rule->value = 1L << indexPath.row;
     } else {
         cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
-        dataList[row].value = 0;
+        rule->value = 0;
     }
 }
 

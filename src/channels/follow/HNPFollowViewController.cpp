@@ -277,12 +277,13 @@ void HNPFollowViewController::gestureLongPress(ui::GestureRecognizer& recognizer
 
 void HNPFollowViewController::tagClick()
 {
-    if (!longClickIndexPath_ || longClickIndexPath_->row < 0
-        || longClickIndexPath_->row >= static_cast<long>(modelArrayM_.size())) {
+    const HNPFollowViewCellModel* pressed
+        = longClickIndexPath_ ? rowAt(modelArrayM_, *longClickIndexPath_) : nullptr;
+    if (!pressed) {
         clicked_ = false;
         return;
     }
-    const HNPFollowViewCellModel& row = modelArrayM_[longClickIndexPath_->row];
+    const HNPFollowViewCellModel& row = *pressed;
     // The rows may be rebuilt and re-sorted while the menu is open: the choice finds its channel again.
     menuChannel_ = MenuChannel{rowsUid_, row.ID};
     base::Json items = base::Json::array();

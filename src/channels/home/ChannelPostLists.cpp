@@ -2,6 +2,7 @@
 
 #include "channels/home/ChannelHomeViewController.h"
 #include "models/channels/ChannelActions.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/KRPostJumpTool.h"
 
 #include "core/store/PostLockedSQL.h"
@@ -143,10 +144,10 @@ std::shared_ptr<Post> ChannelPostLists::postAt(long section, long row) const
 {
     using Screen = ChannelHomeViewController;
     const auto& list = section == Screen::kPinnedSection ? postList_ : nePostList_;
-    if ((section != Screen::kPinnedSection && section != Screen::kPostSection) || row < 0
-        || row >= static_cast<long>(list.size()))
+    if (section != Screen::kPinnedSection && section != Screen::kPostSection)
         return nullptr;
-    return list[static_cast<size_t>(row)];
+    const auto* post = rowAt(list, row);
+    return post ? *post : nullptr;
 }
 
 long ChannelPostLists::rowOf(const Post& post, bool pinned) const

@@ -123,9 +123,8 @@ std::shared_ptr<ui::TableViewCell> HNPCircleViewController::postCell(ui::TableVi
     cell->setBuyGiftPostChannel(isBuyGiftPostChannel());
     cell->setPost(post);
     // Rows from the cache carry no tags; a reused row drops those of its last post.
-    const auto& tags = lists().opproveArray();
-    cell->setOpproveArray(row < static_cast<long>(tags.size()) ? tags[static_cast<size_t>(row)]
-                                                               : std::vector<KRVMineOpproveTagModel>{});
+    const auto* postTags = rowAt(lists().opproveArray(), row);
+    cell->setOpproveArray(postTags ? *postTags : std::vector<KRVMineOpproveTagModel>{});
     cell->delegate
         = std::static_pointer_cast<HNPCircleContentCellDelegate>(sharedAs<HNPCircleViewController>());
     cell->layoutIfNeeded();

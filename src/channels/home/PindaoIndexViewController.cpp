@@ -140,9 +140,8 @@ std::shared_ptr<ui::TableViewCell> PindaoIndexViewController::postCell(ui::Table
     cell->configure({post, row == 0});
     cell->layoutIfNeeded();
     // Rows from the cache carry no tags; a reused row drops those of its last post.
-    const auto& tags = lists().opproveArray();
-    cell->setOpproveArray(row < static_cast<long>(tags.size()) ? tags[static_cast<size_t>(row)]
-                                                               : std::vector<KRVMineOpproveTagModel>{});
+    const auto* postTags = rowAt(lists().opproveArray(), row);
+    cell->setOpproveArray(postTags ? *postTags : std::vector<KRVMineOpproveTagModel>{});
     auto clear = std::make_shared<ui::View>();
     clear->setBackgroundColor(ui::Color::clear());
     cell->setSelectedBackgroundView(clear);

@@ -2,6 +2,7 @@
 
 #include "models/followed/PindaoCacher.h"
 #include "uikit/controls/TableSeparator.h"
+#include "uikit/screens/Rows.h"
 #include "web/routes/HNPCircleJumpTool.h"
 
 #include "core/location/LastPosition.h"
@@ -77,9 +78,8 @@ long ChannelFollowList::numberOfRowsInSection(ui::TableView&, long)
 
 std::shared_ptr<Pindao> ChannelFollowList::channelAt(long row) const
 {
-    if (!dataList_ || row < 0 || row >= static_cast<long>(dataList_->size()))
-        return nullptr;
-    return (*dataList_)[static_cast<size_t>(row)];
+    const auto* channel = dataList_ ? rowAt(*dataList_, row) : nullptr;
+    return channel ? *channel : nullptr;
 }
 
 FocusChannelRow ChannelFollowList::rowOf(const Pindao& channel)

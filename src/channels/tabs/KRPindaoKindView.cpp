@@ -3,6 +3,7 @@
 #include "channels/lists/KRPindaoListCell.h"
 #include "channels/tabs/KRPindaoKindCell.h"
 #include "uikit/refresh/RefreshControls.h"
+#include "uikit/screens/Rows.h"
 
 #include "base/JsonValue.h"
 #include "core/store/HNPShequPindaoKindCacher.h"
@@ -80,10 +81,11 @@ void KRPindaoKindView::chooseKind(long row)
     if (loader && loader->respondsToSetProperty())
         loader->setProperty(false);
     kits::ProgressHUD::dismiss();
-    if (row < 0 || static_cast<size_t>(row) >= pindaoKinds_.size())
+    const auto* kind = rowAt(pindaoKinds_, row);
+    if (!kind)
         return;
 
-    requestSign_ = currentKindId_ = pindaoKinds_[static_cast<size_t>(row)]->kindId;
+    requestSign_ = currentKindId_ = (*kind)->kindId;
     pindaoLists_.clear();
     const auto cached = HNPShequPindaoKindCacher::sharedManager().queryListByKindId(currentKindId_);
     const base::Json* list = cached ? base::find(*cached, "list") : nullptr;
@@ -137,17 +139,16 @@ long KRPindaoKindView::numberOfRowsInSection(ui::TableView& tableView, long)
 std::shared_ptr<ui::TableViewCell> KRPindaoKindView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<size_t>(indexPath.row);
     if (&tableView == leftView_.get()) {
         auto cell = KRPindaoKindCell::cellWithTableView(tableView);
-        if (row < pindaoKinds_.size())
-            cell->configure({QLLocalizable::localizedString(pindaoKinds_[row]->kindName),
+        if (const auto* kind = rowAt(pindaoKinds_, indexPath))
+            cell->configure({QLLocalizable::localizedString((*kind)->kindName),
                 indexPath.section == 0 && indexPath.row == 0});
         return cell;
     }
     auto cell = KRPindaoListCell::cellWithTableView(tableView);
-    if (row < pindaoLists_.size())
-        cell->setPd(pindaoLists_[row]);
+    if (const auto* channel = rowAt(pindaoLists_, indexPath))
+        cell->setPd(*channel);
     return cell;
 }
 
@@ -162,10 +163,10 @@ void KRPindaoKindView::didSelectRowAtIndexPath(ui::TableView& tableView, const u
         chooseKind(indexPath.row);
         return;
     }
-    const auto row = static_cast<size_t>(indexPath.row);
-    if (row >= pindaoLists_.size())
+    const auto* channel = rowAt(pindaoLists_, indexPath);
+    if (!channel)
         return;
     auto loader = delegate();
     if (loader && loader->respondsToPindaoKindViewDidSelectedPindao())
-        loader->pindaoKindView(*this, pindaoLists_[row]);
+        loader->pindaoKindView(*this, *channel);
 }

@@ -309,10 +309,10 @@ void PlateTableViewController::click()
 
 void PlateTableViewController::focus(ui::Button& button)
 {
-    const long index = button.tag();
-    if (index < 0 || index >= static_cast<long>(displayPindaos_.size()))
+    const auto* shown = rowAt(displayPindaos_, static_cast<long>(button.tag()));
+    if (!shown)
         return;
-    const std::shared_ptr<Pindao> pindao = displayPindaos_[index];
+    const std::shared_ptr<Pindao> pindao = *shown;
     bool changed = false;
     if (button.isSelected()) {
         button.setSelected(false);
@@ -333,10 +333,10 @@ void PlateTableViewController::focus(ui::Button& button)
 void PlateTableViewController::buttonTouchedOnCell(
     RWTableViewCell&, const ui::IndexPath& indexPath, long buttonIndex)
 {
-    if (buttonIndex != 0 || indexPath.section != 0 || indexPath.row < 0
-        || indexPath.row >= static_cast<long>(rows_.size()))
+    const auto* row = indexPath.section == 0 ? rowAt(rows_, indexPath) : nullptr;
+    if (buttonIndex != 0 || !row)
         return;
-    const std::string pindaoId = base::stringValue(*rows_[indexPath.row].item, "id");
+    const std::string pindaoId = base::stringValue(*row->item, "id");
     // Not tied to this screen: the unfollow is the member's, whatever shows meanwhile.
     base::after(kUnfollowDelay, [pindaoId] { cancelConcernwithPindaoId(pindaoId); });
     auto table = tableView();
@@ -554,11 +554,12 @@ void PlateTableViewController::didSelectRowAtIndexPath(ui::TableView& table, con
 {
     table.deselectRow(indexPath, false);
     std::string pindaoId;
-    if (indexPath.section == 0 && indexPath.row >= 0 && indexPath.row < static_cast<long>(rows_.size()))
-        pindaoId = base::stringValue(*rows_[indexPath.row].item, "id");
-    else if (indexPath.section == 1 && indexPath.row >= 0
-        && indexPath.row < static_cast<long>(displayPindaos_.size()))
-        pindaoId = displayPindaos_[indexPath.row]->pindaoId;
+    const auto* followed = indexPath.section == 0 ? rowAt(rows_, indexPath) : nullptr;
+    const auto* shown = indexPath.section == 1 ? rowAt(displayPindaos_, indexPath) : nullptr;
+    if (followed)
+        pindaoId = base::stringValue(*followed->item, "id");
+    else if (shown)
+        pindaoId = (*shown)->pindaoId;
     else
         return;
     HNPCircleJumpTool::jumpWithId(pindaoId, navigationController());

@@ -144,10 +144,10 @@ std::shared_ptr<ui::CollectionReusableView> WaterfallTiles::viewForSupplementary
 gfx::Size WaterfallTiles::sizeForItemAtIndexPath(
     ui::CollectionView&, ui::CollectionViewWaterfallLayout&, const ui::IndexPath& indexPath)
 {
-    const auto& list = dataList();
-    if (indexPath.item() < 0 || static_cast<size_t>(indexPath.item()) >= list.size())
+    const auto* post = ::rowAt(dataList(), indexPath.item());
+    if (!post)
         return {};
-    return KRWaterfallVC::tileSize(*list[static_cast<size_t>(indexPath.item())], ui::Screen::main().size().width);
+    return KRWaterfallVC::tileSize(**post, ui::Screen::main().size().width);
 }
 
 void WaterfallTiles::scrollViewDidScroll(ui::ScrollView&)

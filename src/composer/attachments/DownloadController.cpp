@@ -362,9 +362,10 @@ void DownloadController::deleteSelected()
     Records removed;
     AttachmentDownloadDic& downloads = AttachmentDownloadDic::shared();
     for (const ui::IndexPath& indexPath : selected) {
-        if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataArray_.size()))
+        const auto* listed = rowAt(dataArray_, indexPath);
+        if (!listed)
             continue;
-        std::shared_ptr<localAttachment> record = dataArray_[static_cast<size_t>(indexPath.row)];
+        std::shared_ptr<localAttachment> record = *listed;
         KRAPPObject::shareObject().removeFileModelAtPath(record->AttachmentPath);
         removed.push_back(record);
         AttachmentType::RemoveAttachmentAtPath(record->AttachmentPath);

@@ -387,7 +387,7 @@ void PostingBlocks::removeAttachment(const std::shared_ptr<localAttachment>& att
 
 void PostingBlocks::scrollBlockToTop(long row, bool animated)
 {
-    if (row >= 0 && row < static_cast<long>(items().size()))
+    if (rowAt(items(), row))
         tableView_->scrollToRow({1, row}, ui::TableViewScrollPosition::Top, animated);
 }
 

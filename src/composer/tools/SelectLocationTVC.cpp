@@ -176,27 +176,27 @@ std::shared_ptr<ui::TableViewCell> SelectLocationTVC::cellForRowAtIndexPath(
 {
     auto cell = dequeue<PlaceCell>(
         tableView, kCellIdentifier, indexPath, [&] { return std::make_shared<PlaceCell>(kCellIdentifier); });
-    const long row = indexPath.row;
-    if (row <= 0 || row > static_cast<long>(dataList().size())) {
+    // The first row is no place; the places follow it.
+    const base::Json* place = ::rowAt(dataList(), indexPath.row - 1);
+    if (!place) {
         cell->configure({std::nullopt, "", !selectedLocation_});
         return cell;
     }
-    const base::Json& place = dataList()[static_cast<size_t>(row - 1)];
-    std::string name = base::stringValue(place, "name");
+    std::string name = base::stringValue(*place, "name");
     const bool chosen = selectedLocation_ && *selectedLocation_ == name;
-    cell->configure({std::move(name), base::stringValue(place, "address"), chosen});
+    cell->configure({std::move(name), base::stringValue(*place, "address"), chosen});
     return cell;
 }
 
 void SelectLocationTVC::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const long row = indexPath.row;
-    if (row < 0 || row > static_cast<long>(dataList().size()))
+    const base::Json* place = ::rowAt(dataList(), indexPath.row - 1);
+    if (indexPath.row != 0 && !place)
         return;
-    if (row == 0)
-        selectedLocation_.reset();
+    if (place)
+        selectedLocation_ = base::stringValue(*place, "name");
     else
-        selectedLocation_ = base::stringValue(dataList()[static_cast<size_t>(row - 1)], "name");
+        selectedLocation_.reset();
     // Popped, the picker may be held by nothing else.
     auto self = sharedController();
     if (auto delegate = delegate_.lock()) {

@@ -160,8 +160,7 @@ const HNPFindCellModel* HNPFindViewController::entryAt(const ui::IndexPath& inde
 {
     if (indexPath.section < 0 || indexPath.row < 0 || indexPath.row > 1)
         return nullptr;
-    const size_t index = static_cast<size_t>(2 * indexPath.section + (indexPath.row > 0 ? 1 : 0));
-    return index < listArray_.size() ? &listArray_[index] : nullptr;
+    return rowAt(listArray_, 2 * indexPath.section + (indexPath.row > 0 ? 1 : 0));
 }
 
 long HNPFindViewController::numberOfSectionsInTableView(ui::TableView&)

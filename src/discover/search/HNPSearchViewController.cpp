@@ -158,20 +158,21 @@ long HNPSearchViewController::numberOfRowsInSection(ui::TableView&, long section
 
 double HNPSearchViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    if (rowKind(indexPath.section, indexPath.row) != RowKind::Result || indexPath.row < 0)
+    if (rowKind(indexPath.section, indexPath.row) != RowKind::Result)
         return TRMSearchFooterCell::kHeight;
-    const auto row = static_cast<size_t>(indexPath.row);
-    if (indexPath.section == 0)
-        return row < channelsArray_.size() ? channelsArray_[row]->channelCellHeight() : 0;
-    return row < topicsArray_.size() ? topicsArray_[row]->topicCellHeight() : 0;
+    if (indexPath.section == 0) {
+        const auto* channel = rowAt(channelsArray_, indexPath);
+        return channel ? (*channel)->channelCellHeight() : 0;
+    }
+    const auto* topic = rowAt(topicsArray_, indexPath);
+    return topic ? (*topic)->topicCellHeight() : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> HNPSearchViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const RowKind kind = rowKind(indexPath.section, indexPath.row);
-    const auto row = static_cast<size_t>(indexPath.row);
-    if (kind != RowKind::Result || indexPath.row < 0) {
+    if (kind != RowKind::Result) {
         auto cell = dequeue<TRMSearchFooterCell>(tableView, TRMSearchFooterCell::kReuseIdentifier, indexPath);
         if (!cell)
             return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
@@ -182,19 +183,21 @@ std::shared_ptr<ui::TableViewCell> HNPSearchViewController::cellForRowAtIndexPat
         return cell;
     }
     const std::string word = fieldText();
-    if (indexPath.section == 0 && row < channelsArray_.size()) {
+    const auto* channel = indexPath.section == 0 ? rowAt(channelsArray_, indexPath) : nullptr;
+    if (channel) {
         auto cell
             = dequeue<TRMSearchChannelCell>(tableView, TRMSearchChannelCell::kReuseIdentifier, indexPath);
         if (!cell)
             return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-        cell->configure({channelsArray_[row], word});
+        cell->configure({*channel, word});
         return cell;
     }
-    if (indexPath.section == 1 && row < topicsArray_.size()) {
+    const auto* topic = indexPath.section == 1 ? rowAt(topicsArray_, indexPath) : nullptr;
+    if (topic) {
         auto cell = dequeue<TRMSearchTopicCell>(tableView, TRMSearchTopicCell::kReuseIdentifier, indexPath);
         if (!cell)
             return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
-        cell->configure({topicsArray_[row], word});
+        cell->configure({*topic, word});
         return cell;
     }
     return KRTableViewController::cellForRowAtIndexPath(tableView, indexPath);
@@ -230,18 +233,19 @@ std::shared_ptr<ui::View> HNPSearchViewController::viewForFooterInSection(ui::Ta
 void HNPSearchViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
     const RowKind kind = rowKind(indexPath.section, indexPath.row);
-    if (kind == RowKind::Nothing || indexPath.row < 0)
+    if (kind == RowKind::Nothing)
         return;
-    const auto row = static_cast<size_t>(indexPath.row);
+    const auto* channel = indexPath.section == 0 ? rowAt(channelsArray_, indexPath) : nullptr;
+    const auto* topicRow = indexPath.section == 1 ? rowAt(topicsArray_, indexPath) : nullptr;
     if (kind == RowKind::More) {
         if (indexPath.section == 0)
             openMoreChannels(fieldText(), channelRecords_);
         else
             openMoreTopics();
-    } else if (indexPath.section == 0 && row < channelsArray_.size()) {
-        HNPCircleJumpTool::jumpWithId(channelsArray_[row]->kind_id, navigationController());
-    } else if (indexPath.section == 1 && row < topicsArray_.size()) {
-        const auto& topic = topicsArray_[row];
+    } else if (channel) {
+        HNPCircleJumpTool::jumpWithId((*channel)->kind_id, navigationController());
+    } else if (topicRow) {
+        const auto& topic = *topicRow;
         KRPostJumpTool::intoPage(
             topic->post_id, topic->kind_id, indexPath.row, {}, sharedController(), topic->topicUrl);
     }

@@ -20,6 +20,12 @@ namespace {
 
 constexpr long kClearAlertTag = 1;
 
+// The history's entry at a row, or null past the history.
+const base::Json* entryAt(const base::Json& history, const ui::IndexPath& path)
+{
+    return history.is_array() ? rowAt(history.get_ref<const base::Json::array_t&>(), path) : nullptr;
+}
+
 } // namespace
 
 PVHistoryViewController::PVHistoryViewController()
@@ -70,9 +76,8 @@ std::shared_ptr<ui::TableViewCell> PVHistoryViewController::cellForRowAtIndexPat
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     auto cell = dequeue<PVHistoryViewCell>(tableView, PVHistoryViewCell::kReuseIdentifier);
-    if (indexPath.row >= 0 && indexPath.row < numberOfRowsInSection(tableView, 0)) {
-        cell->configure(pvList_[static_cast<size_t>(indexPath.row)]);
-    }
+    if (const base::Json* entry = entryAt(pvList_, indexPath))
+        cell->configure(*entry);
     return cell;
 }
 
@@ -80,9 +85,10 @@ void PVHistoryViewController::didSelectRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(tableView, 0))
+    const base::Json* listed = entryAt(pvList_, indexPath);
+    if (!listed)
         return;
-    const base::Json entry = pvList_[static_cast<size_t>(indexPath.row)];
+    const base::Json entry = *listed;
     const std::string id = std::to_string(base::longLongValue(entry, "id"));
     if (PVHistory::isPostPV(entry)) {
         auto opened = ScreenRouter::shared().open(routes::kPost, {{"post_id", id}}, sharedController());

@@ -320,10 +320,11 @@ std::shared_ptr<ui::TableViewCell> MyMsgViewController::cellForRowAtIndexPath(
         return std::make_shared<ui::TableViewCell>();
     const auto& chat = *item;
     const bool own = chat->uid == base::longLongValue(base::Json(tvx_udid_));
-    auto cell = std::dynamic_pointer_cast<MyMsgLeftCell>(tableView.dequeueReusableCell(
-        own ? MyMsgRightCell::kReuseIdentifier : MyMsgLeftCell::kReuseIdentifier));
-    if (!cell)
-        return std::make_shared<ui::TableViewCell>();
+    std::shared_ptr<MyMsgLeftCell> cell;
+    if (own)
+        cell = dequeue<MyMsgRightCell>(tableView, MyMsgRightCell::kReuseIdentifier, indexPath);
+    else
+        cell = dequeue<MyMsgLeftCell>(tableView, MyMsgLeftCell::kReuseIdentifier, indexPath);
     cell->gestureDelegate = std::static_pointer_cast<MyMsgLeftCellDelegate>(sharedAs<MyMsgViewController>());
     cell->setChat(chat);
     cell->updateUI();

@@ -3,6 +3,7 @@
 #include "core/util/QLLocalizable.h"
 #include "posts/public/KRVPriseCell.h"
 #include "richtext/core/KRCoreTextRegularMatch.h"
+#include "uikit/screens/Rows.h"
 
 #include "core/util/TimeUtil.h"
 #include "gfx/Font.h"
@@ -124,17 +125,12 @@ void KRVMsgCommomController::viewDidLoad()
 }
 
 std::shared_ptr<ui::TableViewCell> KRVMsgCommomController::cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath&)
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    // Another kind has no row of its own: the comment row's look stands in.
-    const char* identifier = cellType_ == 2 ? KRVMsgListCell::kReuseIdentifier
-        : cellType_ == 1                    ? KRVPriseCell::kReuseIdentifier
-                                            : KRVCommentCell::kReuseIdentifier;
-    if (auto cell = tableView.dequeueReusableCell(identifier))
-        return cell;
     if (cellType_ == 2)
-        return std::make_shared<KRVMsgListCell>();
+        return dequeue<KRVMsgListCell>(tableView, KRVMsgListCell::kReuseIdentifier, indexPath);
     if (cellType_ == 1)
-        return std::make_shared<KRVPriseCell>();
-    return std::make_shared<KRVCommentCell>();
+        return dequeue<KRVPriseCell>(tableView, KRVPriseCell::kReuseIdentifier, indexPath);
+    // Another kind has no row of its own: the comment row's look stands in.
+    return dequeue<KRVCommentCell>(tableView, KRVCommentCell::kReuseIdentifier, indexPath);
 }

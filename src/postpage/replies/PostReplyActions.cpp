@@ -17,6 +17,7 @@
 #include "models/replies/KRSubReply.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
@@ -56,9 +57,8 @@ std::shared_ptr<PostReplyList> PostReplyList::shared()
 
 std::shared_ptr<KRReply> PostReplyList::replyAtRow(long row) const
 {
-    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
-        return nullptr;
-    return std::dynamic_pointer_cast<KRReply>(rows_[static_cast<size_t>(row)]);
+    const auto* record = rowAt(rows_, row);
+    return record ? std::dynamic_pointer_cast<KRReply>(*record) : nullptr;
 }
 
 long PostReplyList::rowOfReply(const std::shared_ptr<KRReply>& reply) const

@@ -254,10 +254,10 @@ void PostReplyList::removeReply(ReplyList& list, long index)
 {
     // Only a reply's own row: from a sub-reply's row the reply above would keep its ordinal while the
     // rows after it took the same one.
-    if (index < 0 || static_cast<size_t>(index) >= list.size()
-        || list[static_cast<size_t>(index)]->range.length != 0)
+    const auto* own = rowAt(list, index);
+    if (!own || (*own)->range.length != 0)
         return;
-    const size_t ordinal = list[static_cast<size_t>(index)]->range.location;
+    const size_t ordinal = (*own)->range.location;
     ReplyList kept(list.begin(), list.begin() + index);
     kept.reserve(list.size());
     for (size_t k = static_cast<size_t>(index); k < list.size(); ++k) {
@@ -274,9 +274,10 @@ void PostReplyList::removeReply(ReplyList& list, long index)
 void PostReplyList::insertSubReply(
     ReplyList& list, const base::Json& record, long index, const std::string& author)
 {
-    if (index < 0 || static_cast<size_t>(index) >= list.size() || !record.is_object())
+    const auto* anchorRow = rowAt(list, index);
+    if (!anchorRow || !record.is_object())
         return;
-    const auto& anchor = list[static_cast<size_t>(index)];
+    const auto& anchor = *anchorRow;
     if (anchor->range.length != 0)
         return;
     const size_t ordinal = anchor->range.location;

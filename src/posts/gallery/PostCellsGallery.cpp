@@ -6,6 +6,7 @@
 #include "posts/public/LKDCommentListCell.h"
 #include "posts/public/LNVCollectionViewWaterfallCell.h"
 #include "posts/public/PVHistoryViewCell.h"
+#include "uikit/screens/Rows.h"
 
 #include "core/app/KRAppSetting.h"
 #include "core/util/TimeUtil.h"
@@ -74,11 +75,11 @@ void PostCellsGallery::load()
 void PostCellsGallery::build()
 {
     sections_.clear();
-    auto pick = [this](std::initializer_list<size_t> rows) {
+    auto pick = [this](std::initializer_list<long> rows) {
         std::vector<std::shared_ptr<Post>> picked;
-        for (size_t row : rows)
-            if (row < circlePosts_.size())
-                picked.push_back(circlePosts_[row]);
+        for (long row : rows)
+            if (const auto* post = rowAt(circlePosts_, row))
+                picked.push_back(*post);
         return picked;
     };
     addCircleSection("Circle", pick({0, 1, 2, 3, 14}), false, false, false);

@@ -215,8 +215,9 @@ std::shared_ptr<ui::CollectionViewCell> PersonageSlideVC::cellForItemAtIndexPath
             return cell;
     auto cell = dequeue<PersonageSlideBarItem>(view, PersonageSlideBarItem::kReuseIdentifier, indexPath);
     const auto tabs = viewControllers();
-    if (cell && indexPath.row >= 0 && indexPath.row < static_cast<long>(tabs.size())) {
-        cell->configure(tabs[static_cast<size_t>(indexPath.row)]->title());
+    const auto* tab = rowAt(tabs, indexPath);
+    if (cell && tab) {
+        cell->configure((*tab)->title());
         // For tours, whatever the language: "personal-tab-topics" … "personal-tab-card".
         static const char* const kTabNames[] = {"topics", "dynamics", "follows", "visitors", "card"};
         if (indexPath.row < static_cast<long>(std::size(kTabNames)))

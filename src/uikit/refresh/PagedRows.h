@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uikit/refresh/PageLoader.h"
+#include "uikit/screens/Rows.h"
 
 #include "base/Json.h"
 
@@ -73,11 +74,7 @@ protected:
     // For a screen that edits its rows in place (a post's counts written back, a row deleted).
     std::vector<Row>& mutableRows() { return rows_; }
     // The row at `index`, or none outside the rows.
-    const Row* rowAt(long index) const
-    {
-        return index >= 0 && static_cast<size_t>(index) < rows_.size() ? &rows_[static_cast<size_t>(index)]
-                                                                       : nullptr;
-    }
+    const Row* rowAt(long index) const { return ::rowAt(rows_, index); }
 
 private:
     void makeLoader()

@@ -4,6 +4,7 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
+#include "uikit/screens/Rows.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ HNPWalletDetailVc::Paging HNPWalletDetailVc::paging()
 std::shared_ptr<ui::TableViewCell> HNPWalletDetailVc::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    return table.dequeueReusableCell(HNPWalletTableViewCell::kReuseIdentifier, indexPath);
+    return dequeue<HNPWalletTableViewCell>(table, HNPWalletTableViewCell::kReuseIdentifier, indexPath);
 }
 
 void HNPWalletDetailVc::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)

@@ -8,6 +8,7 @@
 #include "core/store/SQLDataBase.h"
 #include "core/util/BrintUtil.h"
 #include "core/util/QuilTools.h"
+#include "uikit/screens/Rows.h"
 
 #include "kits/Analytics.h"
 #include "ui/NavigationController.h"
@@ -54,9 +55,7 @@ void MyCardPkgTableViewController::handleReply(const ActionResult<std::vector<QM
 
 const QMAccount* MyCardPkgTableViewController::accountAt(long row) const
 {
-    if (!accountList_ || row < 0 || static_cast<size_t>(row) >= accountList_->size())
-        return nullptr;
-    return &(*accountList_)[static_cast<size_t>(row)];
+    return accountList_ ? rowAt(*accountList_, row) : nullptr;
 }
 
 long MyCardPkgTableViewController::numberOfRowsInSection(ui::TableView&, long)
@@ -69,8 +68,7 @@ long MyCardPkgTableViewController::numberOfRowsInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> MyCardPkgTableViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<MyCardPkgTableViewCell>(
-        table.dequeueReusableCell(MyCardPkgTableViewCell::kReuseIdentifier, indexPath));
+    auto cell = dequeue<MyCardPkgTableViewCell>(table, MyCardPkgTableViewCell::kReuseIdentifier, indexPath);
     const QMAccount* account = accountAt(indexPath.row);
     const accounttexts::Card card = account ? accounttexts::cardOf(*account) : accounttexts::blankCard();
     cell->initMyCardPkgTableViewCellWithBGImage(card.picture, card.icon, card.title, card.balance);

@@ -6,6 +6,7 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/util/BrintUtil.h"
+#include "uikit/screens/Rows.h"
 
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -108,12 +109,11 @@ void MyIntegralDetailTableViewController::setUpRefresh()
 std::shared_ptr<ui::TableViewCell> MyIntegralDetailTableViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<MyIntegralDetailTableViewCell>(
-        table.dequeueReusableCell(MyIntegralDetailTableViewCell::kReuseIdentifier, indexPath));
-    if (indexPath.row >= 0 && indexPath.row < rows_.count()) {
-        const QMAccountDetail& detail = rows_.rows()[static_cast<size_t>(indexPath.row)];
-        const accounttexts::DetailTexts texts = accounttexts::detailTexts(detail, currencyType_);
-        cell->initWithSource(detail.order_name, "", texts.time, texts.amount, texts.color);
+    auto cell = dequeue<MyIntegralDetailTableViewCell>(
+        table, MyIntegralDetailTableViewCell::kReuseIdentifier, indexPath);
+    if (const QMAccountDetail* detail = rowAt(rows_.rows(), indexPath)) {
+        const accounttexts::DetailTexts texts = accounttexts::detailTexts(*detail, currencyType_);
+        cell->initWithSource(detail->order_name, "", texts.time, texts.amount, texts.color);
     }
     return cell;
 }
@@ -122,10 +122,10 @@ void MyIntegralDetailTableViewController::didSelectRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     table.deselectRow(indexPath, false);
-    if (indexPath.row < 0 || indexPath.row >= rows_.count())
+    const QMAccountDetail* detail = rowAt(rows_.rows(), indexPath);
+    if (!detail)
         return;
-    auto trade = std::make_shared<HNPTradeDetailViewController>(
-        rows_.rows()[static_cast<size_t>(indexPath.row)].order_sn);
+    auto trade = std::make_shared<HNPTradeDetailViewController>(detail->order_sn);
     if (auto navigation = navigationController())
         navigation->pushViewController(trade, true);
 }

@@ -8,6 +8,7 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/controls/Praise.h"
+#include "uikit/screens/Rows.h"
 
 #include "base/RunLoop.h"
 #include "ui/NavigationController.h"
@@ -215,8 +216,7 @@ long TRMDepRecordViewController::numberOfRowsInSection(ui::TableView&, long)
 std::shared_ptr<ui::TableViewCell> TRMDepRecordViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<TRMRecordCell>(
-        table.dequeueReusableCell(TRMRecordCell::kReuseIdentifier, indexPath));
+    auto cell = dequeue<TRMRecordCell>(table, TRMRecordCell::kReuseIdentifier, indexPath);
     if (const TRMDepositRecord* record = rowAt(indexPath.row))
         cell->setRecord(*record);
     return cell;

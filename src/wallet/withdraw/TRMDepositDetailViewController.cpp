@@ -7,6 +7,7 @@
 #include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 #include "uikit/screens/FirstScreen.h"
+#include "uikit/screens/Rows.h"
 
 #include "base/RunLoop.h"
 #include "base/Text.h"
@@ -204,10 +205,11 @@ bool TRMDepositDetailViewController::haloShown(
 
 std::optional<bool> TRMDepositDetailViewController::halo(const std::vector<TRMTimeLineModel>& steps, long row)
 {
-    const long n = static_cast<long>(steps.size());
-    if (row < 0 || row >= n)
+    const TRMTimeLineModel* step = rowAt(steps, row);
+    if (!step)
         return false;
-    const long long status = steps[static_cast<size_t>(row)].status;
+    const long n = static_cast<long>(steps.size());
+    const long long status = step->status;
     if (row == n - 2) {
         const long long last = steps.back().status;
         if (last == 1 || last == 2)
@@ -225,13 +227,12 @@ std::optional<bool> TRMDepositDetailViewController::halo(const std::vector<TRMTi
 std::shared_ptr<ui::TableViewCell> TRMDepositDetailViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<TRMTimeLineCell>(
-        table.dequeueReusableCell(TRMTimeLineCell::kReuseIdentifier, indexPath));
-    const long row = indexPath.row;
-    const long n = static_cast<long>(dataArray_.size());
-    if (row < 0 || row >= n)
+    auto cell = dequeue<TRMTimeLineCell>(table, TRMTimeLineCell::kReuseIdentifier, indexPath);
+    const TRMTimeLineModel* step = rowAt(dataArray_, indexPath);
+    if (!step)
         return cell;
-    cell->configure(
-        {dataArray_[static_cast<size_t>(row)], row == 0, row == n - 1, halo(dataArray_, row), state_ == 2});
+    const long row = indexPath.row;
+    const bool last = row == static_cast<long>(dataArray_.size()) - 1;
+    cell->configure({*step, row == 0, last, halo(dataArray_, row), state_ == 2});
     return cell;
 }
