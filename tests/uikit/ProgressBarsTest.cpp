@@ -114,6 +114,8 @@ TEST_F(ProgressBarsTest, StripesTravelFiftyPointsASecondInTwentyFiveRedraws)
     auto window = shownWindow();
     auto bar = std::make_shared<TRMProgressView>(ui::Rect{0, 0, 200, 10});
     window->addSubview(bar);
+    bar->setAnimate(false);
+    bar->setProgress(0.5f);
     ui::Screen::setDisplayAreaHook(
         [&](const std::optional<gfx::Rect>&) { offsets.push_back(bar->offset()); });
     bar->setAnimate(true);
@@ -217,6 +219,7 @@ TEST_F(ProgressBarsTest, ATickRedrawsOnlyTheBar)
     auto bar = std::make_shared<TRMProgressView>(ui::Rect{57, 150, 180, 10});
     page->addSubview(bar);
     bar->setAnimate(true);
+    bar->setProgress(0.5f);
     advance(0.501);
     asked.clear();
     advance(TRMProgressView::kStripeInterval * 3);
@@ -227,6 +230,36 @@ TEST_F(ProgressBarsTest, ATickRedrawsOnlyTheBar)
     }
     ui::Screen::setDisplayHook(nullptr);
     window->setVisible(false);
+}
+
+// An empty or full bar, or one of a type without stripes, looks the same at every tick: its ticks
+// ask for no frame. Stripes and bands ask for one at each tick.
+TEST_F(ProgressBarsTest, ATickRedrawsNothingWhenNoStripesShow)
+{
+    struct Case {
+        const char* name;
+        float progress;
+        int32_t type;
+        size_t redraws;
+    };
+    for (const Case& c : {Case{"empty", 0, 0, 0}, Case{"full", 1, 0, 0}, Case{"plain type", 0.5f, 2, 0},
+             Case{"stripes", 0.5f, 0, 25}, Case{"bands", 0.5f, 1, 25}}) {
+        SCOPED_TRACE(c.name);
+        size_t asked = 0;
+        auto window = shownWindow();
+        auto bar = std::make_shared<TRMProgressView>(ui::Rect{20, 30, 200, 10});
+        window->addSubview(bar);
+        bar->setAnimate(false);
+        bar->setProgress(c.progress);
+        bar->setType(c.type);
+        bar->setAnimate(true);
+        ui::Screen::setDisplayAreaHook([&asked](const std::optional<gfx::Rect>&) { ++asked; });
+        advance(1.001);
+        EXPECT_TRUE(bar->isStriping());
+        EXPECT_EQ(asked, c.redraws);
+        ui::Screen::setDisplayHook(nullptr);
+        window->setVisible(false);
+    }
 }
 
 // A tick draws the bar's rectangle again, and the labels beside it whose ink may reach into it: none

@@ -182,7 +182,14 @@ void TRMProgressView::incrementOffset()
     // One stripe width further is the same picture: the offset stays within (-width, 0].
     const float width = stripeWidth();
     offset_ = offset_ + kStripeStep > 0 ? offset_ + kStripeStep - width : offset_ + kStripeStep;
-    setNeedsDisplayInRect(bounds());
+    // An empty or full bar shows no stripes: the tick moves nothing a member sees.
+    if (showsStripes())
+        setNeedsDisplayInRect(bounds());
+}
+
+bool TRMProgressView::showsStripes() const
+{
+    return progress_ > 0 && progress_ != 1.0f && (type_ == 0 || type_ == 1);
 }
 
 void TRMProgressView::incrementAnimatingProgress()
@@ -235,8 +242,10 @@ bool TRMProgressView::drawPicture(gfx::Painter& painter)
     const gfx::Size size{rect.width() + 2 * kMargin, rect.height() + 2 * kMargin};
     if (scale != pictures_.scale || !(phase == pictures_.phase) || !(size == pictures_.size))
         pictures_ = {scale, phase, size, {}};
+    // Without stripes or bands every position looks the same.
+    const float position = showsStripes() ? offset_ : 0;
     auto found = std::find_if(pictures_.byOffset.begin(), pictures_.byOffset.end(),
-        [this](const auto& kept) { return kept.first == offset_; });
+        [position](const auto& kept) { return kept.first == position; });
     if (found == pictures_.byOffset.end()) {
         const int width = static_cast<int>(std::ceil(size.width * scale + phase.x));
         const int height = static_cast<int>(std::ceil(size.height * scale + phase.y));
@@ -244,7 +253,7 @@ bool TRMProgressView::drawPicture(gfx::Painter& painter)
         canvas.painter().translate(
             phase.x / scale - rect.minX() + kMargin, phase.y / scale - rect.minY() + kMargin);
         drawBar(canvas.painter());
-        pictures_.byOffset.emplace_back(offset_, canvas.takeImage());
+        pictures_.byOffset.emplace_back(position, canvas.takeImage());
         found = std::prev(pictures_.byOffset.end());
     }
     painter.drawImage(found->second,

@@ -14,7 +14,8 @@
 // optional percentage. Switches left unset answer their defaults. The bar owns its two timers: they
 // end with it. The stripes move only while the bar is on screen (in a shown window, nothing above it
 // hidden): the stripe timer stops when the bar leaves, or at its next tick once it is out of sight,
-// and starts again when the bar comes back or is drawn; each tick redraws only the bar.
+// and starts again when the bar comes back or is drawn; each tick redraws only the bar, and only when
+// it shows stripes or bands.
 class TRMProgressView : public ui::View {
 public:
     // The stripes travel 50 points a second, in steps of 2 points: 25 ticks a second look as smooth
@@ -86,6 +87,8 @@ private:
         std::vector<std::pair<float, gfx::Image>> byOffset;
     };
     void drawBar(gfx::Painter& painter);
+    // Whether the stripes or bands are drawn: a fill neither empty nor full, of type 0 or 1.
+    bool showsStripes() const;
     // Shows the kept picture for the stripes' position (drawing it first when missing); false when the
     // painter cannot show a picture pixel for pixel (turned or stretched), so the bar is drawn.
     bool drawPicture(gfx::Painter& painter);
