@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -104,27 +106,52 @@ TEST_F(ProgressBarsTest, FarOrUnusableTargetsStillEndTheAnimation)
     }
 }
 
-TEST_F(ProgressBarsTest, StripesMoveOnePointPerTickAndWrapAtTheStripeWidth)
+// The stripes travel one stripe width a second, as they always did, in 25 redraws of 2 points each,
+// and wrap to the same picture one width back without standing still for a tick.
+TEST_F(ProgressBarsTest, StripesTravelFiftyPointsASecondInTwentyFiveRedraws)
 {
+    std::vector<float> offsets;
     auto window = shownWindow();
     auto bar = std::make_shared<TRMProgressView>(ui::Rect{0, 0, 200, 10});
     window->addSubview(bar);
+    bar->setAnimate(false);
+    bar->setProgress(0.5f);
+    ui::Screen::setDisplayAreaHook(
+        [&](const std::optional<gfx::Rect>&) { offsets.push_back(bar->offset()); });
     bar->setAnimate(true);
     // A second YES keeps the running timer instead of doubling the speed.
     bar->setAnimate(true);
-    advance(TRMProgressView::kStripeInterval * 10 + 0.001);
-    EXPECT_EQ(bar->offset(), -50 + 9);
+    advance(1.001);
+    ASSERT_EQ(offsets.size(), 25u) << "redraws in a second";
+    float travelled = 0, last = 0;
+    for (float offset : offsets) {
+        EXPECT_GT(offset, -50);
+        EXPECT_LE(offset, 0);
+        const float step = offset - last;
+        EXPECT_EQ(step < 0 ? step + 50 : step, 2) << "a tick from " << last << " to " << offset;
+        travelled += step < 0 ? step + 50 : step;
+        last = offset;
+    }
+    EXPECT_EQ(travelled, 50);
+    ui::Screen::setDisplayHook(nullptr);
 
-    bar->setOffset(-1);
-    bar->incrementOffset();
-    EXPECT_EQ(bar->offset(), 0);
-    bar->incrementOffset();
-    EXPECT_EQ(bar->offset(), -50);
+    struct Wrap {
+        int32_t type;
+        float from, to;
+    };
+    for (const Wrap& wrap : {Wrap{0, -3, -1}, Wrap{0, -1, -49}, Wrap{0, -2, 0}, Wrap{0, 0, -48},
+             Wrap{1, -1, -14}, Wrap{1, 0, -13}}) {
+        bar->setType(wrap.type);
+        bar->setOffset(wrap.from);
+        bar->incrementOffset();
+        EXPECT_EQ(bar->offset(), wrap.to) << "type " << wrap.type << " from " << wrap.from;
+    }
 
     bar->setAnimate(false);
     EXPECT_FALSE(bar->isStriping());
+    const float offset = bar->offset();
     advance(1);
-    EXPECT_EQ(bar->offset(), -50);
+    EXPECT_EQ(bar->offset(), offset);
     window->setVisible(false);
 }
 
@@ -161,11 +188,11 @@ TEST_F(ProgressBarsTest, StripesMoveOnlyWhileTheBarIsOnScreen)
         bar->setAnimate(true);
         EXPECT_TRUE(bar->isStriping());
         advance(TRMProgressView::kStripeInterval * 3 + 0.001);
-        EXPECT_EQ(bar->offset(), -50 + 2);
+        EXPECT_EQ(bar->offset(), -50 + 3 * TRMProgressView::kStripeStep);
 
         c.leave(*window, *page, *bar);
         advance(5);
-        EXPECT_EQ(bar->offset(), -50 + 2);
+        EXPECT_EQ(bar->offset(), -50 + 3 * TRMProgressView::kStripeStep);
         EXPECT_FALSE(bar->isStriping());
         EXPECT_LT(loop().nextDueIn(), 0);
 
@@ -174,7 +201,7 @@ TEST_F(ProgressBarsTest, StripesMoveOnlyWhileTheBarIsOnScreen)
         (void)ui::Application::shared().snapshot(1);
         EXPECT_TRUE(bar->isStriping());
         advance(TRMProgressView::kStripeInterval * 2 + 0.001);
-        EXPECT_EQ(bar->offset(), -50 + 4);
+        EXPECT_EQ(bar->offset(), -50 + 5 * TRMProgressView::kStripeStep);
         window->setVisible(false);
     }
 }
@@ -192,6 +219,7 @@ TEST_F(ProgressBarsTest, ATickRedrawsOnlyTheBar)
     auto bar = std::make_shared<TRMProgressView>(ui::Rect{57, 150, 180, 10});
     page->addSubview(bar);
     bar->setAnimate(true);
+    bar->setProgress(0.5f);
     advance(0.501);
     asked.clear();
     advance(TRMProgressView::kStripeInterval * 3);
@@ -202,6 +230,36 @@ TEST_F(ProgressBarsTest, ATickRedrawsOnlyTheBar)
     }
     ui::Screen::setDisplayHook(nullptr);
     window->setVisible(false);
+}
+
+// An empty or full bar, or one of a type without stripes, looks the same at every tick: its ticks
+// ask for no frame. Stripes and bands ask for one at each tick.
+TEST_F(ProgressBarsTest, ATickRedrawsNothingWhenNoStripesShow)
+{
+    struct Case {
+        const char* name;
+        float progress;
+        int32_t type;
+        size_t redraws;
+    };
+    for (const Case& c : {Case{"empty", 0, 0, 0}, Case{"full", 1, 0, 0}, Case{"plain type", 0.5f, 2, 0},
+             Case{"stripes", 0.5f, 0, 25}, Case{"bands", 0.5f, 1, 25}}) {
+        SCOPED_TRACE(c.name);
+        size_t asked = 0;
+        auto window = shownWindow();
+        auto bar = std::make_shared<TRMProgressView>(ui::Rect{20, 30, 200, 10});
+        window->addSubview(bar);
+        bar->setAnimate(false);
+        bar->setProgress(c.progress);
+        bar->setType(c.type);
+        bar->setAnimate(true);
+        ui::Screen::setDisplayAreaHook([&asked](const std::optional<gfx::Rect>&) { ++asked; });
+        advance(1.001);
+        EXPECT_TRUE(bar->isStriping());
+        EXPECT_EQ(asked, c.redraws);
+        ui::Screen::setDisplayHook(nullptr);
+        window->setVisible(false);
+    }
 }
 
 // A tick draws the bar's rectangle again, and the labels beside it whose ink may reach into it: none
@@ -236,6 +294,81 @@ TEST_F(ProgressBarsTest, ATickLaysOutNoTextAgain)
         painter.restore();
     }
     EXPECT_EQ(gfx::laidOutTextCount(), before) << "texts laid out again at the ticks";
+    window->setVisible(false);
+}
+
+// A striping bar draws its shapes and text once per position of the stripes, a period's worth, and
+// every later tick shows the picture it kept, pixel for pixel what drawing it would give, wherever the
+// bar falls within a pixel. Any change to what it shows draws it again.
+TEST_F(ProgressBarsTest, AStripingBarDrawsEachPositionOnceAndShowsItsPictureAfter)
+{
+    auto window = shownWindow();
+    auto bar = std::make_shared<TRMProgressView>(ui::Rect{57.3, 150.6, 180, 10});
+    window->addSubview(bar);
+    bar->setFlat(true);
+    bar->setShowStroke(false);
+    bar->setShowBackgroundInnerShadow(false);
+    bar->setBackground(ui::Color::rgb(239, 239, 239));
+    bar->setColor(ui::Color::rgb(27, 206, 0));
+    bar->setAnimate(true);
+    bar->setProgress(0.6f);
+    advance(1);
+    ASSERT_FALSE(bar->isAnimatingProgress());
+    ASSERT_TRUE(bar->isStriping());
+
+    // The same bar drawn each time, at the same stripes' position.
+    auto twin = std::make_shared<TRMProgressView>(bar->frame());
+    twin->setAnimate(false);
+    twin->setFlat(true);
+    twin->setShowStroke(false);
+    twin->setShowBackgroundInnerShadow(false);
+    twin->setBackground(ui::Color::rgb(239, 239, 239));
+    twin->setColor(ui::Color::rgb(27, 206, 0));
+    twin->setProgress(0.6f);
+
+    auto draw = [](ui::View& view) {
+        gfx::BitmapCanvas canvas({300, 200}, 2);
+        canvas.painter().setFillColor(gfx::Color::white(1));
+        canvas.painter().fillRect({0, 0, 300, 200});
+        ui::ViewRenderer::drawSubview(view, canvas.painter());
+        return canvas.takeImage();
+    };
+    const uint64_t before = bar->barDrawings();
+    int compared = 0;
+    for (int tick = 0; tick < 60; ++tick) {
+        advance(TRMProgressView::kStripeInterval);
+        const gfx::Image shown = draw(*bar);
+        if (tick % 7 != 0)
+            continue;
+        twin->setOffset(bar->offset());
+        const gfx::Image drawn = draw(*twin);
+        double worst = 0;
+        for (int y = 290; y < 330; ++y)
+            for (int x = 100; x < 490; ++x) {
+                const gfx::Color a = shown.pixel(x, y), b = drawn.pixel(x, y);
+                worst = std::max({worst, std::fabs(a.red - b.red), std::fabs(a.green - b.green),
+                    std::fabs(a.blue - b.blue)});
+            }
+        EXPECT_LE(worst, 2.5 / 255) << "at offset " << bar->offset();
+        ++compared;
+    }
+    EXPECT_GT(compared, 5);
+    EXPECT_EQ(bar->barDrawings() - before, 50 / TRMProgressView::kStripeStep)
+        << "one drawing per position of the stripes";
+
+    // A change to what the bar shows is drawn, and kept again.
+    for (const auto& change : std::vector<std::function<void()>>{[&] { bar->overrideProgressText("3/5"); },
+             [&] { bar->setColor(ui::Color::rgb(200, 0, 0)); },
+             [&] {
+                 bar->setFrame({57.3, 150.6, 120, 10});
+             }}) {
+        change();
+        const uint64_t kept = bar->barDrawings();
+        (void)draw(*bar);
+        EXPECT_EQ(bar->barDrawings(), kept + 1) << "the change drawn";
+        (void)draw(*bar);
+        EXPECT_EQ(bar->barDrawings(), kept + 1) << "the change kept";
+    }
     window->setVisible(false);
 }
 

@@ -55,9 +55,10 @@ bool TRMProgressView::isOnScreen() const
 void TRMProgressView::updateStriping()
 {
     // Only an animate set to true moves the stripes; left unset, the bar answers true but stands.
-    if (!animate_.value_or(false) || !isOnScreen())
+    if (!animate_.value_or(false) || !isOnScreen()) {
         timer_.invalidate();
-    else if (!timer_.isValid())
+        pictures_.byOffset.clear();
+    } else if (!timer_.isValid())
         timer_ = makeTimer(kStripeInterval, &TRMProgressView::incrementOffset);
 }
 
@@ -75,7 +76,7 @@ void TRMProgressView::setColor(const gfx::Color& color)
 {
     color_ = color;
     gradientProgress_ = {};
-    setNeedsDisplay();
+    changed();
 }
 
 void TRMProgressView::setProgress(float progress)
@@ -87,7 +88,7 @@ void TRMProgressView::setProgress(float progress)
         animationTimer_ = makeTimer(kProgressInterval, &TRMProgressView::incrementAnimatingProgress);
     } else {
         progress_ = progress;
-        setNeedsDisplay();
+        changed();
     }
 }
 
@@ -99,37 +100,37 @@ gfx::Color TRMProgressView::background() const
 void TRMProgressView::setBackground(const gfx::Color& color)
 {
     background_ = color;
-    setNeedsDisplay();
+    changed();
 }
 
 void TRMProgressView::setFlat(bool flat)
 {
     flat_ = flat;
-    setNeedsDisplay();
+    changed();
 }
 
 void TRMProgressView::setShowStroke(bool show)
 {
     showStroke_ = show;
-    setNeedsDisplay();
+    changed();
 }
 
 void TRMProgressView::setShowText(bool show)
 {
     showText_ = show;
-    setNeedsDisplay();
+    changed();
 }
 
 void TRMProgressView::setShowBackground(bool show)
 {
     showBackground_ = show;
-    setNeedsDisplay();
+    changed();
 }
 
 void TRMProgressView::setShowBackgroundInnerShadow(bool show)
 {
     showBackgroundInnerShadow_ = show;
-    setNeedsDisplay();
+    changed();
 }
 
 double TRMProgressView::borderRadius() const
@@ -140,7 +141,7 @@ double TRMProgressView::borderRadius() const
 void TRMProgressView::setType(int32_t type)
 {
     type_ = type;
-    setNeedsDisplay();
+    changed();
 }
 
 float TRMProgressView::stripeWidth()
@@ -166,7 +167,7 @@ const gfx::Image& TRMProgressView::gradientProgress()
 void TRMProgressView::overrideProgressText(std::optional<std::string> text)
 {
     progressTextOverride_ = std::move(text);
-    setNeedsDisplay();
+    changed();
 }
 
 void TRMProgressView::incrementOffset()
@@ -175,10 +176,20 @@ void TRMProgressView::incrementOffset()
     // again starts the timer again.
     if (!isOnScreen()) {
         timer_.invalidate();
+        pictures_.byOffset.clear();
         return;
     }
-    offset_ = offset_ >= 0 ? -stripeWidth() : offset_ + 1;
-    setNeedsDisplayInRect(bounds());
+    // One stripe width further is the same picture: the offset stays within (-width, 0].
+    const float width = stripeWidth();
+    offset_ = offset_ + kStripeStep > 0 ? offset_ + kStripeStep - width : offset_ + kStripeStep;
+    // An empty or full bar shows no stripes: the tick moves nothing a member sees.
+    if (showsStripes())
+        setNeedsDisplayInRect(bounds());
+}
+
+bool TRMProgressView::showsStripes() const
+{
+    return progress_ > 0 && progress_ != 1.0f && (type_ == 0 || type_ == 1);
 }
 
 void TRMProgressView::incrementAnimatingProgress()
@@ -193,12 +204,66 @@ void TRMProgressView::incrementAnimatingProgress()
     } else {
         progress_ = from + (from < to ? 0.01f : -0.01f);
     }
+    pictures_.byOffset.clear();
     setNeedsDisplayInRect(bounds());
+}
+
+void TRMProgressView::changed()
+{
+    pictures_.byOffset.clear();
+    setNeedsDisplay();
 }
 
 void TRMProgressView::drawRect(gfx::Painter& painter, const ui::Rect&)
 {
     updateStriping();
+    // Only the stripes move at a tick, and they come back to the same place after one stripe width: a
+    // striping bar keeps a picture per position. A bar whose fill is still moving is drawn.
+    if (isStriping() && !isAnimatingProgress() && drawPicture(painter))
+        return;
+    pictures_.byOffset.clear();
+    drawBar(painter);
+}
+
+bool TRMProgressView::drawPicture(gfx::Painter& painter)
+{
+    const gfx::AffineTransform t = painter.transform();
+    const ui::Rect rect = bounds();
+    // Past the bounds only a fill beyond full would draw, and a shown background clips it.
+    const bool inside = progress_ <= 1 || showBackground();
+    if (t.b != 0 || t.c != 0 || t.a <= 0 || t.a != t.d || !inside || rect.isEmpty())
+        return false;
+    // The picture is drawn on the pixel grid it is shown on: where the bounds' corner falls within its
+    // pixel, with a margin for the stroke's half width.
+    constexpr double kMargin = 1;
+    const double scale = t.a;
+    const double x = (rect.minX() - kMargin) * scale + t.tx, y = (rect.minY() - kMargin) * scale + t.ty;
+    const gfx::Point phase{x - std::floor(x), y - std::floor(y)};
+    const gfx::Size size{rect.width() + 2 * kMargin, rect.height() + 2 * kMargin};
+    if (scale != pictures_.scale || !(phase == pictures_.phase) || !(size == pictures_.size))
+        pictures_ = {scale, phase, size, {}};
+    // Without stripes or bands every position looks the same.
+    const float position = showsStripes() ? offset_ : 0;
+    auto found = std::find_if(pictures_.byOffset.begin(), pictures_.byOffset.end(),
+        [position](const auto& kept) { return kept.first == position; });
+    if (found == pictures_.byOffset.end()) {
+        const int width = static_cast<int>(std::ceil(size.width * scale + phase.x));
+        const int height = static_cast<int>(std::ceil(size.height * scale + phase.y));
+        gfx::BitmapCanvas canvas({width / scale, height / scale}, scale);
+        canvas.painter().translate(
+            phase.x / scale - rect.minX() + kMargin, phase.y / scale - rect.minY() + kMargin);
+        drawBar(canvas.painter());
+        pictures_.byOffset.emplace_back(position, canvas.takeImage());
+        found = std::prev(pictures_.byOffset.end());
+    }
+    painter.drawImage(found->second,
+        gfx::Point{rect.minX() - kMargin - phase.x / scale, rect.minY() - kMargin - phase.y / scale});
+    return true;
+}
+
+void TRMProgressView::drawBar(gfx::Painter& painter)
+{
+    ++barDrawings_;
     const ui::Rect rect = bounds();
     painter.save();
     if (showBackground())

@@ -7,15 +7,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A drawn bar with rounded ends: an animated fill, moving diagonal stripes (or gradient bands) and an
 // optional percentage. Switches left unset answer their defaults. The bar owns its two timers: they
 // end with it. The stripes move only while the bar is on screen (in a shown window, nothing above it
 // hidden): the stripe timer stops when the bar leaves, or at its next tick once it is out of sight,
-// and starts again when the bar comes back or is drawn; each tick redraws only the bar.
+// and starts again when the bar comes back or is drawn; each tick redraws only the bar, and only when
+// it shows stripes or bands.
 class TRMProgressView : public ui::View {
 public:
-    static constexpr double kStripeInterval = 0.02;
+    // The stripes travel 50 points a second, in steps of 2 points: 25 ticks a second look as smooth
+    // as more for stripes this slow, at half the wake-ups and redraws.
+    static constexpr double kStripeInterval = 0.04;
+    static constexpr float kStripeStep = 2;
     static constexpr double kProgressInterval = 0.008;
 
     explicit TRMProgressView(ui::Rect frame = {});
@@ -68,8 +74,26 @@ public:
 
     void drawRect(gfx::Painter& painter, const ui::Rect& rect) override;
     void didMoveToWindow() override;
+    // How many times the bar's shapes and text were drawn: a striping bar draws each position of its
+    // stripes once and shows the kept picture at every later tick.
+    uint64_t barDrawings() const { return barDrawings_; }
 
 private:
+    // One picture of the bar per stripe position, for the pixel grid it was drawn on.
+    struct Pictures {
+        double scale = 0;
+        gfx::Point phase;
+        gfx::Size size;
+        std::vector<std::pair<float, gfx::Image>> byOffset;
+    };
+    void drawBar(gfx::Painter& painter);
+    // Whether the stripes or bands are drawn: a fill neither empty nor full, of type 0 or 1.
+    bool showsStripes() const;
+    // Shows the kept picture for the stripes' position (drawing it first when missing); false when the
+    // painter cannot show a picture pixel for pixel (turned or stretched), so the bar is drawn.
+    bool drawPicture(gfx::Painter& painter);
+    // Something the bar shows changed: the kept pictures go and the bar is drawn again.
+    void changed();
     void drawBackground(gfx::Painter& painter, const ui::Rect& rect);
     void drawProgress(gfx::Painter& painter, const ui::Rect& frame);
     void drawStripes(gfx::Painter& painter, const gfx::Path& bar, const ui::Rect& rect);
@@ -101,4 +125,6 @@ private:
     base::Timer animationTimer_;
     float progressToAnimateTo_ = 0;
     gfx::Size stripeSize_;
+    Pictures pictures_;
+    uint64_t barDrawings_ = 0;
 };
