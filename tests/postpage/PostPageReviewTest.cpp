@@ -159,6 +159,10 @@ TEST_F(PostPageReviewTest, ReviewButtonFollowsTheApplicationThenTheLoadedState)
             kDefaultLabel, false, false},
         {"rejected, no rights: the bare reason", -1, certification(2), rejected, false, "3.0_Purchased.png",
             "不通过", "照片模糊", false, false},
+        // Its author, opened on the post alone: the reason the post itself carries.
+        {"rejected, no rights, no application: the post's own reason", -1,
+            certification(2, {{"auth_reason", "证书过期"}}), std::nullopt, false, "3.0_Purchased.png",
+            "不通过", "证书过期", false, false},
         {"waiting, reviewer", 2, certification(0), std::nullopt, false, "3.0_purchase.png", "审核",
             kDefaultLabel, false, true},
         {"passed, reviewer", 0, certification(1), std::nullopt, false, "3.0_Purchased.png", "通过",

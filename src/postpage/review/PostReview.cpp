@@ -120,12 +120,14 @@ void PostReview::setupReviewBtnForStatus()
     dressReviewBtn(true, false, localized("不通过"));
     const std::string reason = opproveModel ? textOf(opproveModel->reason) : std::string();
     label->accessibilityIdentifier = "review-reason";
+    const auto& post = host_.hostPost();
     if (KRVStaticUtil::storedUserPm() < 0) {
-        label->setText(reason);
+        // Its author opens the post alone, without the application: the post carries the reason too.
+        label->setText(!reason.empty() || !post ? reason : textOf(post->auth_reason));
         return;
     }
     label->setText(opproveModel ? localized(kReasonPrefix) + reason : std::string());
-    if (const auto& post = host_.hostPost(); label->text().empty() && post)
+    if (label->text().empty() && post)
         label->setText(textOf(post->auth_reason));
 }
 
