@@ -11,6 +11,7 @@
 #include "models/replies/KRReply.h"
 #include "uikit/controls/KrvUserPm.h"
 #include "uikit/support/KRVStaticUtil.h"
+#include "uikit/text/LetterSize.h"
 
 #include "base/JsonValue.h"
 #include "core/net/NetRequest.h"
@@ -280,7 +281,18 @@ TEST_F(PostPageReviewTest, TheReviewWordShowsWholeInEveryLanguage)
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->text, QLLocalizable::localizedString(key));
         EXPECT_FALSE(drawn->cut) << drawn->text;
-        EXPECT_TRUE(button->bounds().contains(button->titleLabel()->convertRectTo(drawn->ink, button.get())));
+        const ui::Rect ink = button->titleLabel()->convertRectTo(drawn->ink, button.get());
+        EXPECT_TRUE(button->bounds().contains(ink));
+        // Its letters as tall as the Chinese word's, in the middle of the disc: Tibetan's, at the
+        // Chinese size, were half as tall and sat high. Tibetan's "ma", a letter of the body's height
+        // only, stands for the word.
+        const double size = button->titleLabel()->font().pointSize();
+        if (QLLocalizable::userLanguage() == "bo-CN") {
+            EXPECT_GE(LetterSize::inkHeight("\u0f58", size), LetterSize::inkHeight(key, 14) * 0.9) << size;
+        } else {
+            EXPECT_EQ(size, 14);
+        }
+        EXPECT_NEAR(ink.midY(), button->bounds().midY(), 1.5);
         const ui::Rect frame = button->frame();
         EXPECT_EQ(frame.height(), 55);
         EXPECT_GE(frame.width(), 55);

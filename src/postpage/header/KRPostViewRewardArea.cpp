@@ -4,6 +4,7 @@
 
 #include "posts/public/PostCellMetrics.h"
 #include "uikit/text/LabelSize.h"
+#include "uikit/text/LetterSize.h"
 
 #include "core/app/CommunityCurrency.h"
 #include "core/app/KRAppSetting.h"
@@ -27,6 +28,7 @@ constexpr double kRewarderPitch = 40;
 // Six heads 40 apart, the last one 32 wide.
 constexpr double kRewarderRowWidth = 232;
 constexpr double kPrizeBtnSize = 55;
+constexpr double kPrizeTitleSize = 14;
 // Room on each side of a word wider than the round button.
 constexpr double kPrizeTitleMargin = 6;
 constexpr double kBuyBtnSize = 68;
@@ -99,7 +101,8 @@ void KRPostView::initRewardUI()
     const std::weak_ptr<KRPostView> weakSelf = sharedAs<KRPostView>();
 
     prizeBtn_ = ui::Button::make();
-    prizeBtn_->titleLabel()->setFont(gfx::Font::systemFont(14));
+    prizeBtn_->titleLabel()->setFont(gfx::Font::systemFont(kPrizeTitleSize));
+    prizeBtn_->titleLabel()->centresLetters = true;
     prizeBtn_->setBackgroundImage(bundleImage(wire("打赏按钮.png")));
     prizeBtn_->setTitle(QLLocalizable::localizedString("打赏"));
     prizeBtn_->addTarget(ui::TouchUpInside, [weakSelf](ui::Control&) {
@@ -270,6 +273,11 @@ void KRPostView::layoutRewardArea(double bodyBottom)
         // Under post trading an unpaid post has no reward button: the header closes up under the body.
         const double y0 = bodyBottom + 20 - (unpaidUnderTrading ? 110 : 0);
         const auto placePrize = [&](double y) {
+            // By the word shown now (the review changes it): Tibetan letters at the Chinese size stood
+            // half as tall as the Chinese word's.
+            prizeBtn_->titleLabel()->setFont(
+                gfx::Font::systemFont(LetterSize::tibetanMatching(prizeBtn_->currentTitle(), kPrizeTitleSize,
+                    wire("审核"), kPrizeTitleSize, kPrizeTitleSize * 2)));
             // Round, or wider for a longer word (the review's state in English).
             const double width = LabelSize::buttonWidth(*prizeBtn_, kPrizeBtnSize, kPrizeTitleMargin);
             prizeBtn_->setFrame({(w - width) / 2, y, width, kPrizeBtnSize});
