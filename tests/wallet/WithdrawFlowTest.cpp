@@ -174,6 +174,59 @@ TEST_F(WithdrawFormTest, TheCodeIsRequestedByItselfAndCountsDown)
     EXPECT_EQ(page->authCodeBtn()->currentTitle(), "已发送(59s)");
 }
 
+// Covered while it counts, the page shown again counts the time it was away: the button shows the
+// seconds really left and goes on, or is ready for a new code when they ran out meanwhile.
+TEST_F(WithdrawFormTest, ACoveredCountGoesOnFromTheRealTimeWhenShownAgain)
+{
+    struct Case {
+        double covered; // seconds, from 2 seconds into the count
+        const char* shownAgain;
+        double untilNextTick; // 0: the button is ready again
+        const char* afterThatTick;
+    } const cases[] = {
+        {5, "已发送(52s)", 1, "已发送(51s)"},
+        {3.5, "已发送(54s)", 0.5, "已发送(53s)"},
+        {56.5, "已发送(1s)", 0.5, "重新获取验证码"},
+        {57, "重新获取验证码", 0, nullptr},
+        {300, "重新获取验证码", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("covered " + std::to_string(c.covered));
+        auto page = openCodePage();
+        ASSERT_TRUE(page);
+        run(0.3);
+        ASSERT_TRUE(pumpUntil([&] { return page->isCounting(); }));
+        run(2);
+        push(std::make_shared<ui::ViewController>());
+        EXPECT_FALSE(page->isCounting());
+        run(c.covered);
+        navigation->popViewController(false);
+        ui.settle();
+        const auto& button = page->authCodeBtn();
+        EXPECT_EQ(button->currentTitle(), c.shownAgain);
+        if (c.untilNextTick > 0) {
+            EXPECT_TRUE(page->isCounting());
+            EXPECT_FALSE(button->isUserInteractionEnabled());
+            // No tick comes early.
+            run(c.untilNextTick - 0.25);
+            EXPECT_EQ(button->currentTitle(), c.shownAgain);
+            run(0.25);
+            EXPECT_EQ(button->currentTitle(), c.afterThatTick);
+        }
+        run(60);
+        EXPECT_EQ(button->currentTitle(), "重新获取验证码");
+        EXPECT_TRUE(button->isUserInteractionEnabled());
+        EXPECT_EQ(button->backgroundColor(), ui::Color::rgb(63, 192, 0));
+        EXPECT_FALSE(page->isCounting());
+        server().clearRequests();
+        server().enqueue(kCodeRoute, standin::Reply::json({{"ret", 1}}));
+        ASSERT_TRUE(ui.tap("重新获取验证码"));
+        ASSERT_TRUE(pumpUntil([&] { return page->isCounting(); }));
+        EXPECT_EQ(requests(kCodeRoute).size(), 1u);
+        EXPECT_EQ(button->currentTitle(), "已发送(59s)");
+    }
+}
+
 TEST_F(WithdrawFormTest, CodeRequestFailuresLeaveTheButtonReady)
 {
     struct Case {

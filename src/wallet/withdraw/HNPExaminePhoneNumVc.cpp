@@ -16,8 +16,6 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
-#include <cmath>
-
 namespace {
 
 const ui::Color kBindGreen = ui::Color::rgb(63, 192, 0);
@@ -76,17 +74,6 @@ void readyAgain(ui::Button& button)
     button.setTitle(QLLocalizable::localizedString("重新获取验证码"));
 }
 
-// One second of the countdown; false when it is over and the button is ready again.
-bool tickCountdown(ui::Button& button)
-{
-    if (std::optional<std::string> title = smscountdown::next(button.currentTitle())) {
-        button.setTitle(*title);
-        return true;
-    }
-    readyAgain(button);
-    return false;
-}
-
 bool isSixDigitCode(const std::string& text)
 {
     if (text.size() != 6)
@@ -130,51 +117,18 @@ void SmsCodeRow::answered(const ActionResult<ActionNone>& result)
         return;
     }
     startCountdown(*button_);
-    endsAt_ = base::RunLoop::main().now() + smscountdown::kSeconds;
-    // The timers are the row's: they go with the page.
-    timer_ = base::RunLoop::main().schedule(1, true, [this] { tick(); });
+    countdown_.start(*button_, [button = button_.get()] { readyAgain(*button); });
     field_->becomeFirstResponder();
-}
-
-void SmsCodeRow::tick()
-{
-    if (tickCountdown(*button_))
-        return;
-    timer_.invalidate();
-    endsAt_.reset();
 }
 
 void SmsCodeRow::stop()
 {
-    timer_.invalidate();
-    align_.invalidate();
+    countdown_.stop();
 }
 
 void SmsCodeRow::resume()
 {
-    if (!endsAt_ || isCounting())
-        return;
-    // A hair of slack so a clock landing on a whole second is not read as the second before it.
-    constexpr double kSlack = 1e-6;
-    const double left = *endsAt_ - base::RunLoop::main().now();
-    if (left <= kSlack) {
-        endsAt_.reset();
-        readyAgain(*button_);
-        return;
-    }
-    const auto shown = static_cast<long long>(std::ceil(left - kSlack));
-    button_->setTitle(smscountdown::title(shown));
-    // The next tick falls when the seconds left reach a whole number again.
-    const double untilTick = left - static_cast<double>(shown - 1);
-    if (untilTick >= 1 - kSlack) {
-        timer_ = base::RunLoop::main().schedule(1, true, [this] { tick(); });
-        return;
-    }
-    align_ = base::RunLoop::main().schedule(untilTick, false, [this] {
-        tick();
-        if (endsAt_)
-            timer_ = base::RunLoop::main().schedule(1, true, [this] { tick(); });
-    });
+    countdown_.resume();
 }
 
 std::optional<std::string> SmsCodeRow::typedCode(ui::ViewController& page) const

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "wallet/withdraw/SmsCodeCountdown.h"
+
 #include "core/net/ActionRequest.h"
 
-#include "base/RunLoop.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
@@ -35,18 +36,12 @@ public:
 
     const std::shared_ptr<ui::TextField>& field() const { return field_; }
     const std::shared_ptr<ui::Button>& button() const { return button_; }
-    bool isCounting() const { return timer_.isValid() || align_.isValid(); }
+    bool isCounting() const { return countdown_.isCounting(); }
 
 private:
-    void tick();
-
     std::shared_ptr<ui::TextField> field_;
     std::shared_ptr<ui::Button> button_;
-    base::Timer timer_;
-    // Brings the ticks back onto whole seconds before the end after the page was covered.
-    base::Timer align_;
-    // On the main loop's clock, when the count that was started runs out; none when not counting.
-    std::optional<double> endsAt_;
+    SmsCodeCountdown countdown_;
 };
 
 // Binds a phone to the wallet by an SMS code (the withdraw flow), or verifies the member's phone for

@@ -268,10 +268,16 @@ void HNPExamineCodeSmsVc::viewDidLoad()
     inputTextFieldView_->becomeFirstResponder();
 }
 
+void HNPExamineCodeSmsVc::viewWillAppear(bool animated)
+{
+    KRViewController::viewWillAppear(animated);
+    countdown_.resume();
+}
+
 void HNPExamineCodeSmsVc::viewWillDisappear(bool animated)
 {
     KRViewController::viewWillDisappear(animated);
-    authTimer_.invalidate();
+    countdown_.stop();
     kits::ProgressHUD::dismiss();
 }
 
@@ -301,21 +307,15 @@ void HNPExamineCodeSmsVc::authCodeBtnClick()
         }
         authCodeBtn_->setTitle(localized(smscountdown::kFirstTitle));
         authCodeBtn_->setBackgroundColor(ui::Color::rgb(149, 149, 149));
-        authTimer_ = base::RunLoop::main().schedule(
-            1, true, requestScope().guard([this] { changeAuthCodeTitle(); }));
+        countdown_.start(*authCodeBtn_, [this] { authCodeReady(); });
     });
 }
 
-void HNPExamineCodeSmsVc::changeAuthCodeTitle()
+void HNPExamineCodeSmsVc::authCodeReady()
 {
-    if (std::optional<std::string> title = smscountdown::next(authCodeBtn_->currentTitle())) {
-        authCodeBtn_->setTitle(*title);
-        return;
-    }
     authCodeBtn_->setUserInteractionEnabled(true);
     authCodeBtn_->setBackgroundColor(kWithdrawGreen);
     authCodeBtn_->setTitle(QLLocalizable::localizedString("重新获取验证码"));
-    authTimer_.invalidate();
 }
 
 std::string HNPExamineCodeSmsVc::code() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallet/withdraw/SmsCodeCountdown.h"
 #include "wallet/withdraw/WithdrawRequests.h"
 
 #include "uikit/controls/OneTap.h"
@@ -84,6 +85,8 @@ public:
     const Params& params() const { return params_; }
 
     void viewDidLoad() override;
+    // Shown again after it was covered: the countdown goes on from the time really passed.
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     // The wallet code request for the bound phone.
@@ -105,13 +108,14 @@ public:
     const std::shared_ptr<ui::TextField>& inputTextFieldView() const { return inputTextFieldView_; }
     const std::shared_ptr<ui::View>& inputView() const { return inputView_; }
     const std::shared_ptr<ui::Button>& authCodeBtn() const { return authCodeBtn_; }
-    bool isCounting() const { return authTimer_.isValid(); }
+    bool isCounting() const { return countdown_.isCounting(); }
     bool isSending() const { return sending_.held(); }
     // The alert asking the password for the withdrawal, while it is up.
     std::shared_ptr<ui::AlertController> passwordAlert() const { return passwordAlert_.lock(); }
 
 private:
-    void changeAuthCodeTitle();
+    // The count is over: the button takes a tap for a new code.
+    void authCodeReady();
     void withdrawWith(const std::string& password, const withdrawactions::Withdraw& request);
     void withdrawAnswered(const ActionResult<std::string>& result);
 
@@ -121,7 +125,7 @@ private:
     std::vector<std::shared_ptr<ui::Label>> labelArrayM_;
     std::vector<std::string> labelStrArrayM_;
     std::shared_ptr<ui::Button> authCodeBtn_;
-    base::Timer authTimer_;
+    SmsCodeCountdown countdown_;
     OneTap sending_;
     std::weak_ptr<ui::AlertController> passwordAlert_;
 };
