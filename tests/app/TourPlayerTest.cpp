@@ -128,11 +128,12 @@ TEST_F(TourPlayerTest, AFailedStepSaysWhichPicturesWhatShowsAndTheTourGoesOn)
         {"tap": {"text": "OK"}},
         {"back": true},
         {"key": "return"}
-    ]})");
+    ]})",
+        {}, 0.05);
     EXPECT_THAT(played.failures,
         ElementsAre("step 1 (wait for text “Nowhere”): not on screen after 0 s (" + folder()
                 + "/01-alert-failed.png)",
-            "step 4 (tap text “Nowhere”): not on screen (" + folder() + "/02-list-failed.png)",
+            "step 4 (tap text “Nowhere”): not on screen after 0.5 s (" + folder() + "/02-list-failed.png)",
             "step 5 (type “lost”): nothing on screen takes text", "step 6 (tab 1): no tab bar on screen",
             "step 7 (open Missing): this build opens no screens by name",
             "step 8 (login 20001): this build has no login for a tour",
@@ -236,10 +237,10 @@ TEST_F(TourPlayerTest, ALoginPlaysTheStepsItsHookGivesAndAFailureSkipsTheRestOfT
         {"login": "nobody"},
         {"screenshot": "after"}
     ]})",
-        hooks);
+        hooks, 0.05);
     EXPECT_THAT(played.failures,
-        ElementsAre(
-            "step 2 (login 20002: tap text “Nowhere”): not on screen (" + folder() + "/01-after-failed.png)",
+        ElementsAre("step 2 (login 20002: tap text “Nowhere”): not on screen after 0.5 s (" + folder()
+                + "/01-after-failed.png)",
             "step 3 (login 20003): the login's steps may not log in or take pictures",
             "step 4 (login nobody): no such member"));
     EXPECT_EQ(list->alertAnswer(), "OK");
@@ -458,6 +459,14 @@ TEST_F(TourPlayerTest, ATapWaitsUntilItsTargetCanTakeIt)
             [](ui::View&, ui::Button& button) {
                 button.setUserInteractionEnabled(false);
                 return std::function<void()>([&button] { button.setUserInteractionEnabled(true); });
+            },
+            tapBuy, 1, {}, 1},
+        {"not on screen until its page has loaded it",
+            [](ui::View&, ui::Button& button) {
+                auto row = button.superview();
+                auto shown = button.sharedView();
+                button.removeFromSuperview();
+                return std::function<void()>([row, shown] { row->addSubview(shown); });
             },
             tapBuy, 1, {}, 1},
         {"a caption under its own row's button",

@@ -3,6 +3,7 @@
 #include "channels/home/PindaoThemeTitleView.h"
 
 #include "support/UIDriver.h"
+#include "support/WholePicture.h"
 
 #include "core/net/ApiUrl.h"
 #include "core/util/TimeUtil.h"
@@ -67,12 +68,25 @@ TEST_F(ChannelHomeRowsTest, AnApplicationRowShowsItsApplicantTimeAndState)
             auto item = applyModel::modelWithdict(application);
             cell->setItem(item);
             EXPECT_EQ(cell->item(), item);
-            EXPECT_DOUBLE_EQ(cell->iconView()->imageForState(ui::StateNormal).size().width, c.headWidth);
+            EXPECT_DOUBLE_EQ(
+                cell->iconView()->backgroundImageForState(ui::StateNormal).size().width, c.headWidth);
             EXPECT_EQ(cell->nameLaabel()->text(), c.nameText);
             EXPECT_EQ(cell->timeLabel()->text(), TimeUtil::getFriendlyTime(created));
             EXPECT_EQ(stampOf(*cell->stateView()), c.stamp);
         }
     }
+}
+
+// The applicant's head shows their whole picture, as every list of members does.
+TEST_F(ChannelHomeRowsTest, AnApplicationRowShowsTheApplicantsWholePicture)
+{
+    kits::ImageCache::shared().store(framedPicture(), ApiUrl::getImageUrlStrFromID(7012), false);
+    auto cell = std::make_shared<KRVPindaoAfficheCell>();
+    cell->setItem(
+        applyModel::modelWithdict({{"tx_id", 7012}, {"user_name", "医生小李"}, {"auth_status", 0}}));
+    cell->setFrame({0, 0, 375, 60});
+    cell->layoutIfNeeded();
+    expectWholePicture(*cell->iconView());
 }
 
 TEST_F(ChannelHomeRowsTest, AnApplicationRowLaysItsViewsOutByItsSize)

@@ -4,7 +4,9 @@
 
 #include "support/ServiceTest.h"
 #include "support/UIDriver.h"
+#include "support/WholePicture.h"
 
+#include "core/net/ApiUrl.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/TimeUtil.h"
@@ -14,6 +16,7 @@
 #include "base/NotificationCenter.h"
 #include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
+#include "kits/ImageCache.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -219,6 +222,31 @@ TEST_F(ConversationRowsTest, TimesAndFacesShowWholeInEveryLanguage)
         }
     }
     QLLocalizable::setUserlanguage("zh-Hans");
+}
+
+// A member's head shows their whole picture in the conversation list and the message centre, as the
+// conversation shows it: a picture of more pixels than the head's points is shrunk into it, not cut
+// to its middle.
+TEST_F(ConversationRowsTest, AHeadShowsTheMembersWholePicture)
+{
+    ConversationRow row;
+    row.uid = 20004;
+    row.name = "苏苏";
+    row.msg = "周六十点面谈可以吗？";
+    row.txId = 7004;
+    kits::ImageCache::shared().store(framedPicture(), ApiUrl::getImageUrlStrFromID(row.txId, 100), false);
+
+    auto list = std::make_shared<MyMsgTableCell>(ui::TableViewCellStyle::Default, "MyMsgTableCell");
+    list->setFrame({0, 0, 375, 70});
+    list->show(row);
+    auto centre = std::make_shared<TRMChatMsgCell>();
+    centre->setFrame({0, 0, 375, TRMChatMsgCell::cellHeight()});
+    centre->show(row);
+    for (const auto& [where, head] : {std::pair{"the conversation list", list->head()},
+             std::pair{"the message centre", centre->avatarButton()}}) {
+        SCOPED_TRACE(where);
+        expectWholePicture(*head);
+    }
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 #include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/SettingsDocument.h"
+#include "support/WholePicture.h"
 
 #include "core/app/KRAppSetting.h"
+#include "core/net/ApiUrl.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
 
 #include "base/Json.h"
 #include "gfx/TextMeasure.h"
+#include "kits/ImageCache.h"
 #include "ui/LayoutCheck.h"
 #include "ui/Screen.h"
 #include "ui/UIDriver.h"
@@ -79,6 +82,19 @@ protected:
 const char* const kLongPreview
     = "从北门进山，沿着溪谷一路向上，大约三个小时能到山顶。路上有两处补水点，记得带够水和干粮。"
       "下山走南坡，坡度缓一些，但是碎石多，要穿防滑的鞋。天黑之前一定要下山。";
+
+// The author's head shows their whole picture, as every list of members does.
+TEST_F(CircleContentCellTest, TheAuthorsHeadShowsTheWholePicture)
+{
+    auto shown = std::make_shared<Post>();
+    shown->postId = "9001";
+    shown->title = "周末去了趟西山";
+    shown->userName = "苏苏";
+    shown->userImageId = 7004;
+    kits::ImageCache::shared().store(
+        framedPicture(), ApiUrl::getImageUrlStrFromID(shown->userImageId, 44), false);
+    expectWholePicture(*row(shown)->headBtn());
+}
 
 TEST_F(CircleContentCellTest, RowHeightsFollowTheScreenWidth)
 {

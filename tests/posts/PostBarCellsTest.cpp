@@ -2,6 +2,7 @@
 #include "posts/public/KRTiebaPostCell.h"
 #include "posts/public/PostPictureRow.h"
 
+#include "core/net/ApiUrl.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/store/SQLDataBase.h"
 #include "core/util/QLLocalizable.h"
@@ -9,10 +10,12 @@
 #include "support/LongWordsLanguage.h"
 #include "support/ServiceTest.h"
 #include "support/VelmoraTest.h"
+#include "support/WholePicture.h"
 
 #include "base/KeyedArchive.h"
 #include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
+#include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -92,6 +95,18 @@ protected:
         cell.layoutIfNeeded();
     }
 };
+
+// The author's head shows their whole picture, as every list of members does.
+TEST_F(PostBarCellsTest, TheAuthorsHeadShowsTheWholePicture)
+{
+    auto post = makePost("周末去了趟西山");
+    post->userImageId = 7004;
+    kits::ImageCache::shared().store(
+        framedPicture(), ApiUrl::getImageUrlStrFromID(post->userImageId, 64), false);
+    auto cell = tiebaCell();
+    place(*cell, post, 200);
+    expectWholePicture(*cell->headBtn());
+}
 
 TEST_F(PostBarCellsTest, RowHeightsFollowTheScreenWidthAndTheTitle)
 {

@@ -14,12 +14,15 @@
 #include "base/Log.h"
 #include "core/app/KRAppSetting.h"
 #include "core/location/LastPosition.h"
+#include "core/net/ApiUrl.h"
 #include "core/net/KRVUrlCacher.h"
 #include "core/util/TimeUtil.h"
 #include "kits/AddressBook.h"
+#include "kits/ImageCache.h"
 #include "kits/ProgressHUD.h"
 #include "kits/RefreshControl.h"
 #include "support/SettingsDocument.h"
+#include "support/WholePicture.h"
 #include "ui/AlertController.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -156,6 +159,24 @@ TEST_F(FindingMembersTest, AReusedNearbyRowPlacesItsNewDistance)
     EXPECT_NE(row.timeLabel()->frame().width(), far);
     EXPECT_NEAR(row.timeLabel()->frame().maxX(), 375 - 8, 0.01);
     EXPECT_EQ(row.addIco()->frame().maxX(), row.timeLabel()->frame().x() - 4);
+}
+
+// A member's head in the nearby and recommended lists shows their whole picture, as everywhere else.
+TEST_F(FindingMembersTest, NearbyAndRecommendedHeadsShowTheWholePicture)
+{
+    kits::ImageCache::shared().store(
+        velmora::test::framedPicture(), ApiUrl::getImageUrlStrFromID(7004, 100), false);
+    auto near = std::make_shared<NearbyUserCell>();
+    near->setFrame({0, 0, 375, NearbyUsersViewController::kRowHeight});
+    near->configure({"苏苏", base::Json(50), TimeUtil::getCurrentTimestamp(), 7004, 20004});
+    auto recommended = std::make_shared<RecommendFriendTableCell>();
+    recommended->setFrame({0, 0, 375, 70});
+    recommended->configure({"苏苏", 7004, "20004", "关注了频道「山间徒步」"});
+    for (const auto& [where, head] :
+        {std::pair{"nearby", near->head()}, std::pair{"recommended", recommended->head()}}) {
+        SCOPED_TRACE(where);
+        velmora::test::expectWholePicture(*head);
+    }
 }
 
 TEST_F(FindingMembersTest, NearbyRowsPlaceTheDistanceAndOpenTheMemberFromRowOrHead)

@@ -60,7 +60,8 @@ void KRVPindaoAfficheCell::setItem(std::shared_ptr<applyModel> item)
         return;
     item_ = std::move(item);
 
-    kits::setImage(*iconView(), ApiUrl::getImageUrlStrFromID(base::longLongValue(item_->tx_id)));
+    // The whole picture fills the round head: an image would show at its pixel size, cut to its middle.
+    kits::setBackgroundImage(*iconView(), ApiUrl::getImageUrlStrFromID(base::longLongValue(item_->tx_id)));
     nameLaabel()->setText(item_->user_name.is_null() ? std::string() : base::stringValue(item_->user_name));
     timeLabel()->setText(TimeUtil::getFriendlyTime(item_->creat_time_i));
 

@@ -95,7 +95,8 @@ void MyMsgTableCell::setNum(long n)
 void MyMsgTableCell::show(const ConversationRow& row)
 {
     showContent(row);
-    kits::setImage(*head_, ApiUrl::getImageUrlStrFromID(row.txId, 100), ui::StateNormal,
+    // The whole picture fills the head, as in the conversation: an image would show at its pixel size, cut.
+    kits::setBackgroundImage(*head_, ApiUrl::getImageUrlStrFromID(row.txId, 100), ui::StateNormal,
         gfx::Image::named("nm").value_or(gfx::Image()));
 }
 

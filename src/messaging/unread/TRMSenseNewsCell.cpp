@@ -152,7 +152,8 @@ TRMChatMsgCell::TRMChatMsgCell()
 
 void TRMChatMsgCell::show(const ConversationRow& row)
 {
-    kits::setImage(*avatar_, ApiUrl::getImageUrlStrFromID(row.txId, 100), ui::StateNormal,
+    // The whole picture fills the head, as in the conversation: an image would show at its pixel size, cut.
+    kits::setBackgroundImage(*avatar_, ApiUrl::getImageUrlStrFromID(row.txId, 100), ui::StateNormal,
         gfx::Image::named("nm").value_or(gfx::Image()));
     avatar_->setTag(static_cast<int>(
         std::clamp<int64_t>(row.uid, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));

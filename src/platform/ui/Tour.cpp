@@ -702,12 +702,9 @@ void TourPlayer::run(size_t index)
             finish(index);
             return;
         }
-        if (!find(step.target)) {
-            fail(index, "not on screen");
-            return;
-        }
-        // On screen is not enough: a tap that lands while the target cannot take it (a sheet still
-        // over it, a button resting) would be lost. It waits as a wait step does.
+        // A target a screen still loads (a row its reply brings) comes within the wait, and on screen
+        // is not enough: a tap that lands while the target cannot take it (a sheet still over it, a
+        // button resting) would be lost. It waits as a wait step does.
         poll(index, std::chrono::steady_clock::now() + scaled(kTapWait),
             base::RunLoop::main().now() + kTapWait);
         return;
@@ -953,7 +950,7 @@ void TourPlayer::poll(size_t index, std::chrono::steady_clock::time_point deadli
     if (std::chrono::steady_clock::now() >= deadline) {
         std::ostringstream what;
         const double waited = (step.action == Action::Tap ? kTapWait : step.seconds) * options_.waitScale;
-        if (step.action == Action::Wait)
+        if (step.action == Action::Wait || (step.action == Action::Tap && !find(step.target)))
             what << "not on screen after " << waited << " s";
         else if (step.action == Action::Gone)
             what << "still on screen after " << waited << " s";

@@ -27,7 +27,7 @@ class ViewController;
 //   {"idle": true, "timeout": 10}     until the client is idle: no transfer moves, no background work
 //                                     runs, nothing is posted to the loop and every web page on screen
 //                                     is loaded and drawn
-//   {"tap": TARGET}                   once TARGET can take it (nothing over it, not disabled),
+//   {"tap": TARGET}                   once TARGET can take it (on screen, nothing over it, not disabled),
 //                                     waiting as a wait step does; also {"tap": {"at": [x, y]}}
 //   {"longPress": TARGET, "seconds": 1}   held for "seconds", by default as long as the long-press
 //                                     gesture under the finger needs

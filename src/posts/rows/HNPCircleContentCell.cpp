@@ -179,7 +179,8 @@ void HNPCircleContentCell::setPost(const std::shared_ptr<Post>& post)
     eliteBtn_->setHidden(flagText != wire("精华"));
 
     timeLabel_->setText(post->createTime);
-    kits::setImage(*headBtn_, ApiUrl::getImageUrlStrFromID(post->userImageId, 44), ui::StateNormal,
+    // The whole picture fills the head: an image would show at its pixel size, cut to its middle.
+    kits::setBackgroundImage(*headBtn_, ApiUrl::getImageUrlStrFromID(post->userImageId, 44), ui::StateNormal,
         PostRowParts::image("nm.png"));
     nameLab_->setText(PostRowParts::authorName(*post));
     postTitleLab_->setText(PostCellMetrics::trimmedTitle(*post));

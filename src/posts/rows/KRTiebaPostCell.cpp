@@ -158,7 +158,8 @@ void KRTiebaPostCell::layoutSubviews()
     tagImgView_->setImage(Post::imageByPostFlag(p.flag).value_or(gfx::Image()));
 
     headBtn_->setFrame({10, 15, kAvatarSize, kAvatarSize});
-    kits::setImage(*headBtn_,
+    // The whole picture fills the round head: an image would show at its pixel size, cut to its middle.
+    kits::setBackgroundImage(*headBtn_,
         ApiUrl::getImageUrlStrFromID(p.userImageId, static_cast<int32_t>(2 * kAvatarSize)), ui::StateNormal,
         PostRowParts::image("nm.png"));
 

@@ -63,7 +63,8 @@ void NearbyUserCell::configure(const members::NearbyUser& user)
     msgLabel()->setText(localized("最近在线") + ":" + TimeUtil::getFriendlyTime(user.updateTime));
     // Tibetan's taller letters take their height.
     LabelSize::growToShowLetters(*msgLabel());
-    kits::setImage(*head(), ApiUrl::getImageUrlStrFromID(user.txId, 100), ui::StateNormal,
+    // The whole picture fills the head, as in the conversation: an image would show at its pixel size, cut.
+    kits::setBackgroundImage(*head(), ApiUrl::getImageUrlStrFromID(user.txId, 100), ui::StateNormal,
         gfx::Image::named("nm").value_or(gfx::Image()));
 }
 

@@ -57,7 +57,8 @@ void RecommendFriendTableCell::initSubviews()
 
 void RecommendFriendTableCell::configure(const members::RecommendedUser& user)
 {
-    kits::setImage(*head(), ApiUrl::getImageUrlStrFromID(user.txId, 100), ui::StateNormal,
+    // The whole picture fills the head, as in the conversation: an image would show at its pixel size, cut.
+    kits::setBackgroundImage(*head(), ApiUrl::getImageUrlStrFromID(user.txId, 100), ui::StateNormal,
         gfx::Image::named("nm.png").value_or(gfx::Image()));
     name()->setText(user.name);
     msgLabel()->setText(user.dynamicTitle);
