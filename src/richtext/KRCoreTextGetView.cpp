@@ -51,17 +51,6 @@ std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(co
     return view;
 }
 
-std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(
-    const KRCoreText& coreText, const gfx::Font& font, double lineSpace)
-{
-    return createTextViewFromCoreText(coreText, font, lineSpace, grey(50));
-}
-
-std::shared_ptr<KRRichTextView> KRCoreTextGetView::createTextViewFromCoreText(const KRCoreText& coreText)
-{
-    return createTextViewFromCoreText(coreText, KRCoreTextGetSize::postFont(), 4);
-}
-
 long long KRCoreTextGetView::pictureIDFromCoreText(const KRCoreText& coreText)
 {
     return KRCoreTextRegularMatch::pictureIdFromTag(coreText.string).value_or(0);
@@ -79,11 +68,6 @@ std::pair<int32_t, int32_t> KRCoreTextGetView::voiceFromCoreText(const KRCoreTex
     // The length's leading digits: the closing bracket is not part of the number.
     return {
         base::intValue(base::Json(std::string(parts[1]))), base::intValue(base::Json(std::string(parts[2])))};
-}
-
-std::shared_ptr<ui::View> KRCoreTextGetView::createImageViewFromCoreText(const KRCoreText& coreText)
-{
-    return createImageViewFromCoreText(std::make_shared<KRCoreText>(coreText));
 }
 
 std::shared_ptr<ui::View> KRCoreTextGetView::createImageViewFromCoreText(

@@ -68,16 +68,6 @@ void EWAudioStreamer::seekToTime(float seconds)
     audioPayer().seekToTime(seconds);
 }
 
-float EWAudioStreamer::volume() const
-{
-    return player_ ? player_->volume() : 1.0f;
-}
-
-void EWAudioStreamer::setVolume(float volume)
-{
-    audioPayer().setVolume(volume);
-}
-
 void EWAudioStreamer::setAudioMuiscWithAudioInfo(const std::shared_ptr<MusicInfo>& info)
 {
     if (!info)

@@ -48,8 +48,6 @@ public:
     void play();
     void pause();
     void seekToTime(float seconds);
-    float volume() const;
-    void setVolume(float volume);
 
     // Loads the entry; it plays once it is ready. An entry without a stream address or a local copy
     // is not loaded and changes nothing. The first track loaded without Wi-Fi warns once per run.

@@ -112,11 +112,6 @@ bool SelectedPindaoTVC::isPindao(const Pindao& pindao, const std::vector<std::sh
     return false;
 }
 
-void SelectedPindaoTVC::cancel()
-{
-    dismissViewController(true);
-}
-
 long SelectedPindaoTVC::numberOfRowsInSection(ui::TableView&, long)
 {
     return static_cast<long>(pindaos_.size());

@@ -36,8 +36,6 @@ public:
     void requestPindao();
     // Whether `pindaos` holds a channel with the same id text.
     static bool isPindao(const Pindao& pindao, const std::vector<std::shared_ptr<Pindao>>& pindaos);
-    // Closes a chooser that was presented.
-    void cancel();
 
     // Tests and fuzzing: takes a reply of one of the two lists without sending anything further.
     enum class List { Recommended, Followed };

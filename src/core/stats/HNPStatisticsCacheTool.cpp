@@ -52,11 +52,6 @@ std::string HNPStatisticsCacheTool::getSqlPath() const
     return base::documentsFolder() + "/" + fileName_;
 }
 
-bool HNPStatisticsCacheTool::isFileExist() const
-{
-    return base::fileExists(getSqlPath());
-}
-
 bool HNPStatisticsCacheTool::save(const base::Json& object)
 {
     // Rewritten on every page a member leaves: a flush to disk each time would stall the main loop,

@@ -28,7 +28,6 @@ public:
     // Saves an empty dictionary.
     bool deleteData();
     std::string getSqlPath() const;
-    bool isFileExist() const;
 
     const std::string& fileName() const { return fileName_; }
 

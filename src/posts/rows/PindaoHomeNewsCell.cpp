@@ -141,11 +141,6 @@ void PindaoHomeNewsCell::lockedByPost(Post& post)
     postTitleLabel->setTextColor(PostCellMetrics::readTitleColor());
 }
 
-void PindaoHomeNewsCell::postTitleColorByLocked(bool locked)
-{
-    postTitleLabel->setTextColor(locked ? PostCellMetrics::readTitleColor() : gfx::Color::rgb(50, 50, 50));
-}
-
 void PindaoHomeNewsCell::setSelected(bool selected, bool animated)
 {
     KRPostListCell::setSelected(selected, animated);

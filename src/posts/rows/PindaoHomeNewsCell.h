@@ -36,7 +36,6 @@ public:
     void setDataSource(std::shared_ptr<Post> post);
     // Records the post in the read-posts store and greys the title.
     void lockedByPost(Post& post);
-    void postTitleColorByLocked(bool locked);
     void displayPostTitleAndPostImageByPost(const Post& post);
 
     static float getCellHeightByPost(const Post& post);

@@ -50,18 +50,12 @@ public:
 
     std::weak_ptr<KRCoreTextGetViewDelegate> delegate;
 
-    // Text: the text colour given, RGB (50, 50, 50), or also the post font (14, 15 on screens wider
-    // than 400 points) with line spacing 4.
+    // Text in the font, line spacing and text colour given.
     std::shared_ptr<KRRichTextView> createTextViewFromCoreText(const KRCoreText& coreText,
         const gfx::Font& font, double lineSpace, const std::optional<gfx::Color>& fontColor);
-    std::shared_ptr<KRRichTextView> createTextViewFromCoreText(
-        const KRCoreText& coreText, const gfx::Font& font, double lineSpace);
-    std::shared_ptr<KRRichTextView> createTextViewFromCoreText(const KRCoreText& coreText);
     // A container with the picture from the image host, 4 points in from top and bottom; a tap on
-    // it is reported with the picture id.
-    std::shared_ptr<ui::View> createImageViewFromCoreText(const KRCoreText& coreText);
-    // As above; a picture sized without a stored size takes its own once it arrives, and the delegate
-    // is asked to refresh.
+    // it is reported with the picture id. A picture sized without a stored size takes its own once it
+    // arrives, and the delegate is asked to refresh.
     std::shared_ptr<ui::View> createImageViewFromCoreText(const std::shared_ptr<KRCoreText>& coreText);
     std::shared_ptr<ui::View> createVoiceViewFromCoreText(const KRCoreText& coreText);
     std::shared_ptr<KRSuperPVView> createSuperPVViewFromCoreText(const std::shared_ptr<KRCoreText>& coreText);
