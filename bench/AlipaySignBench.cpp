@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace alipay_sign_bench {
+
 namespace {
 
 const bench::Pair kAlipaySign("alipay-sign", [] {
@@ -49,3 +51,5 @@ const bench::Pair kAlipaySign("alipay-sign", [] {
 });
 
 } // namespace
+
+} // namespace alipay_sign_bench

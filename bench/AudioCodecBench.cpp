@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace audio_codec_bench {
+
 namespace {
 
 constexpr int kClipFrames = 3000;
@@ -184,3 +186,5 @@ const bench::Pair kMp3Encode("mp3-encode",
     {.rounds = 7, .roundSeconds = 0});
 
 } // namespace
+
+} // namespace audio_codec_bench

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace bridge_parse_bench {
+
 namespace {
 
 struct Recorded {
@@ -101,3 +103,5 @@ const bench::Pair kBridgeParse("bridge-parse", [] {
 });
 
 } // namespace
+
+} // namespace bridge_parse_bench

@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+namespace bridge_roundtrip_bench {
+
 namespace {
 
 // Each answer with a position counts once in the title, so a side sees its answer arrive.
@@ -104,3 +106,5 @@ const bench::Pair kBridgeRoundtrip(
     bench::PairOptions{.rounds = 30, .roundSeconds = 0.02});
 
 } // namespace
+
+} // namespace bridge_roundtrip_bench

@@ -5,6 +5,8 @@
 
 #include "WebOpenScene.h"
 
+namespace browser_open_bench {
+
 namespace {
 
 const bench::Pair kBrowserOpen(
@@ -22,3 +24,5 @@ const bench::Pair kBrowserOpen(
     bench::PairOptions{.rounds = 20, .roundSeconds = 0.05});
 
 } // namespace
+
+} // namespace browser_open_bench

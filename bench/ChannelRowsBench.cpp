@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace channel_rows_bench {
+
 namespace {
 
 std::string channelPageBytes()
@@ -80,3 +82,5 @@ const bench::Pair kChannelRows("channel-rows", [] {
 });
 
 } // namespace
+
+} // namespace channel_rows_bench

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace circle_rows_bench {
+
 namespace {
 
 std::vector<std::shared_ptr<Post>> samplePage()
@@ -82,3 +84,5 @@ const bench::Pair kCircleRows("circle-rows", [] {
 });
 
 } // namespace
+
+} // namespace circle_rows_bench

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace clip_first_sound_bench {
+
 namespace {
 
 constexpr int32_t kClipId = 4242;
@@ -204,3 +206,5 @@ const bench::Pair kClipFirstSound("clip-first-sound",
     {.rounds = 40, .roundSeconds = 0});
 
 } // namespace
+
+} // namespace clip_first_sound_bench

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace dynamic_heights_bench {
+
 namespace {
 
 // Fifteen dynamic items of the feed's kinds, from a fixed seed: titles of one or two lines, messages
@@ -87,3 +89,5 @@ const bench::Pair kDynamicHeights("dynamic-heights", [] {
 });
 
 } // namespace
+
+} // namespace dynamic_heights_bench

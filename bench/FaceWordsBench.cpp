@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace face_words_bench {
+
 namespace {
 
 std::unordered_map<std::string, std::string> faceCodesByWord()
@@ -94,3 +96,5 @@ const bench::Pair kFaceWords("face-words", [] {
 });
 
 } // namespace
+
+} // namespace face_words_bench

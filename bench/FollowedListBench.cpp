@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace followed_list_bench {
+
 namespace {
 
 const std::string& replyBytes()
@@ -71,3 +73,5 @@ const bench::Pair kFollowedList("followed-list", [] {
 });
 
 } // namespace
+
+} // namespace followed_list_bench

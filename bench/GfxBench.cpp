@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace gfx_bench {
+
 namespace {
 
 // Post titles as a list shows them: Chinese and Latin words of every length, from a fixed seed.
@@ -256,3 +258,5 @@ const bench::Pair kRenderFrame("render-frame", [] {
 });
 
 } // namespace
+
+} // namespace gfx_bench

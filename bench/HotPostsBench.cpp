@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+namespace hot_posts_bench {
+
 namespace {
 
 constexpr size_t kPosts = 15;
@@ -82,3 +84,5 @@ const bench::Pair kHotPostsPage("hot-posts-page", [] {
 });
 
 } // namespace
+
+} // namespace hot_posts_bench

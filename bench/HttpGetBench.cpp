@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace http_get_bench {
+
 namespace {
 
 constexpr const char* kPath = "/bench/http-get";
@@ -101,3 +103,5 @@ const bench::Pair kHttpGet("http-get", [] {
 });
 
 } // namespace
+
+} // namespace http_get_bench

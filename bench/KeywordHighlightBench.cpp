@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace keyword_highlight_bench {
+
 namespace {
 
 std::vector<std::string> topicTitles(const std::string& word)
@@ -62,3 +64,5 @@ const bench::Pair kKeywordHighlight("keyword-highlight", [] {
 });
 
 } // namespace
+
+} // namespace keyword_highlight_bench

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+namespace launch_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,3 +91,5 @@ const bench::Pair kLaunch("launch",
     {.rounds = 30, .roundSeconds = 0});
 
 } // namespace
+
+} // namespace launch_bench

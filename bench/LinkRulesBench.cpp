@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace link_rules_bench {
+
 namespace {
 
 const std::vector<std::string>& addresses()
@@ -80,3 +82,5 @@ const bench::Pair kLinkRules("link-rules", [] {
 });
 
 } // namespace
+
+} // namespace link_rules_bench

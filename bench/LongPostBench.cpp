@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace long_post_bench {
+
 namespace {
 
 constexpr float kWidth = 345;
@@ -84,3 +86,5 @@ const bench::Pair kLongPost("long-post", [] {
 });
 
 } // namespace
+
+} // namespace long_post_bench

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace mp3_stream_bench {
+
 namespace {
 
 constexpr const char* kTrackPath = "/bench/music-9100.mp3";
@@ -130,3 +132,5 @@ const bench::Pair kMp3Decode("mp3-decode",
     {20, 0.003});
 
 } // namespace
+
+} // namespace mp3_stream_bench

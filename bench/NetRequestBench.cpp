@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace net_request_bench {
+
 namespace {
 
 constexpr const char* kAction = "lbbs/bbs_info";
@@ -103,3 +105,5 @@ const bench::Pair kNetRequestGet("netrequest-get", [] {
 });
 
 } // namespace
+
+} // namespace net_request_bench

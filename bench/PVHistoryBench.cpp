@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace pv_history_bench {
+
 namespace {
 
 constexpr int kEntries = 1000;
@@ -57,3 +59,5 @@ const bench::Pair kPVHistoryAdd("pv-history-add", [] {
 });
 
 } // namespace
+
+} // namespace pv_history_bench

@@ -7,6 +7,8 @@
 
 #include "WebOpenScene.h"
 
+namespace page_open_bench {
+
 namespace {
 
 const bench::Pair kPageOpen(
@@ -30,3 +32,5 @@ const bench::Pair kPageOpen(
     bench::PairOptions{.rounds = 20, .roundSeconds = 0.05});
 
 } // namespace
+
+} // namespace page_open_bench

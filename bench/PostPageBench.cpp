@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace post_page_bench {
+
 namespace {
 
 constexpr int kPosts = 15;
@@ -77,3 +79,5 @@ const bench::Pair kPostPage("post-page", [] {
 });
 
 } // namespace
+
+} // namespace post_page_bench

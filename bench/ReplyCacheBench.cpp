@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+namespace reply_cache_bench {
+
 namespace {
 
 constexpr const char* kKey = "lbbs/new_bbs_posts2#id:7";
@@ -96,3 +98,5 @@ const bench::Pair kReplyCache("reply-cache", [] {
 });
 
 } // namespace
+
+} // namespace reply_cache_bench

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace rich_text_size_bench {
+
 namespace {
 
 constexpr float kWidth = 345;
@@ -52,7 +54,7 @@ std::vector<std::string> bodies()
 }
 
 struct Sample {
-    std::vector<std::string> bodies = ::bodies();
+    std::vector<std::string> bodies = rich_text_size_bench::bodies();
     KRCoreTextGetSize::ImageWHs sizes{{"1001", {1000, 500}}, {"1002", {100, 50}}};
     // The anchor's work: the text elements of every body.
     std::vector<std::string> texts;
@@ -99,3 +101,5 @@ const bench::Pair kRichTextSize("richtext-size", [] {
 });
 
 } // namespace
+
+} // namespace rich_text_size_bench

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace shop_order_bench {
+
 namespace {
 
 base::Json shopBenchPurchase()
@@ -85,3 +87,5 @@ const bench::Pair kShopOrder("shop-order", [] {
 });
 
 } // namespace
+
+} // namespace shop_order_bench

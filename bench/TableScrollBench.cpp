@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace table_scroll_bench {
+
 namespace {
 
 constexpr double kWidth = 375, kHeight = 667, kScale = 2;
@@ -179,3 +181,5 @@ const bench::Pair kTableScroll("table-scroll", [] {
 });
 
 } // namespace
+
+} // namespace table_scroll_bench

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace text_size_bench {
+
 namespace {
 
 // Reply snippets as a list shows them, from a fixed seed.
@@ -64,3 +66,5 @@ const bench::Pair kTextSize("text-size", [] {
 });
 
 } // namespace
+
+} // namespace text_size_bench

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace web_frame_bench {
+
 namespace {
 
 class Finished : public ui::WebViewDelegate {
@@ -81,3 +83,5 @@ const bench::Pair kWebFrame("web-frame", [] {
 });
 
 } // namespace
+
+} // namespace web_frame_bench

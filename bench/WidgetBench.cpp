@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+namespace widget_bench {
+
 namespace {
 
 constexpr double kScale = 2;
@@ -237,3 +239,5 @@ const bench::Pair kPicturePage("picture-page", [] {
 });
 
 } // namespace
+
+} // namespace widget_bench

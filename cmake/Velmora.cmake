@@ -192,6 +192,11 @@ function(velmora_fuzz name source)
     velmora_use_pch(${name} velmora_pch)
 endfunction()
 
+# The benchmarks build one source at a time, so that what a neighbour in a batch brings cannot change
+# the code a pair times; scripts/check-gcc, which only reads them, compiles them in batches (each
+# benchmark's code in a namespace named after its file).
+option(VELMORA_BENCH_BATCHES "Compile the benchmarks in batches (for checks that build nothing)" OFF)
+
 # velmora_bench(<name> DEPS ...): one Google Benchmark executable of every source in the calling folder
 # and in its sub-folders named after a feature (bench/<feature>/, whose sources may reach that feature's
 # insides); those sources find the calling folder's helpers by name.
@@ -207,4 +212,7 @@ function(velmora_bench name)
     target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     velmora_use_pch(${name} velmora_pch)
+    if(VELMORA_BENCH_BATCHES)
+        velmora_batches(${name})
+    endif()
 endfunction()

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <string>
 
+namespace channel_post_page_bench {
+
 namespace {
 
 constexpr size_t kPagePosts = 15;
@@ -88,3 +90,5 @@ const bench::Pair kChannelPostPage("channel-post-page", [] {
 });
 
 } // namespace
+
+} // namespace channel_post_page_bench

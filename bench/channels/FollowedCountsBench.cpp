@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace followed_counts_bench {
+
 namespace {
 
 constexpr int kChannels = 500;
@@ -78,3 +80,5 @@ const bench::Pair kFollowedCounts("followed-counts", [] {
 });
 
 } // namespace
+
+} // namespace followed_counts_bench

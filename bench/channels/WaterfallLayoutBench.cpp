@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace waterfall_layout_bench {
+
 namespace {
 
 constexpr size_t kPosts = 300;
@@ -171,3 +173,5 @@ const bench::Pair kWaterfallLayout("waterfall-layout", [] {
 });
 
 } // namespace
+
+} // namespace waterfall_layout_bench

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace composer_blocks_bench {
+
 namespace {
 
 constexpr double kWidth = 375;
@@ -108,3 +110,5 @@ const bench::Pair kComposerBlocks("composer-blocks", [] {
 });
 
 } // namespace
+
+} // namespace composer_blocks_bench

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace draw_pad_bench {
+
 namespace {
 
 constexpr double kWidth = 375, kHeight = 260, kScale = 2;
@@ -108,3 +110,5 @@ const bench::Pair kDrawPadStrokes("drawpad-strokes", [] {
 });
 
 } // namespace
+
+} // namespace draw_pad_bench

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace post_text_items_bench {
+
 namespace {
 
 constexpr int kParagraphs = 300;
@@ -116,3 +118,5 @@ const bench::Pair kPostTextToItems("post-text-to-items", [] {
 });
 
 } // namespace
+
+} // namespace post_text_items_bench

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace qr_decode_bench {
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -126,3 +128,5 @@ const bench::Pair kQrDecode("qr-decode", [] {
 });
 
 } // namespace
+
+} // namespace qr_decode_bench

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+namespace recommend_page_bench {
+
 namespace {
 
 constexpr size_t kRecommended = 15;
@@ -67,3 +69,5 @@ const bench::Pair kRecommendPage("recommend-page", [] {
 });
 
 } // namespace
+
+} // namespace recommend_page_bench

@@ -17,6 +17,8 @@
 
 #include <string>
 
+namespace topic_markup_bench {
+
 namespace {
 
 const bench::Pair kTopicMarkup("markup-ampersands", [] {
@@ -43,3 +45,5 @@ const bench::Pair kTopicMarkup("markup-ampersands", [] {
 });
 
 } // namespace
+
+} // namespace topic_markup_bench

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace chat_page_bench {
+
 namespace {
 
 constexpr double kScreen = 375;
@@ -66,3 +68,5 @@ const bench::Pair kChatPage("chat-page", [] {
 });
 
 } // namespace
+
+} // namespace chat_page_bench

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace chat_wire_bench {
+
 namespace {
 
 constexpr int kMessages = 10000;
@@ -101,3 +103,5 @@ const bench::Pair kChatWire("chat-wire", [] {
 });
 
 } // namespace
+
+} // namespace chat_wire_bench

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace conversation_list_bench {
+
 namespace {
 
 constexpr double kLabelWidth = 237;
@@ -54,3 +56,5 @@ const bench::Pair kConversationList("conversation-list", [] {
 });
 
 } // namespace
+
+} // namespace conversation_list_bench

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace sys_msg_rows_bench {
+
 namespace {
 
 // Twenty messages of every form, in turn.
@@ -95,3 +97,5 @@ const bench::Pair kSysMsgRows("sysmsg-rows", [] {
 });
 
 } // namespace
+
+} // namespace sys_msg_rows_bench

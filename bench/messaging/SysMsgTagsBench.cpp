@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+namespace sys_msg_tags_bench {
+
 namespace {
 
 const bench::Pair kSysMsgManyTags("sysmsg-many-tags", [] {
@@ -49,3 +51,5 @@ const bench::Pair kSysMsgManyTags("sysmsg-many-tags", [] {
 });
 
 } // namespace
+
+} // namespace sys_msg_tags_bench

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+namespace huge_title_bench {
+
 namespace {
 
 const bench::Pair kHugeTitle("huge-title", [] {
@@ -41,3 +43,5 @@ const bench::Pair kHugeTitle("huge-title", [] {
 });
 
 } // namespace
+
+} // namespace huge_title_bench

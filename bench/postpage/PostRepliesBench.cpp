@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace post_replies_bench {
+
 namespace {
 
 constexpr double kWidth = 375, kHeight = 667, kScale = 2;
@@ -458,3 +460,5 @@ const bench::Pair kRepliesPage("post-replies-page", [] { return sides(false); })
 const bench::Pair kRepliesScroll("post-replies-scroll", [] { return sides(true); });
 
 } // namespace
+
+} // namespace post_replies_bench

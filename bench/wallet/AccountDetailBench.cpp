@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace account_detail_bench {
+
 namespace {
 
 const std::string& pageBytes()
@@ -65,3 +67,5 @@ bool anchor()
 const bench::Pair kAccountDetailPage("account-detail-page", [] { return bench::Sides{ours, anchor, {}}; });
 
 } // namespace
+
+} // namespace account_detail_bench

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace withdraw_records_bench {
+
 namespace {
 
 const std::string& pageBytes()
@@ -67,3 +69,5 @@ const bench::Pair kWithdrawRecordsPage("withdraw-records-page", [] {
 });
 
 } // namespace
+
+} // namespace withdraw_records_bench
