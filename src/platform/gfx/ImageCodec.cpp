@@ -11,6 +11,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -191,6 +192,19 @@ bool writePng(PngEncoder* encoder, png_structp png, png_infop info, cairo_surfac
         opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    if (opaque) {
+        // Opaque pixels need no unpremultiplying: libpng drops the alpha byte and orders the colours
+        // itself, from cairo's rows as they are (native-endian 0xAARRGGBB), far faster than a loop of
+        // ours over every pixel of a screenshot.
+        constexpr bool littleEndian = std::endian::native == std::endian::little;
+        if (littleEndian)
+            png_set_bgr(png);
+        png_set_filler(png, 0, littleEndian ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, reinterpret_cast<png_const_bytep>(row(surface, y)));
+        png_write_end(png, info);
+        return true;
+    }
     for (int y = 0; y < height; ++y) {
         const uint32_t* pixels = row(surface, y);
         png_bytep out = encoder->line.get();
@@ -200,8 +214,7 @@ bool writePng(PngEncoder* encoder, png_structp png, png_infop info, cairo_surfac
             *out++ = argb[1];
             *out++ = argb[2];
             *out++ = argb[3];
-            if (!opaque)
-                *out++ = argb[0];
+            *out++ = argb[0];
         }
         png_write_row(png, encoder->line.get());
     }
