@@ -108,6 +108,17 @@ TEST_F(PostBarCellsTest, TheAuthorsHeadShowsTheWholePicture)
     expectWholePicture(*cell->headBtn());
 }
 
+// The channel's icon in a recommended post's row shows the whole picture, as the author's head does.
+TEST_F(PostBarCellsTest, TheChannelsIconShowsTheWholePicture)
+{
+    auto post = makePost("周末去了趟西山");
+    post->kind_img_id = 6004;
+    kits::ImageCache::shared().store(framedPicture(), ApiUrl::getImageUrlStrFromID(6004, 40), false);
+    auto cell = std::make_shared<HNPTiebaPostCell>();
+    place(*cell, post, HNPTiebaPostCell::getCellHeightByPost(*post));
+    expectWholePicture(*cell->headBtn());
+}
+
 TEST_F(PostBarCellsTest, RowHeightsFollowTheScreenWidthAndTheTitle)
 {
     // The picture row is (SW - 30) × 0.3333 wide and 0.64349 of that high.
