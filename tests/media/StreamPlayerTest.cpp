@@ -188,6 +188,45 @@ TEST_F(StreamPlayerTest, PlaysEverySampleOfTheSampleTracksInOrder)
     }
 }
 
+TEST_F(StreamPlayerTest, TheClockSinkCopiesFramesOnlyForAListener)
+{
+    // A source that counts what the sink copied out of it and what it let pass unread.
+    struct CountingSource final : media::AudioOutputSource {
+        size_t rendered = 0;
+        size_t passed = 0;
+        size_t render(int16_t* out, size_t count) override
+        {
+            std::fill(out, out + count, int16_t{7});
+            rendered += count;
+            return count;
+        }
+        size_t pass(size_t count, int16_t*) override
+        {
+            passed += count;
+            return count;
+        }
+        void skip(size_t) override { }
+    };
+    for (bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "listening" : "nobody listening");
+        size_t heard = 0;
+        media::AudioOutput::SinkTap tap;
+        if (listening)
+            tap = [&](const int16_t*, size_t frames, int) { heard += frames; };
+        media::AudioOutput::shared().setSinkTap(tap);
+        auto source = std::make_shared<CountingSource>();
+        auto stream = media::AudioOutput::shared().open(16000, 1, source);
+        ASSERT_FALSE(stream->isDevice());
+        stream->start();
+        advance(1);
+        stream->pause();
+        // A second's frames, within the sink's rounding.
+        EXPECT_NEAR(static_cast<double>(source->rendered + source->passed), 16000, 1);
+        EXPECT_EQ(source->rendered, listening ? source->rendered + source->passed : 0u);
+        EXPECT_EQ(heard, source->rendered);
+    }
+}
+
 TEST_F(StreamPlayerTest, FailsForWhatItCannotStream)
 {
     const std::string good = toneMp3(1);

@@ -291,7 +291,16 @@ public:
 
     void setEndedHandler(std::function<void()> ended) { endedHandler_ = std::move(ended); }
 
-    size_t render(int16_t* out, size_t count) override
+    size_t render(int16_t* out, size_t count) override { return take(out, count); }
+
+    // Nothing to copy where nobody listens.
+    size_t pass(size_t count, int16_t*) override { return take(nullptr, count); }
+
+    // A stream waits for what it has not got.
+    void skip(size_t) override { }
+
+    // Takes up to `count` frames as played, copied to `out` unless it is null; returns how many.
+    size_t take(int16_t* out, size_t count)
     {
         bool notify = false;
         size_t done = 0;
@@ -309,14 +318,16 @@ public:
                     frame_ = std::max(frame_, piece.frame);
                     const auto n = static_cast<size_t>(
                         std::min<int64_t>(static_cast<int64_t>(count - done), end - frame_));
-                    const int16_t* from = piece.samples.data() + (frame_ - piece.frame) * channels_;
-                    int16_t* to = out + done * static_cast<size_t>(channels_);
-                    const size_t samples = n * static_cast<size_t>(channels_);
-                    if (volume_ >= 1)
-                        std::copy(from, from + samples, to);
-                    else
-                        for (size_t i = 0; i < samples; ++i)
-                            to[i] = static_cast<int16_t>(std::lround(from[i] * volume_));
+                    if (out) {
+                        const int16_t* from = piece.samples.data() + (frame_ - piece.frame) * channels_;
+                        int16_t* to = out + done * static_cast<size_t>(channels_);
+                        const size_t samples = n * static_cast<size_t>(channels_);
+                        if (volume_ >= 1)
+                            std::copy(from, from + samples, to);
+                        else
+                            for (size_t i = 0; i < samples; ++i)
+                                to[i] = static_cast<int16_t>(std::lround(from[i] * volume_));
+                    }
                     frame_ += static_cast<int64_t>(n);
                     done += n;
                 }
@@ -335,9 +346,6 @@ public:
             endedHandler_();
         return done;
     }
-
-    // A stream waits for what it has not got.
-    void skip(size_t) override { }
 
     uint64_t seek(int64_t frame)
     {
