@@ -402,7 +402,7 @@ private:
             spare_.push_back(std::move(samples));
     }
 
-    static constexpr size_t kSparePieces = 8;
+    static constexpr auto kSparePieces = static_cast<size_t>(kStreamRefill / kStreamPiece) + 1;
 
     struct Piece {
         uint64_t generation;
