@@ -38,18 +38,38 @@ public:
 class Group {
     bool hasLogin() const;
 };
+
+// kept-uncalled: the mute dialog, built whole; no page opens it yet
+class MuteDialog {
+    void show();
+};
+
+class Share {
+    // kept-uncalled: a web page asks for it by name
+    void shareWithType(int type);
+    // kept-uncalled
+    // the panel's close button, shown on tablets only
+    void dismiss();
+    // kept-uncalled:
+    void bgBtnClick();
+    // kept-uncalledness
+    void btnClick();
+};
 """
 
 
 class UncalledTest(unittest.TestCase):
     def test_a_marker_keeps_the_declaration_under_it_in_its_class(self):
+        # The marker stands alone, with its reason after a colon, or with the reason on comment lines
+        # under it; a colon with nothing after it, or a longer word, is no marker.
         with tempfile.TemporaryDirectory() as source:
             with open(os.path.join(source, "Hot.h"), "w", encoding="utf-8") as header:
                 header.write(HEADER)
             with open(os.path.join(source, "Hot.cpp"), "w", encoding="utf-8") as ignored:
                 ignored.write("// kept-uncalled\nvoid notADeclaration();\n")
             kept = uncalled.kept_names(source)
-        self.assertEqual(kept, {"sd_ad", "Hot::requestData", "Hot::Row::fromJson", "Group::"})
+        self.assertEqual(kept, {"sd_ad", "Hot::requestData", "Hot::Row::fromJson", "Group::", "MuteDialog::",
+                                "Share::shareWithType", "Share::dismiss"})
         cases = [
             ("appsetting::sd_ad", True),
             ("Hot::requestData", True),
@@ -61,6 +81,11 @@ class UncalledTest(unittest.TestCase):
             ("velmora::Group::hasLogin", True),
             ("GroupBuilder::hasLogin", False),
             ("MyGroup::hasLogin", False),
+            ("MuteDialog::show", True),
+            ("Share::shareWithType", True),
+            ("Share::dismiss", True),
+            ("Share::bgBtnClick", False),
+            ("Share::btnClick", False),
         ]
         for name, expected in cases:
             self.assertEqual(uncalled.is_kept(name, kept), expected, name)
