@@ -55,6 +55,13 @@ class Share {
     // kept-uncalledness
     void btnClick();
 };
+
+// kept-uncalled: frame helpers every screen may use
+namespace AdjustFrame {
+
+double x(const View& view);
+
+} // namespace AdjustFrame
 """
 
 
@@ -69,7 +76,7 @@ class UncalledTest(unittest.TestCase):
                 ignored.write("// kept-uncalled\nvoid notADeclaration();\n")
             kept = uncalled.kept_names(source)
         self.assertEqual(kept, {"sd_ad", "Hot::requestData", "Hot::Row::fromJson", "Group::", "MuteDialog::",
-                                "Share::shareWithType", "Share::dismiss"})
+                                "Share::shareWithType", "Share::dismiss", "AdjustFrame::"})
         cases = [
             ("appsetting::sd_ad", True),
             ("Hot::requestData", True),
@@ -86,6 +93,7 @@ class UncalledTest(unittest.TestCase):
             ("Share::dismiss", True),
             ("Share::bgBtnClick", False),
             ("Share::btnClick", False),
+            ("AdjustFrame::x", True),
         ]
         for name, expected in cases:
             self.assertEqual(uncalled.is_kept(name, kept), expected, name)
@@ -103,6 +111,25 @@ class UncalledTest(unittest.TestCase):
         ]
         for symbol, name in cases:
             self.assertEqual(uncalled.plain(symbol), name, symbol)
+
+    def test_a_template_function_is_reached_when_one_instantiation_is(self):
+        reached = uncalled.reached_templates([
+            ("Amount<(AmountUnit)0>::typed(std::basic_string_view<char, std::char_traits<char> >)", True),
+            ("Amount<(AmountUnit)1>::typed(std::basic_string_view<char, std::char_traits<char> >)", False),
+            ("Amount<(AmountUnit)1>::minus(Amount<(AmountUnit)1>) const", False),
+            ("Amount<(AmountUnit)0>::fromJson(nlohmann::basic_json<std::map> const&)", True),
+            ("Amount<(AmountUnit)0>::fromJson(nlohmann::basic_json<std::map> const&, "
+             "std::basic_string_view<char, std::char_traits<char> >)", False),
+        ])
+        cases = [
+            ("Amount<(AmountUnit)1>::typed(std::basic_string_view<char, std::char_traits<char> >)", True),
+            ("Amount<(AmountUnit)0>::minus(Amount<(AmountUnit)0>) const", False),
+            # An overload is a declaration of its own.
+            ("Amount<(AmountUnit)1>::fromJson(nlohmann::basic_json<std::map> const&, "
+             "std::basic_string_view<char, std::char_traits<char> >)", False),
+        ]
+        for symbol, expected in cases:
+            self.assertEqual(uncalled.untemplated(symbol) in reached, expected, symbol)
 
 
 if __name__ == "__main__":
