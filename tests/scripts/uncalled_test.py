@@ -56,6 +56,11 @@ class Share {
     void btnClick();
 };
 
+template <int Unit> class Amount {
+    // kept-uncalled: the stand-in subtracts with it
+    Amount minus(Amount other) const;
+};
+
 // kept-uncalled: frame helpers every screen may use
 namespace AdjustFrame {
 
@@ -76,7 +81,8 @@ class UncalledTest(unittest.TestCase):
                 ignored.write("// kept-uncalled\nvoid notADeclaration();\n")
             kept = uncalled.kept_names(source)
         self.assertEqual(kept, {"sd_ad", "Hot::requestData", "Hot::Row::fromJson", "Group::", "MuteDialog::",
-                                "Share::shareWithType", "Share::dismiss", "AdjustFrame::"})
+                                "Share::shareWithType", "Share::dismiss", "Amount::minus",
+                                "AdjustFrame::"})
         cases = [
             ("appsetting::sd_ad", True),
             ("Hot::requestData", True),
@@ -94,6 +100,8 @@ class UncalledTest(unittest.TestCase):
             ("Share::bgBtnClick", False),
             ("Share::btnClick", False),
             ("AdjustFrame::x", True),
+            ("Amount::minus", True),
+            ("Share::minus", False),
         ]
         for name, expected in cases:
             self.assertEqual(uncalled.is_kept(name, kept), expected, name)
