@@ -380,7 +380,10 @@ TEST_F(FansPageTest, RemovingAManagerGoesOnlyWhenTheServiceDidIt)
         EXPECT_EQ(page->mList().size(), c.managersAfter);
         EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), static_cast<long>(c.managersAfter));
         if (*c.toast) {
-            EXPECT_EQ(HudUtil::currentNotice() ? HudUtil::currentNotice()->detailsLabelText() : "", c.toast);
+            EXPECT_EQ(HudUtil::currentNoticeForTesting()
+                    ? HudUtil::currentNoticeForTesting()->detailsLabelText()
+                    : "",
+                c.toast);
         }
     }
 }
@@ -432,8 +435,8 @@ TEST_F(FansPageTest, TheMuteSendsTheChannelAndTheChosenTimeAndAnswersAsTheServic
     }
 
     tapOk(*page, {{"ret", 1}, {"msg", "禁言成功"}});
-    ASSERT_TRUE(HudUtil::currentNotice());
-    EXPECT_EQ(HudUtil::currentNotice()->detailsLabelText(), "禁言成功");
+    ASSERT_TRUE(HudUtil::currentNoticeForTesting());
+    EXPECT_EQ(HudUtil::currentNoticeForTesting()->detailsLabelText(), "禁言成功");
     advance(0.5);
     ui.settle();
     EXPECT_TRUE(page->dialog());

@@ -217,8 +217,8 @@ TEST_F(RecentVisitorsTest, ARefusedMuteKeepsTheDialogAndASuccessClosesItAfterASe
     EXPECT_TRUE(alertsOnScreen().empty());
 
     tapOk(*list, {{"ret", 1}, {"msg", "禁言成功"}});
-    ASSERT_TRUE(HudUtil::currentNotice());
-    EXPECT_EQ(HudUtil::currentNotice()->detailsLabelText(), "禁言成功");
+    ASSERT_TRUE(HudUtil::currentNoticeForTesting());
+    EXPECT_EQ(HudUtil::currentNoticeForTesting()->detailsLabelText(), "禁言成功");
     advance(0.5);
     ui.settle();
     EXPECT_TRUE(list->dialogWindow());

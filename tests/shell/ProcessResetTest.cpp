@@ -270,7 +270,7 @@ std::vector<SharedState> sharedStates(const std::string& serviceUrl)
                 left.host = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
                 HudUtil::showTextDialog("leak", left.host, 5);
             },
-            [](Leftovers&) { return !HudUtil::currentNotice(); }},
+            [](Leftovers&) { return !HudUtil::currentNoticeForTesting(); }},
         {"file index",
             [](Leftovers&) {
                 auto file = std::make_shared<localAttachment>();

@@ -51,7 +51,9 @@ public:
     static void upAddressBook();
     static bool isAlreadyUp();
     // Reads every contact, asking for access first when it was never asked.
+    // kept-uncalled: reading the address book, with its upload; no page starts it
     static void loadPerson();
     // Reads every property of every contact given; how many were read.
+    // kept-uncalled: reading the address book, with its upload; no page starts it
     static size_t copyAddressBook(const std::vector<kits::Contact>& contacts);
 };
