@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_alipay_order {
+
 namespace {
 
 const char* const kFuzzAlipayKeys[] = {"partner", "seller_id", "out_trade_no", "subject", "body", "total_fee",
@@ -111,3 +113,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_alipay_order

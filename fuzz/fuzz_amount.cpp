@@ -13,6 +13,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace fuzz_amount {
+
 namespace {
 
 template <class T> void roundTrip(const std::optional<T>& amount)
@@ -92,3 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_amount

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+namespace fuzz_amr_to_wav {
+
 namespace {
 
 uint32_t littleEndian32(const unsigned char* bytes)
@@ -57,3 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     return 0;
 }
+
+} // namespace fuzz_amr_to_wav

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace fuzz_audio_file {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string path = fuzz::privateHome() + "/clip";
@@ -51,3 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_audio_file

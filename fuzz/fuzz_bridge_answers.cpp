@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_bridge_answers {
+
 namespace {
 
 // The end of the literal opened by `quote` at `at`: the first quote not escaped. Never a bare line
@@ -62,3 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     expectLiteral(web::scanResultStatement(key), "javascript:vl.success('scanQRCode',{'resultStr':\"", '"', "});");
     return 0;
 }
+
+} // namespace fuzz_bridge_answers

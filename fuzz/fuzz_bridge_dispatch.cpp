@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+namespace fuzz_bridge_dispatch {
+
 namespace {
 
 volatile size_t recorded;
@@ -107,3 +109,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     base::RunLoop::main().advance(3);
     return 0;
 }
+
+} // namespace fuzz_bridge_dispatch

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_bridge_open_file {
+
 namespace {
 
 std::string downloadFolder;
@@ -104,3 +106,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_bridge_open_file

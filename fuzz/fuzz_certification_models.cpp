@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_certification_models {
+
 namespace {
 
 volatile size_t sink;
@@ -59,3 +61,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             + post.tx_id.size() + post.verified.size();
     return 0;
 }
+
+} // namespace fuzz_certification_models

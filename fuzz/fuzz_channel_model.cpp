@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_channel_model {
+
 namespace {
 
 volatile size_t sink;
@@ -73,3 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         read(*json, 0);
     return 0;
 }
+
+} // namespace fuzz_channel_model

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace fuzz_color_hex {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -21,3 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     html::darkerColor(color);
     return 0;
 }
+
+} // namespace fuzz_color_hex

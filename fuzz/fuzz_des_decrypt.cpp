@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_des_decrypt {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool configured = [] {
@@ -40,3 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_des_decrypt

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_element_tags {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     KRCoreText element;
@@ -30,3 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_element_tags

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_followed_record {
+
 namespace {
 
 constexpr const char* kUid = "20001";
@@ -112,3 +114,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     operate();
     return 0;
 }
+
+} // namespace fuzz_followed_record

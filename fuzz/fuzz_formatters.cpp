@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace fuzz_formatters {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool zoned = base::setDefaultTimeZone("Asia/Shanghai");
@@ -26,3 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TimeUtil::getTimeIntervalFromString(text);
     return 0;
 }
+
+} // namespace fuzz_formatters

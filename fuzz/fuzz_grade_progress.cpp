@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace fuzz_grade_progress {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::shared_ptr<TRMGradeProgressView> view
@@ -18,3 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ui::ViewRenderer::drawContent(*view, canvas.painter());
     return 0;
 }
+
+} // namespace fuzz_grade_progress

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_keyed_archive {
+
 namespace {
 
 // Whatever decodes must encode and decode again to the very same bytes, so no type, key order or
@@ -36,3 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     roundTrip(base::KeyedArchive::frame(std::string("\x09\x01\x04root", 7) + std::string(input)));
     return 0;
 }
+
+} // namespace fuzz_keyed_archive

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace fuzz_keyword_label {
+
 namespace {
 
 bool lowSurrogate(char16_t unit)
@@ -85,3 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_keyword_label

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_lenient_readers {
+
 namespace {
 
 volatile size_t sink;
@@ -71,3 +73,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sink = decoded->size();
     return 0;
 }
+
+} // namespace fuzz_lenient_readers

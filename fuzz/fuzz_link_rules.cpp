@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+namespace fuzz_link_rules {
+
 namespace {
 
 volatile size_t opened;
@@ -115,3 +117,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::forgetPageViews();
     return 0;
 }
+
+} // namespace fuzz_link_rules

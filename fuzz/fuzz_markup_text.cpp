@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_markup_text {
+
 namespace {
 
 // An "&" looks at most this many bytes ahead, any other byte a few times.
@@ -43,3 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_markup_text

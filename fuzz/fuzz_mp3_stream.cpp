@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_mp3_stream {
+
 namespace {
 
 void checkTime(const media::MediaTime& time)
@@ -57,3 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (loop.runOnce()) { }
     return 0;
 }
+
+} // namespace fuzz_mp3_stream

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_music_page {
+
 namespace {
 
 volatile size_t sink;
@@ -75,3 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_music_page

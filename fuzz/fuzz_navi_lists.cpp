@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_navi_lists {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::privateHome();
@@ -36,3 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_navi_lists

@@ -7,6 +7,8 @@
 #include <string>
 
 // The open-URL call-backs other apps hand us: the Alipay result and the sharing services' schemes.
+namespace fuzz_open_url {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
@@ -29,3 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kits::Sharing::shared().handleOpenURL(url, url);
     return 0;
 }
+
+} // namespace fuzz_open_url

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace fuzz_post_text_split {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -51,3 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_post_text_split

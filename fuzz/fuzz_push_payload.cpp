@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_push_payload {
+
 namespace {
 
 volatile int sink;
@@ -47,3 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_push_payload

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_remove_token {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string url(reinterpret_cast<const char*>(data), size);
@@ -18,3 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_remove_token

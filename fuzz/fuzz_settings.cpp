@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_settings {
+
 namespace {
 
 volatile size_t sink;
@@ -74,3 +76,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_settings

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_shop_records {
+
 namespace {
 
 volatile size_t sink;
@@ -98,3 +100,5 @@ VELMORA_FUZZ_ENTRY
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_shop_records

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_shop_replies {
+
 namespace {
 
 volatile size_t sink;
@@ -74,3 +76,5 @@ VELMORA_FUZZ_ENTRY
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_shop_replies

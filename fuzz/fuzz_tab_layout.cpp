@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_tab_layout {
+
 namespace {
 volatile size_t sink;
 }
@@ -26,3 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_tab_layout

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_tour {
+
 namespace {
 
 volatile size_t sink;
@@ -31,3 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_tour

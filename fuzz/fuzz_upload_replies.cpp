@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_upload_replies {
+
 namespace {
 
 // Digits, with a minus sign allowed in front.
@@ -102,3 +104,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(UploadAudio::readReply(response), isVoiceTag);
     return 0;
 }
+
+} // namespace fuzz_upload_replies

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_user_pm {
+
 namespace {
 
 volatile size_t sink;
@@ -45,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     swatches(json, 0);
     return 0;
 }
+
+} // namespace fuzz_user_pm

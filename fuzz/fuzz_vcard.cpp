@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace fuzz_vcard {
+
 VELMORA_FUZZ_ENTRY
 {
     const auto contacts = kits::parseVCards(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -19,3 +21,5 @@ VELMORA_FUZZ_ENTRY
     }
     return 0;
 }
+
+} // namespace fuzz_vcard

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_version_lookup {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const net::HttpRequest request = KRCheckVersion::lookupRequest("1000000001");
@@ -34,3 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_version_lookup

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_weather_display {
+
 namespace {
 
 WeatherView& widget()
@@ -46,3 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     view.layoutSubviews();
     return 0;
 }
+
+} // namespace fuzz_weather_display

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_account_reply {
+
 namespace {
 
 volatile size_t sink;
@@ -45,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_account_reply

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+namespace fuzz_amr_encoder {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& folder = fuzz::privateHome();
@@ -40,3 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     return 0;
 }
+
+} // namespace fuzz_amr_encoder

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_category_replies {
+
 namespace {
 
 void checkRows(ShequPindaoKindVC& page)
@@ -61,3 +63,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkRows(*page);
     return 0;
 }
+
+} // namespace fuzz_category_replies

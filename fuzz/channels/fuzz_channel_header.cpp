@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace fuzz_channel_header {
+
 namespace {
 
 void require(bool holds)
@@ -79,3 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kits::ImageCache::shared().cancelAll();
     return 0;
 }
+
+} // namespace fuzz_channel_header

@@ -22,6 +22,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace fuzz_channel_home {
+
 namespace {
 
 volatile size_t sink;
@@ -157,3 +159,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kits::ImageCache::shared().cancelAll();
     return 0;
 }
+
+} // namespace fuzz_channel_home

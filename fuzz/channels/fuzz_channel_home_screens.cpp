@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_channel_home_screens {
+
 namespace {
 
 volatile double sink;
@@ -89,3 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         drive(screen, bytes, index);
     return 0;
 }
+
+} // namespace fuzz_channel_home_screens

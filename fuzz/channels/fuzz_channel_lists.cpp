@@ -14,6 +14,8 @@
 
 #include <iterator>
 
+namespace fuzz_channel_lists {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using Run = int (*)(const uint8_t*, size_t);
@@ -24,3 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     return lists[data[0] % std::size(lists)](data + 1, size - 1);
 }
+
+} // namespace fuzz_channel_lists

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_picture_posts {
+
 namespace {
 
 bool finite(const gfx::Rect& frame)
@@ -69,3 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_picture_posts

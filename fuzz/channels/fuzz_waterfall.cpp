@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace fuzz_waterfall {
+
 namespace {
 
 void require(bool holds)
@@ -102,3 +104,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     placeTiles(tiles, 667, 3, 109.5);
     return 0;
 }
+
+} // namespace fuzz_waterfall

@@ -25,6 +25,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_attachment_records {
+
 namespace {
 
 std::string downloadFolder;
@@ -182,3 +184,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkDownloadName(name, flags & 0x10);
     return 0;
 }
+
+} // namespace fuzz_attachment_records

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace fuzz_face_words {
+
 namespace {
 
 std::string byHand(const std::string& text, std::vector<std::string>& runs)
@@ -58,3 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_face_words

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace fuzz_long_post_draft {
+
 namespace {
 
 // A picture the fuzzer cannot easily spell, so that decodable data is reached at all.
@@ -144,3 +146,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_long_post_draft

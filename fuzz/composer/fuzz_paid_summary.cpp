@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_paid_summary {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string summary = paidSummaryPreset(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -22,3 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_paid_summary

@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+namespace fuzz_post_text_items {
+
 namespace {
 
 using fuzz::Reader;
@@ -140,3 +142,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kits::ImageCache::shared().cancelAll();
     return 0;
 }
+
+} // namespace fuzz_post_text_items

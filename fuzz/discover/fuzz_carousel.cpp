@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_carousel {
+
 namespace {
 
 void check(const base::Json& archived)
@@ -41,3 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(*reply);
     return 0;
 }
+
+} // namespace fuzz_carousel

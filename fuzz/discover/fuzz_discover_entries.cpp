@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_discover_entries {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::privateHome();
@@ -30,3 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_discover_entries

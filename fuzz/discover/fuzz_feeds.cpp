@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace fuzz_feeds {
+
 namespace {
 
 size_t completeTags(std::string_view text)
@@ -57,3 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_feeds

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace fuzz_recommend_page {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::privateHome();
@@ -33,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)HNPHotViewController::tableDataWithArr(*json, *json);
     return 0;
 }
+
+} // namespace fuzz_recommend_page

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_pv_history {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& home = fuzz::privateHome();
@@ -45,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_pv_history

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fuzz_chat_client {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::privateHome();
@@ -34,3 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     notifications.cancelAllLocalNotifications();
     return 0;
 }
+
+} // namespace fuzz_chat_client

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_chat_frame {
+
 namespace {
 
 volatile size_t sink;
@@ -43,3 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = description.size() + dictionary.size() + (group->isInitialized() ? 1 : 0);
     return 0;
 }
+
+} // namespace fuzz_chat_frame

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_post_info_reply {
+
 namespace {
 
 bool endsWith(const std::string& text, std::string_view tail)
@@ -105,3 +107,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_post_info_reply

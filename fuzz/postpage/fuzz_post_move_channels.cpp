@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_post_move_channels {
+
 namespace {
 
 fuzz::LoadedPostPage& loaded()
@@ -53,3 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     return 0;
 }
+
+} // namespace fuzz_post_move_channels

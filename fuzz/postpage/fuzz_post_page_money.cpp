@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+namespace fuzz_post_page_money {
+
 namespace {
 
 std::shared_ptr<PostViewController> page;
@@ -73,3 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     probe(page).money().handleBalancePaymentReply(ActionRequest::read<postactions::PayFromBalance>(reply));
     return 0;
 }
+
+} // namespace fuzz_post_page_money

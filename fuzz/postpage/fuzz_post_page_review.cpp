@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_post_page_review {
+
 namespace {
 
 // The page of the certification post, opened on `application` and loaded with `authStatus`: what
@@ -87,3 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_post_page_review

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_post_page_share {
+
 namespace {
 
 // A post like the sample's first: pictures, text, two replies.
@@ -104,3 +106,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             child->removeFromSuperview();
     return 0;
 }
+
+} // namespace fuzz_post_page_share

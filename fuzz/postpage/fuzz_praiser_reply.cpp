@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace fuzz_praiser_reply {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::quietLogs();
@@ -40,3 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kits::ImageCache::shared().cancelAll();
     return 0;
 }
+
+} // namespace fuzz_praiser_reply

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_reply_page_edits {
+
 namespace {
 
 long indexFrom(uint8_t byte, size_t size)
@@ -52,3 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::checkReplyRows(rows);
     return 0;
 }
+
+} // namespace fuzz_reply_page_edits

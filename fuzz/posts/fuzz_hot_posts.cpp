@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_hot_posts {
+
 namespace {
 
 volatile double sink;
@@ -67,3 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkRows(*cached, table);
     return 0;
 }
+
+} // namespace fuzz_hot_posts

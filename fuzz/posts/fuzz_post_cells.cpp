@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace fuzz_post_cells {
+
 namespace {
 
 void check(double value)
@@ -83,3 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kits::ImageCache::shared().cancelAll();
     return 0;
 }
+
+} // namespace fuzz_post_cells

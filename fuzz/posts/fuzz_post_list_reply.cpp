@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace fuzz_post_list_reply {
+
 namespace {
 
 volatile size_t sink;
@@ -62,3 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+} // namespace fuzz_post_list_reply

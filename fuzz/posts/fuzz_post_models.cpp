@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace fuzz_post_models {
+
 namespace {
 
 volatile size_t sink;
@@ -68,3 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_post_models

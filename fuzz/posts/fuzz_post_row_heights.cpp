@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace fuzz_post_row_heights {
+
 namespace {
 
 void checkRow(const Post& post, double screenWidth)
@@ -63,3 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 checkPost(item);
     return 0;
 }
+
+} // namespace fuzz_post_row_heights

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_member_lists {
+
 namespace {
 
 template <class List> void pages(const base::Json& reply)
@@ -74,3 +76,5 @@ VELMORA_FUZZ_ENTRY
     pages<SearchUserViewController>(*reply);
     return 0;
 }
+
+} // namespace fuzz_member_lists

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_personal_tabs {
+
 namespace {
 
 template <class Tab> void pages(const base::Json& reply)
@@ -62,3 +64,5 @@ VELMORA_FUZZ_ENTRY
     strip->handleFriendAnswer(ActionRequest::read<personage::MakeFriend>(*reply));
     return 0;
 }
+
+} // namespace fuzz_personal_tabs

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+namespace fuzz_profile {
+
 namespace {
 
 void checkFinite(const ui::View& view)
@@ -54,3 +56,5 @@ VELMORA_FUZZ_ENTRY
             __builtin_trap();
     return 0;
 }
+
+} // namespace fuzz_profile

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_bridge_pay_data {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::privateHome();
@@ -33,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     return 0;
 }
+
+} // namespace fuzz_bridge_pay_data

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_charge_amount {
+
 namespace {
 
 class Listener : public HNPTradeNoEnoughGiftViewDelegate {
@@ -64,3 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sheet->YESBtnClick();
     return 0;
 }
+
+} // namespace fuzz_charge_amount

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_charge_replies {
+
 namespace {
 
 void atMostOneRequest(size_t before)
@@ -67,3 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager->verifyAnswer(text, "receipt", data[0] & 1);
     return 0;
 }
+
+} // namespace fuzz_charge_replies

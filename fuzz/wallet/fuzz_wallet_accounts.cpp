@@ -21,6 +21,8 @@
 #include <set>
 #include <string>
 
+namespace fuzz_wallet_accounts {
+
 namespace {
 
 volatile size_t sink;
@@ -113,3 +115,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_wallet_accounts

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_wallet_replies {
+
 namespace {
 
 volatile size_t sink;
@@ -93,3 +95,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_wallet_replies

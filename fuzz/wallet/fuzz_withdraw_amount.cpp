@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_withdraw_amount {
+
 namespace {
 
 volatile size_t sink;
@@ -37,3 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = rewritten.size() + (next ? next->size() : 0);
     return 0;
 }
+
+} // namespace fuzz_withdraw_amount

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fuzz_withdraw_replies {
+
 namespace {
 
 volatile size_t sink;
@@ -65,3 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink = n;
     return 0;
 }
+
+} // namespace fuzz_withdraw_replies
