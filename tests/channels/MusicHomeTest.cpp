@@ -425,7 +425,9 @@ TEST_F(MusicHomeTest, AnotherChannelsListIsEmptiedOnAppear)
 {
     MusicManager& music = MusicManager::shareManager();
     music.setKind("103");
-    music.applyPage(page(1, 2), true);
+    const base::Json held = page(1, 2);
+    for (const auto& record : held["list"])
+        music.AddMusicInfo(MusicInfo::fromPostRecord(record));
     server().loadSample(base::Bundle::main().folder() + "/sample");
     EWAudioStreamer::shareManager().setAudioMuiscWithAudioInfo(music.modelAtModel(1));
     ASSERT_TRUE(pumpUntil([&] { return EWAudioStreamer::shareManager().isPlaying(); }));

@@ -474,7 +474,7 @@ TEST_F(PostBarCellsTest, FollowButtonHidesOnlyForAMemberWhoFollowsTheChannel)
 {
     ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
         base::parseJson(R"({"list":[{"id":42,"kind":"drunmel_pd"},{"id":43,"kind":"other"}]})").value(),
-        PindaoFocusSQL::pathForUid("20001"), PindaoFocusSQL::kRootKey));
+        PindaoFocusSQL::pathForUidForTesting("20001"), PindaoFocusSQL::kRootKey));
     struct Case {
         bool logined;
         int32_t channel;

@@ -181,22 +181,22 @@ int64_t RecentlyVisitTableVC::getMinuteBySelectTag() const
 
 std::shared_ptr<CustomWindow> RecentlyVisitTableVC::dialogWindow() const
 {
-    return mute_.dialog() ? mute_.dialog()->window() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->windowForTesting() : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::durationButton(size_t index) const
 {
-    return mute_.dialog() ? mute_.dialog()->durationButton(index) : nullptr;
+    return mute_.dialog() ? mute_.dialog()->durationButtonForTesting(index) : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::okButton() const
 {
-    return mute_.dialog() ? mute_.dialog()->okButton() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->okButtonForTesting() : nullptr;
 }
 
 std::shared_ptr<ui::Button> RecentlyVisitTableVC::closeButton() const
 {
-    return mute_.dialog() ? mute_.dialog()->closeButton() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->closeButtonForTesting() : nullptr;
 }
 
 void RecentlyVisitTableVC::clickOk()

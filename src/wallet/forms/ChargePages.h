@@ -30,7 +30,6 @@ public:
     void viewDidLoad() override;
     void clickCharge();
     void clickSelectBtn(bool wasSelected) override;
-    void back();
     const std::shared_ptr<ui::Button>& payButton() const { return payButton_; }
     // "12.50元".
     std::string priceText() const;
