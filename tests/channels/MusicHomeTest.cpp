@@ -201,7 +201,7 @@ TEST_F(MusicHomeTest, TheEditButtonFollowsThePermission)
         EXPECT_EQ(!home->headerView()->editBtn()->isHidden(), c.shown);
     }
     // One record for every music home, kept with the identity it was asked for.
-    MusicListCollectionController::permissionSlot().clear();
+    MusicListCollectionController::permissionSlot().clearForTesting();
     open(Reply::json(page(1, 1)), base::Json::array(), {{"ret", 1}, {"pm", "2"}});
     ASSERT_TRUE(MusicListCollectionController::permissionSlot().current(
         server().requests("c/user_pm").back().param("uid")));

@@ -187,14 +187,14 @@ TEST_F(TopicRowTest, AWebPostShowsItsTextWithoutMarkup)
 TEST_F(TopicRowTest, AHugeMarkupIsReadOnceAndMeasuredCut)
 {
     const std::string markup = std::string(64 * 1024, '&') + "<b>";
-    html::resetMarkupBytesRead();
+    html::resetMarkupBytesReadForTesting();
     gfx::resetLongestLaidOutText();
     auto row = rowOf({{"subject", "标题"}, {"content", markup}, {"topicUrl", "http://h/site/1.html"}});
     for (int layout = 0; layout < 3; ++layout) {
         row->setNeedsLayout();
         row->layoutIfNeeded();
     }
-    EXPECT_LE(html::markupBytesRead(), 16 * markup.size());
+    EXPECT_LE(html::markupBytesReadForTesting(), 16 * markup.size());
     EXPECT_LE(
         gfx::longestLaidOutText(), 2 * ui::Label::kOneLineCharacters * 4 + std::string_view("…").size());
     EXPECT_FALSE(row->topicContentLabel()->isHidden());

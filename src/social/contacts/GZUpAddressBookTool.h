@@ -8,6 +8,7 @@
 #include <vector>
 
 // One contact of the address book as the reader keeps it.
+// kept-uncalled: the contact record, built whole; nothing the member reaches reads the address book
 struct personContentInfoModel {
     std::string identifier;
     std::string namePrefix;
