@@ -11,11 +11,6 @@ struct DesktopWindow::Module {
     decltype(&velmora_sdl_close_window) close = nullptr;
 };
 
-DesktopWindow::DesktopWindow(Renderer renderer)
-    : DesktopWindow(std::move(renderer), Options{})
-{
-}
-
 DesktopWindow::DesktopWindow(Renderer renderer, Options options)
     : renderer_(std::move(renderer))
     , options_(std::move(options))

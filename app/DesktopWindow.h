@@ -62,7 +62,6 @@ public:
     // A turn's wait with no limit but the loop's next timer and the window's next event.
     static constexpr double kWaitForEvents = -1;
 
-    explicit DesktopWindow(Renderer renderer);
     DesktopWindow(Renderer renderer, Options options);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;

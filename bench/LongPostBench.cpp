@@ -54,7 +54,7 @@ const bench::Pair kLongPost("long-post", [] {
     auto canvas = std::make_shared<gfx::BitmapCanvas>(kScreen);
     gfx::Font font = gfx::Font::systemFont(14);
     auto ours = [post, canvas, font] {
-        KRRichTextView::clearLayoutCache();
+        KRRichTextView::clearLayoutCacheForTesting();
         KRCoreTextArray array = KRCoreTextRegularMatch::arrayFromString(*post);
         KRCoreTextGetSize::regularMatchArrayHadHeightFromRegularMatchArray(
             array, std::nullopt, font, kLineSpace, kWidth);

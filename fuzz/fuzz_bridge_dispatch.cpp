@@ -70,7 +70,7 @@ void setUp()
             return std::make_shared<KRViewController>();
         });
     }
-    KRHtmlToApp::setBridgeHandler(std::make_shared<Recording>());
+    KRHtmlToApp::setBridgeHandlerForTesting(std::make_shared<Recording>());
     asking = std::make_shared<KRViewController>();
     window = std::make_shared<ui::Window>();
     window->setRootViewController(asking);

@@ -84,15 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PindaoCacher::resetForTesting();
     switch (data[0] % 4) {
     case 0:
-        base::writeFileAtomically(PindaoFocusSQL::pathForUid(kUid), bytes);
+        base::writeFileAtomically(PindaoFocusSQL::pathForUidForTesting(kUid), bytes);
         PindaoCacher::resetForTesting();
         break;
     case 1:
         if (std::optional<base::Json> value = base::parseJson(bytes))
-            base::writeFileAtomically(PindaoFocusSQL::pathForUid(kUid),
+            base::writeFileAtomically(PindaoFocusSQL::pathForUidForTesting(kUid),
                 base::KeyedArchive::encode(*value, PindaoFocusSQL::kRootKey).value_or(""));
         else
-            base::writeFileAtomically(PindaoFocusSQL::pathForUid(kUid), base::KeyedArchive::frame(bytes));
+            base::writeFileAtomically(
+                PindaoFocusSQL::pathForUidForTesting(kUid), base::KeyedArchive::frame(bytes));
         PindaoCacher::resetForTesting();
         break;
     case 2:

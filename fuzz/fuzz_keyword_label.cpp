@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::u16string units = base::toUtf16(text);
     const std::u16string wordUnits = base::toUtf16(word);
-    const auto ranges = TRMKeywordLabel::searchRanges(text, word);
+    const auto ranges = TRMKeywordLabel::searchRangesForTesting(text, word);
     // The same as searching the UTF-16 of both, left to right without overlap.
     std::vector<base::Utf16Range> expected;
     if (!wordUnits.empty())

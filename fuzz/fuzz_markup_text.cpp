@@ -18,9 +18,9 @@ constexpr size_t kWorkPerByte = 16;
 
 void check(std::string_view markup)
 {
-    html::resetMarkupBytesRead();
+    html::resetMarkupBytesReadForTesting();
     const std::string text = html::textOfMarkup(markup);
-    const size_t examined = html::markupBytesRead();
+    const size_t examined = html::markupBytesReadForTesting();
     if (text.size() > markup.size())
         std::abort();
     if (markup.find_first_of("<&") == std::string_view::npos && text != markup)

@@ -49,11 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MusicManager& music = MusicManager::shareManager();
     music.removeAllObjects();
 
-    const long first = music.applyPage(*reply, true);
-    checkEntries(music, first);
-    const long second = music.applyPage(*reply, false);
+    // As the music list's page loader fills it: an entry per post record of "list", twice over.
+    long first = 0;
+    const base::Json* list = base::find(*reply, "list");
+    for (int pass = 0; pass < 2 && list && list->is_array(); ++pass)
+        for (const auto& record : *list)
+            if (auto info = MusicInfo::fromPostRecord(record)) {
+                music.AddMusicInfo(std::move(info));
+                first += pass == 0 ? 1 : 0;
+            }
+    const long second = music.countOfModels();
     checkEntries(music, second);
-    if (second < first)
+    if (second != 2 * first)
         __builtin_trap();
 
     const long index = size > 0 ? static_cast<long>(static_cast<int8_t>(data[0])) : 0;
@@ -61,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (music.currentIndex != index || (entry != nullptr) != (index >= 0 && index < second))
         __builtin_trap();
 
-    if (const base::Json* list = base::find(*reply, "list"); list && list->is_array())
+    if (list && list->is_array())
         for (const auto& record : *list)
             if (auto track = MusicInfo::musicInfoWithDictionary(record))
                 sink = sink + track->coverUrl.size()

@@ -119,7 +119,7 @@ public:
         auto reply = base::parseJson(bytes_);
         if (!reply)
             return false;
-        PostPageProbe(*page_).replies().handleReply(*reply);
+        PostPageProbe(*page_).replies().handleReplyForTesting(*reply);
         // Every reply's row and its sub-replies' rows.
         if (PostPageProbe(*page_).replyList().size() <= static_cast<size_t>(kReplies))
             return false;

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto login = accountrequests::read<accountrequests::LogIn>(reply);
     size_t n = login.isDone() + accountrequests::read<accountrequests::LogInAfterRegistering>(reply).isDone()
         + accountrequests::read<accountrequests::Register>(reply).isDone();
-    n += accountrequests::reasonOf(reply).size() + failureText(login).size();
+    n += failureText(login).size();
     if (login.isDone()) {
         AccountFlow::storeLogin(login.data());
         const auto session = SQLDataBase::session();

@@ -1,6 +1,5 @@
-// A channel search reply of any JSON, as the first page of a search and as a next page: the five
-// result lists stay one entry per row, a next page never drops rows, and every row fills, lays out
-// and takes two taps of its follow button.
+// A channel search reply of any JSON, as the first page of a search and as a next page: a next page
+// never drops rows, and every row fills, lays out and takes two taps of its follow button.
 #include "channels/search/SearchTableViewController.h"
 #include "social/public/SearchCell.h"
 
@@ -19,19 +18,6 @@
 
 namespace fuzz_channel_search_list {
 
-// Inside the target alone: the target that joins this one links beside it.
-namespace {
-
-void checkSearchAligned(const SearchTableViewController& screen)
-{
-    const size_t rows = screen.kindArr().size();
-    if (screen.idArr().size() != rows || screen.imgIDArr().size() != rows || screen.descArr().size() != rows
-        || screen.channelArr().size() != rows)
-        __builtin_trap();
-}
-
-} // namespace
-
 VELMORA_FUZZ_ENTRY
 {
     fuzz::quietLogs();
@@ -42,13 +28,12 @@ VELMORA_FUZZ_ENTRY
     auto screen = std::make_shared<SearchTableViewController>();
     auto table = screen->tableView();
     for (bool firstPage : {true, false}) {
-        const size_t before = screen->kindArr().size();
+        const size_t before = screen->dataList().size();
         screen->handleReplyForTesting(*json, firstPage);
-        checkSearchAligned(*screen);
-        if (!firstPage && screen->kindArr().size() < before)
+        if (!firstPage && screen->dataList().size() < before)
             __builtin_trap();
     }
-    for (size_t row = 0; row < screen->kindArr().size(); ++row) {
+    for (size_t row = 0; row < screen->dataList().size(); ++row) {
         auto cell = screen->cellForRowAtIndexPath(*table, {0, static_cast<long>(row)});
         if (!cell)
             __builtin_trap();
@@ -60,7 +45,6 @@ VELMORA_FUZZ_ENTRY
         screen->concernClick(*searchRow->concernBtn());
         screen->concernClick(*searchRow->concernBtn());
     }
-    checkSearchAligned(*screen);
     kits::ImageCache::shared().cancelAll();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Any bytes as what the older channels tab receives: the counts reply merged into the followed rows
 // (through the merge and through the screen), and the recommendations reply, cached and drawn from.
 // Every row then has a cell, the merge never adds a row, and at most two recommendations show.
+#include "channels/tabs/PlateCell.h"
 #include "channels/tabs/PlateTableViewController.h"
 
 #include "base/Json.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz_followed_counts {
 
@@ -30,12 +32,12 @@ void check(bool holds)
 
 void checkMerge(const base::Json& items, const base::Json& counts)
 {
-    const base::Json rows = PlateTableViewController::tableDataWithArr(items, counts);
-    check(rows.is_array());
+    std::vector<PlateRow> rows = PlateTableViewController::rowsOfItems(items);
+    PlateTableViewController::mergeCounts(rows, counts);
     check(rows.size() <= (items.is_array() ? items.size() : 0));
-    for (const base::Json& row : rows) {
-        check(row.is_object());
-        check(base::stringValue(row, "kind") == "drunmel_pd");
+    for (const PlateRow& row : rows) {
+        check(row.item && row.item->is_object());
+        check(base::stringValue(*row.item, "kind") == "drunmel_pd");
     }
 }
 

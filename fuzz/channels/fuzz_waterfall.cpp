@@ -96,7 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const base::Json* list = base::find(*json, "list");
     auto tiles = std::make_shared<Tiles>();
-    tiles->posts = KRWaterfallVC::tilePosts(list ? *list : *json);
+    // Tiles made as the page makes them, one item at a time.
+    if (const base::Json& items = list ? *list : *json; items.is_array())
+        for (const auto& item : items)
+            if (auto post = KRWaterfallVC::tilePost(item))
+                tiles->posts.push_back(std::move(post));
     for (const auto& post : tiles->posts)
         require(post && !post->imageList.empty());
     // Upright in two columns under a header with three pinned posts, and on the side in three.

@@ -70,7 +70,7 @@ VELMORA_FUZZ_ENTRY
     for (int round = 1; round <= 2; ++round) {
         const auto before = namesOf(*picker);
         const int page = picker->page();
-        picker->takeReply(response);
+        picker->takeReplyForTesting(response);
         const auto after = namesOf(*picker);
         if (after.size() < before.size())
             __builtin_trap();

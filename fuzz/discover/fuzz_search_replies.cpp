@@ -58,7 +58,7 @@ VELMORA_FUZZ_ENTRY
             __builtin_trap();
         if (const auto& shown = cell.topicTitleLabel()->attributedText()) {
             const size_t length = base::toUtf16(shown->string()).size();
-            for (const auto& range : TRMKeywordLabel::searchRanges(shown->string(), word))
+            for (const auto& range : TRMKeywordLabel::searchRangesForTesting(shown->string(), word))
                 if (range.location + range.length > length)
                     __builtin_trap();
         }

@@ -64,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         && (header->prizeUserLabel()->text() != before || header->rewarders().list.size() != rewardersBefore))
         std::abort();
 
-    HNPTradeWindow::shareWindow()->setNoDellocVc(nullptr);
+    HNPTradeWindow::shareWindow()->setNoDellocVcForTesting(nullptr);
     probe(page).money().handleAccountInfoReply(
         ActionRequest::read<postactions::FetchPointsAccount>(reply), "林小溪", "20001");
-    if (!taken && HNPTradeWindow::shareWindow()->noDellocVc())
+    if (!taken && HNPTradeWindow::shareWindow()->noDellocVcForTesting())
         std::abort();
     if (!header->prizeBtn()->isUserInteractionEnabled())
         std::abort();

@@ -2,7 +2,6 @@
 
 #include "core/net/ApiUrl.h"
 #include "core/net/ReplyMessage.h"
-#include "core/util/QLLocalizable.h"
 #include "core/util/QuilTools.h"
 
 #include "base/JsonValue.h"
@@ -69,14 +68,6 @@ std::optional<PhoneRegistration::Answer> PhoneRegistration::read(const base::Jso
     const long long ret = retOf(reply);
     return Answer{ret == 1 ? State::Registered : ret == 0 ? State::Free : State::Neither,
         base::stringValue(reply, "msg")};
-}
-
-std::string reasonOf(const base::Json& reply)
-{
-    const base::Json* msg = base::find(reply, "msg");
-    if (!msg || msg->is_null())
-        return QLLocalizable::localizedString("请检查网络连接");
-    return msg->is_string() ? msg->get<std::string>() : base::toJsonString(*msg);
 }
 
 } // namespace accountrequests

@@ -165,8 +165,4 @@ net::HttpTask send(net::RequestScope& scope, const Action& action,
     return ActionRequest::send(scope, ReadAsAccount<Action>{action}, std::move(completion));
 }
 
-// The reason of a refusal: the reply's "msg" as text, the localised "请检查网络连接" when it is missing
-// or null (a transport failure has none).
-std::string reasonOf(const base::Json& reply);
-
 } // namespace accountrequests

@@ -338,12 +338,12 @@ std::shared_ptr<const gfx::TextLayout> KRRichTextView::layoutWithText(
     return layout;
 }
 
-void KRRichTextView::clearLayoutCache()
+void KRRichTextView::clearLayoutCacheForTesting()
 {
     layoutCache().clear();
 }
 
-size_t KRRichTextView::layoutCacheSize()
+size_t KRRichTextView::layoutCacheSizeForTesting()
 {
     return layoutCache().size();
 }

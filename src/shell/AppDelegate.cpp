@@ -350,7 +350,7 @@ std::shared_ptr<ui::Window> AppDelegate::topWindow() const
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    HNPTopWindowViewController::topWindow();
+    topWindow();
     ui::Application::shared().applicationIconBadgeNumber = 0;
 }
 

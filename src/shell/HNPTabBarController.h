@@ -74,10 +74,12 @@ public:
     // While a movie plays in full screen.
     bool shouldAutorotate() const { return isAutorotate_; }
     unsigned supportedInterfaceOrientations() const { return orientationsFor(isAutorotate_); }
+    // kept-uncalled: the older rotation query; the desktop window never rotates
     static bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation);
 
     // The rotation answers of a tab bar root, shared with the older tab bar: portrait, and both
     // landscapes while a movie plays in full screen.
+    // kept-uncalled: the rotation answers of a tab bar root; the desktop window never rotates
     static unsigned orientationsFor(bool isAutorotate);
     struct MovieWatch {
         base::ObserverToken enter;

@@ -28,6 +28,7 @@ public:
     static constexpr int32_t kImageWidth = 1000;
 
     explicit KRAdView(ui::Rect frame = {});
+    // kept-uncalled: a bare advertisement view; the advertisement page makes its own at its size
     static std::shared_ptr<KRAdView> adView();
 
     std::weak_ptr<KRAdViewDelegate> delegate;

@@ -24,6 +24,7 @@ public:
     static void toQMDetail(const std::string& currencyId, const std::string& currencyType, const Screen& vc);
 
     // The account last fetched, for a link or a web page's balance check: one record for both.
+    // kept-uncalled: the router's current account, kept on every fetch; no screen reads it back yet
     static const std::optional<QMAccountInfo>& currentAccount();
     static void setCurrentAccount(QMAccountInfo account);
 };

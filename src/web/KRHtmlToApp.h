@@ -60,6 +60,7 @@ public:
         const std::string& url, const Screen& vc, const WebViewRef& webView, const ui::WebFrame& asking);
     static bool isGotoAppWithUrlStr(const std::string& url, const Screen& vc);
     static bool isNewWebOpenWithUrlStr(const std::string& url, const Screen& vc);
+    // kept-uncalled: the short-link rule alone; the entry rule runs it with the site's base looked up once
     static bool isSupPVWithUrlStr(const std::string& url, const WebViewRef& webView);
     // The JavaScript bridge: a "vaz://wy." call that the document `asking` made in `webView`, owned by
     // `vc`. True when the call was handled and the address must not load.
@@ -84,7 +85,7 @@ public:
     // The later families' work; the default hands each family to its work beside the router, and a
     // test may set its own.
     static web::BridgeHandler& bridgeHandler();
-    static void setBridgeHandler(std::shared_ptr<web::BridgeHandler> handler);
+    static void setBridgeHandlerForTesting(std::shared_ptr<web::BridgeHandler> handler);
 
     // Answers, each evaluated in a web view: the instance's (handleSuccess) or the given one. Callers
     // off the main loop post them there.
@@ -141,6 +142,7 @@ public:
     void addJsWithAssets(const std::vector<kits::PhotoAsset>& assets);
     // Writes the picture as a JPEG into the temporary folder under a name no other picture of this run
     // has; its path, or empty when it could not be written.
+    // kept-uncalled: one picture written at once; a pick writes its pictures off the main loop
     static std::string filePathWithImage(const gfx::Image& image);
     // The path of a picture this run wrote, read from its "file://" address; nullopt for anything else.
     static std::optional<std::string> bridgePicturePath(const std::string& address);

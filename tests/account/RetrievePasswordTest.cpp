@@ -213,7 +213,7 @@ TEST_F(RetrievePasswordTest, FromThePaymentSheetItReturnsToTheSheet)
     auto trade = HNPTradeWindow::shareWindow();
     auto sheet = std::make_shared<ui::ViewController>();
     sheet->view()->setFrame({0, 0, 320, 300});
-    trade->setNoDellocVc(sheet);
+    trade->setNoDellocVcForTesting(sheet);
     trade->showNoDellocVc();
     ui.settle();
     trade->hideNoDellocVc();
@@ -236,7 +236,7 @@ TEST_F(RetrievePasswordTest, FromThePaymentSheetItReturnsToTheSheet)
     ui.settle();
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(trade->alpha(), 1);
-    EXPECT_EQ(trade->noDellocVc(), sheet);
+    EXPECT_EQ(trade->noDellocVcForTesting(), sheet);
     EXPECT_TRUE(trade->isVisible());
 }
 

@@ -78,7 +78,7 @@ TEST_F(VoiceViewTest, TapPlaysThroughThePlayerAndPausesTheMusic)
     ASSERT_TRUE(ui.tap(view->playBtn()));
     EXPECT_TRUE(view->playBtn()->isSelected());
     EXPECT_EQ(player().audioID(), 7);
-    EXPECT_EQ(player().playingAudioID(), 7);
+    EXPECT_EQ(player().playingAudioIDForTesting(), 7);
     EXPECT_TRUE(EWAudioStreamer::shareManager().isPause());
 
     // A second tap stops the clip and resets only that view.

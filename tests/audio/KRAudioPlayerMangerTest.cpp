@@ -137,7 +137,7 @@ TEST_F(KRAudioPlayerMangerTest, DownloadsDecodesPlaysAndEndsTheFirstClip)
     EXPECT_TRUE(messages[0].finished);
     EXPECT_EQ(messages[0].currentTime, 0);
     EXPECT_EQ(messages[0].duration, 0);
-    EXPECT_EQ(player().playingAudioID(), 7);
+    EXPECT_EQ(player().playingAudioIDForTesting(), 7);
 
     waitForDownload();
     auto requests = server().requests("sns/get_audio_k");
@@ -166,7 +166,7 @@ TEST_F(KRAudioPlayerMangerTest, DownloadsDecodesPlaysAndEndsTheFirstClip)
     EXPECT_EQ(end.currentTime, end.duration);
     EXPECT_NEAR(end.duration, 1.0, 0.021);
     EXPECT_FALSE(player().isTimerRunning());
-    EXPECT_FALSE(player().playingAudioID());
+    EXPECT_FALSE(player().playingAudioIDForTesting());
     messages.clear();
     play(0.5);
     EXPECT_TRUE(messages.empty());

@@ -20,8 +20,6 @@ using namespace velmora::test;
 
 namespace {
 
-using standin::Reply;
-
 base::Json post(const std::string& id, const std::string& text, base::Json pictures = base::Json::array())
 {
     return {{"post_id", id}, {"subject", "歌" + id}, {"user_name", "阿木"}, {"read_num", 12},
@@ -35,22 +33,6 @@ base::Json withClip(base::Json record, base::Json kind, base::Json xid, base::Js
     record["xid"] = std::move(xid);
     record["xlen"] = std::move(xlen);
     return record;
-}
-
-base::Json page(std::vector<base::Json> posts)
-{
-    base::Json list = base::Json::array();
-    for (auto& item : posts)
-        list.push_back(std::move(item));
-    return {{"ret", 1}, {"list", list}};
-}
-
-std::vector<std::string> postIds()
-{
-    std::vector<std::string> ids;
-    for (const auto& entry : MusicManager::shareManager().dataArray())
-        ids.push_back(entry->postId);
-    return ids;
 }
 
 std::shared_ptr<MusicInfo> track(const std::string& id)
@@ -138,36 +120,6 @@ TEST_F(MusicListTest, ATrackRecordGivesItsCoverSizesOnlyWithAPicture)
     EXPECT_FALSE(MusicInfo::musicInfoWithDictionary(base::Json::array()));
 }
 
-// A refused or failed page never touches the list, even on a pull-down; a successful pull-down
-// replaces it, a next page appends.
-TEST_F(MusicListTest, PagesReplaceOrAppendOnlyWhenTheyArrive)
-{
-    MusicManager& music = MusicManager::shareManager();
-    EXPECT_EQ(music.applyPage(page({post("1", ""), post("2", "")}), true), 2);
-    struct Case {
-        const char* name;
-        base::Json reply;
-        bool pullDown;
-        std::vector<std::string> ids;
-    };
-    const std::vector<Case> cases = {
-        {"refused pull-down", {{"ret", 0}, {"list", {post("9", "")}}}, true, {"1", "2"}},
-        {"transport failure", {{"NSUnderlyingError", "timed out"}}, true, {"1", "2"}},
-        {"session error", {{"ret", "0"}, {"msg", "session_error"}}, false, {"1", "2"}},
-        {"next page", page({post("3", "")}), false, {"1", "2", "3"}},
-        {"list of the wrong type", {{"ret", 1}, {"list", "x"}}, false, {"1", "2", "3"}},
-        {"items of the wrong type", {{"ret", 1}, {"list", {1, "a", nullptr, post("4", "")}}}, false,
-            {"1", "2", "3", "4"}},
-        {"pull-down", page({post("5", "")}), true, {"5"}},
-        {"empty pull-down", page({}), true, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(music.applyPage(c.reply, c.pullDown), static_cast<long>(c.ids.size()));
-        EXPECT_EQ(postIds(), c.ids);
-    }
-}
-
 TEST_F(MusicListTest, IndexLookUpsOutsideTheListAnswerNothing)
 {
     MusicManager& music = MusicManager::shareManager();
@@ -180,25 +132,6 @@ TEST_F(MusicListTest, IndexLookUpsOutsideTheListAnswerNothing)
     EXPECT_EQ(music.currentIndex, 2);
     EXPECT_FALSE(music.modelAtModel(-1));
     EXPECT_FALSE(music.CorrespondingModelAtIndex(5));
-}
-
-TEST_F(MusicListTest, ALoadNamesTheChannelAndReportsTheCount)
-{
-    MusicManager& music = MusicManager::shareManager();
-    music.setModels({track("old")});
-    server().enqueue("lbbs/new_bbs_posts2", Reply::json(page({post("1", "[yy:5:100]"), post("2", "")})));
-    long count = -1;
-    base::Json seen;
-    auto task = music.acquireDataController({{"id", "211"}, {"begin", "0"}}, "lbbs/new_bbs_posts2", true,
-        [&](const base::Json& reply, long held) {
-            seen = reply;
-            count = held;
-        });
-    EXPECT_EQ(music.Kind(), "211");
-    ASSERT_TRUE(pumpUntil([&] { return count >= 0; }));
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(postIds(), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(server().requests("lbbs/new_bbs_posts2").back().param("id"), "211");
 }
 
 TEST_F(MusicListTest, TheStreamerLoadsOnlyEntriesWithAnAddress)

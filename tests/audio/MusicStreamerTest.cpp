@@ -123,9 +123,8 @@ TEST_F(MusicStreamerTest, PlaysALocalCopyFirst)
         SCOPED_TRACE(c.name);
         auto entry = musicTrack("7");
         playTrack(entry);
-        EXPECT_EQ(streamer().currentUrl(), c.url);
+        EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(c.url));
         EXPECT_EQ(entry->mp3Url, c.url) << "the entry keeps the address it played";
-        EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(entry->mp3Url));
         streamer().pause();
         if (c.url.rfind("file://", 0) == 0)
             base::removeItem(c.url.substr(7));
@@ -208,7 +207,7 @@ TEST_F(MusicStreamerTest, TheEndTellsTheDelegateThenTheBlock)
     ASSERT_TRUE(pumpUntil([&] { return streamer().isPlaying(); }));
     play(2);
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"ready", "finished", "block"}));
-    EXPECT_EQ(streamer().currentUrl(), first->mp3Url);
+    EXPECT_TRUE(streamer().isPlayingCurrentAudioWithUrl(first->mp3Url));
     EXPECT_EQ(streamer().currentIndex, 0);
     EXPECT_TRUE(streamer().isPlaying());
     EXPECT_TRUE(streamer().hasTimer());
@@ -348,7 +347,7 @@ TEST_F(MusicBarTest, APostWithoutAClipLoadsNothing)
     EXPECT_EQ(bar->Info(), silent);
     waitUntilIdle();
     EXPECT_FALSE(streamer().isPlaying());
-    EXPECT_TRUE(streamer().currentUrl().empty());
+    EXPECT_FALSE(streamer().isPlayingCurrentAudioWithUrl(""));
     EXPECT_EQ(bar->TotalTimeLab()->text(), "0:00");
 }
 

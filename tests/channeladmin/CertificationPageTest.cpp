@@ -633,7 +633,7 @@ TEST_F(CertificationManageTest, CreatingIsOfferedOnlyUnderItsTitleInEveryLanguag
     advance(0.1);
     ui.settle();
     ASSERT_TRUE(picker->bgView());
-    ASSERT_FALSE(picker->cards().empty());
+    ASSERT_FALSE(picker->cardsForTesting().empty());
     const auto sent = server().requests(kAuthChannels).front();
     EXPECT_EQ(sent.param("index"), "0");
     EXPECT_EQ(sent.param("size"), "10");

@@ -92,7 +92,7 @@ TEST_F(ChannelPickerTest, TheOverlayOpensAtTheTappedKind)
         EXPECT_EQ(picker->bgView()->superview(), navigation->view());
         EXPECT_EQ(picker->pageControl()->currentPage(), c.page);
         EXPECT_DOUBLE_EQ(picker->detailScView()->contentOffset().x, c.page * 300.0);
-        EXPECT_EQ(picker->cards().size(), 8u);
+        EXPECT_EQ(picker->cardsForTesting().size(), 8u);
         picker->bgBtnClick();
         advance(0.2);
         ui.settle();
@@ -127,7 +127,7 @@ TEST_F(ChannelPickerTest, ACardChecksItsOwnKindOnce)
     picker->detailScView()->setContentOffset({5 * 300.0, 0});
     ui.settle();
     EXPECT_EQ(picker->pageControl()->currentPage(), 5);
-    auto card = picker->cards().at(5);
+    auto card = picker->cardsForTesting().at(5);
     auto hold = server().hold(kLimit, Reply::json({{"ret", 1}}));
     ASSERT_TRUE(ui.tap(card->creatBtn()));
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(kLimit).empty(); }));
@@ -146,7 +146,7 @@ TEST_F(ChannelPickerTest, ACardChecksItsOwnKindOnce)
     picker = openPicker();
     picker->clickOpproveBtn();
     ui.settle();
-    picker->creatBtnClick(*picker->cards().at(7)->creatBtn(), *picker->cards().at(7));
+    picker->creatBtnClick(*picker->cardsForTesting().at(7)->creatBtn(), *picker->cardsForTesting().at(7));
     waitForRequests(kLimit, 2);
     ASSERT_TRUE(wizard());
     EXPECT_EQ(wizard()->title(), "认证频道");
@@ -160,7 +160,7 @@ TEST_F(ChannelPickerTest, ARefusalShowsTheServicesReason)
     auto picker = openPicker();
     picker->btnClick(*buttonTitled(*picker, "匿名频道"));
     ui.settle();
-    auto card = picker->cards().at(6);
+    auto card = picker->cardsForTesting().at(6);
     picker->creatBtnClick(*card->creatBtn(), *card);
     waitForRequests(kLimit, 1);
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"失败:匿名频道暂未开放创建，请选择其他类型"});

@@ -11,11 +11,13 @@
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
 #include "uikit/feedback/MuteDialog.h"
+#include "uikit/refresh/PageLoader.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/Routes.h"
 
 #include "base/Json.h"
 #include "base/JsonValue.h"
+#include "kits/RefreshControl.h"
 #include "ui/AlertView.h"
 
 #include <memory>
@@ -95,8 +97,13 @@ protected:
     {
         const size_t asked = server().requests(kFans).size();
         server().enqueue(kFans, reply);
-        page.requestFans();
+        page.loader()->footer()->beginRefreshing();
         waitForRequests(kFans, asked + 1);
+        waitUntilIdle();
+        ui.settle();
+        // Back at the top, where the rows the tests look at are on screen.
+        page.tableView()->setContentOffset({0, 0});
+        ui.settle();
     }
 
     std::shared_ptr<PindaoFansSectionCell> header(PindaoFansViewController& page, long section)
@@ -118,7 +125,7 @@ protected:
     {
         const size_t sent = server().requests(kMute).size();
         server().enqueue(kMute, standin::Reply::json(reply));
-        EXPECT_TRUE(ui.tap(page.dialog()->okButton()));
+        EXPECT_TRUE(ui.tap(page.dialog()->okButtonForTesting()));
         EXPECT_TRUE(pumpUntil([&] { return server().requests(kMute).size() == sent + 1; }));
         waitUntilIdle();
         ui.settle();
@@ -380,7 +387,10 @@ TEST_F(FansPageTest, RemovingAManagerGoesOnlyWhenTheServiceDidIt)
         EXPECT_EQ(page->mList().size(), c.managersAfter);
         EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), static_cast<long>(c.managersAfter));
         if (*c.toast) {
-            EXPECT_EQ(HudUtil::currentNotice() ? HudUtil::currentNotice()->detailsLabelText() : "", c.toast);
+            EXPECT_EQ(HudUtil::currentNoticeForTesting()
+                    ? HudUtil::currentNoticeForTesting()->detailsLabelText()
+                    : "",
+                c.toast);
         }
     }
 }
@@ -407,7 +417,7 @@ TEST_F(FansPageTest, OnlyAChannelManagerPermissionOpensTheMuteDialog)
         pressFan(*page, 1, {{"ret", 1}, {"pm", pm}});
         ASSERT_TRUE(page->dialog());
         EXPECT_DOUBLE_EQ(page->view()->alpha(), 0.5);
-        page->closeDialog();
+        ASSERT_TRUE(ui.tap(page->dialog()->closeButtonForTesting()));
         EXPECT_DOUBLE_EQ(page->view()->alpha(), 1);
     }
 }
@@ -417,7 +427,7 @@ TEST_F(FansPageTest, TheMuteSendsTheChannelAndTheChosenTimeAndAnswersAsTheServic
     auto page = open(fansPage(1, 3));
     pressFan(*page, 1, {{"ret", 1}, {"pm", "1"}});
     ASSERT_TRUE(page->dialog());
-    ASSERT_TRUE(ui.tap(page->dialog()->durationButton(4)));
+    ASSERT_TRUE(ui.tap(page->dialog()->durationButtonForTesting(4)));
 
     auto sent = tapOk(*page, {{"ret", 0}, {"msg", "您没有该频道的禁言权限"}});
     EXPECT_EQ(sent.param("kind_id"), "101");
@@ -432,8 +442,8 @@ TEST_F(FansPageTest, TheMuteSendsTheChannelAndTheChosenTimeAndAnswersAsTheServic
     }
 
     tapOk(*page, {{"ret", 1}, {"msg", "禁言成功"}});
-    ASSERT_TRUE(HudUtil::currentNotice());
-    EXPECT_EQ(HudUtil::currentNotice()->detailsLabelText(), "禁言成功");
+    ASSERT_TRUE(HudUtil::currentNoticeForTesting());
+    EXPECT_EQ(HudUtil::currentNoticeForTesting()->detailsLabelText(), "禁言成功");
     advance(0.5);
     ui.settle();
     EXPECT_TRUE(page->dialog());

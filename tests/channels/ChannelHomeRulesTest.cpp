@@ -1,4 +1,5 @@
 #include "channels/home/ChannelHomeRules.h"
+#include "channels/home/ChannelHomeRecord.h"
 
 #include "support/VelmoraTest.h"
 
@@ -163,7 +164,9 @@ TEST_F(ChannelHomeRulesTest, ManagerMenuOffersEditingToTheCreatorOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
-        EXPECT_EQ(managerMenuItems(parse(c.record), "频道"), c.items);
+        // The menu as the channel page builds it from the record it read.
+        const auto record = ChannelHomeRecord::modelWithDict(parse(c.record));
+        EXPECT_EQ(managerMenuItems(record && record->creator, "频道"), c.items);
     }
 }
 
@@ -384,9 +387,6 @@ TEST_F(ChannelHomeRulesTest, PermissionRecordHoldsOnlyForTheIdentityItWasFetched
     EXPECT_EQ(slot.current("u1"), nullptr);
     ASSERT_NE(slot.current("u2"), nullptr);
     EXPECT_EQ(slot.current("u2")->pm, "-1");
-
-    slot.clear();
-    EXPECT_EQ(slot.current("u2"), nullptr);
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(ChannelRowsTest, TheButtonShowsTheRecordWithItsCaptionAndColours)
     logIn();
     ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
         base::parseJson(R"({"ret":"1","list":[{"id":12,"kind":"drunmel_pd","title":"摄影"}]})").value(),
-        PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
+        PindaoFocusSQL::pathForUidForTesting("20001"), "PindaoFocus"));
     PindaoCacher::resetForTesting();
 
     struct Case {

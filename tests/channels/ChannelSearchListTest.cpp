@@ -97,7 +97,20 @@ protected:
 
     std::string lastParam(const char* key) { return server().requests(kSearch).back().param(key); }
 
-    static std::vector<std::string> ids(const SearchTableViewController& screen) { return screen.idArr(); }
+    // One field of every row, in the list's order.
+    template <typename Field>
+    static std::vector<Field> column(
+        const SearchTableViewController& screen, Field ChannelSearchResult::*field)
+    {
+        std::vector<Field> out;
+        for (const auto& result : screen.dataList())
+            out.push_back(result.*field);
+        return out;
+    }
+    static std::vector<std::string> ids(const SearchTableViewController& screen)
+    {
+        return column(screen, &ChannelSearchResult::id);
+    }
 
     std::shared_ptr<SearchCell> row(SearchTableViewController& screen, long index)
     {
@@ -107,7 +120,7 @@ protected:
     static void store(const base::Json& record)
     {
         ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
-            record, PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
+            record, PindaoFocusSQL::pathForUidForTesting("20001"), "PindaoFocus"));
         PindaoCacher::resetForTesting();
     }
 
@@ -147,7 +160,7 @@ TEST_F(ChannelSearchListTest, ASearchSendsTheKeyAndANewKeyEmptiesTheListAtOnce)
     search(*screen, "abc");
     EXPECT_EQ(screen->keyString(), "abc");
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
-    EXPECT_TRUE(screen->channelArr().empty());
+    EXPECT_TRUE(column(*screen, &ChannelSearchResult::record).empty());
     firstPage->release();
     answered(2);
     EXPECT_EQ(lastParam("key"), "abc");
@@ -156,7 +169,7 @@ TEST_F(ChannelSearchListTest, ASearchSendsTheKeyAndANewKeyEmptiesTheListAtOnce)
 
     // A page of the old key still on its way when the next search starts never joins its rows.
     server().hold(kSearch, standin::Reply::json(page(60, 5)));
-    screen->requestPage();
+    screen->footer()->beginRefreshing();
     ASSERT_TRUE(pumpUntil([&] { return server().requests(kSearch).size() == 3; }));
     server().enqueue(kSearch, standin::Reply::json(page(80, 1)));
     search(*screen, "");
@@ -193,7 +206,7 @@ TEST_F(ChannelSearchListTest, EachPageAsksFromTheRowsShownAndTheFooterStops)
     screen->footer()->beginRefreshing();
     answered(5);
     EXPECT_EQ(lastParam("begin"), "24");
-    EXPECT_EQ(screen->kindArr().back(), "频道100");
+    EXPECT_EQ(column(*screen, &ChannelSearchResult::name).back(), "频道100");
 }
 
 TEST_F(ChannelSearchListTest, AFooterPullBeforeAnySearchShowsNoRow)
@@ -212,7 +225,7 @@ TEST_F(ChannelSearchListTest, AFooterPullBeforeAnySearchShowsNoRow)
     search(*screen, "x");
     answered(2);
     EXPECT_EQ(ids(*screen), (std::vector<std::string>{"5", "6"}));
-    EXPECT_EQ(screen->channelArr().size(), 2u);
+    EXPECT_EQ(column(*screen, &ChannelSearchResult::record).size(), 2u);
 }
 
 TEST_F(ChannelSearchListTest, HostileRepliesKeepTheRowsAlignedAndTheFooterUsable)
@@ -263,15 +276,13 @@ TEST_F(ChannelSearchListTest, HostileRepliesKeepTheRowsAlignedAndTheFooterUsable
         screen->loader()->handleReplyForTesting(reply, false);
         expected.insert(expected.end(), added.begin(), added.end());
         EXPECT_EQ(ids(*screen), expected);
-        const size_t rows = screen->kindArr().size();
-        EXPECT_TRUE(screen->imgIDArr().size() == rows && screen->descArr().size() == rows
-            && screen->channelArr().size() == rows);
-        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<long>(rows));
+        EXPECT_EQ(
+            screen->tableView()->numberOfRowsInSection(0), static_cast<long>(screen->dataList().size()));
     }
-    EXPECT_EQ(screen->kindArr()[2], "无图");
-    EXPECT_EQ(screen->imgIDArr()[2], "");
-    EXPECT_EQ(screen->descArr()[2], "");
-    EXPECT_EQ(screen->kindArr()[4], "5");
+    EXPECT_EQ(column(*screen, &ChannelSearchResult::name)[2], "无图");
+    EXPECT_EQ(column(*screen, &ChannelSearchResult::imgId)[2], "");
+    EXPECT_EQ(column(*screen, &ChannelSearchResult::desc)[2], "");
+    EXPECT_EQ(column(*screen, &ChannelSearchResult::name)[4], "5");
     ui.settle();
     ASSERT_TRUE(row(*screen, 4));
     EXPECT_EQ(row(*screen, 2)->titleLabel()->text(), "无图");
@@ -281,7 +292,7 @@ TEST_F(ChannelSearchListTest, HostileRepliesKeepTheRowsAlignedAndTheFooterUsable
     screen->footer()->beginRefreshing();
     answered(server().requests(kSearch).size() + 1);
     EXPECT_EQ(lastParam("begin"), "5");
-    EXPECT_EQ(screen->idArr().back(), "200");
+    EXPECT_EQ(column(*screen, &ChannelSearchResult::id).back(), "200");
 }
 
 TEST_F(ChannelSearchListTest, TheFollowButtonChangesTheRecordAndLeavingSchedulesTheUpload)
@@ -387,16 +398,17 @@ TEST_F(ChannelSearchListTest, TheSampleAnswersByKeyTenAPage)
     ASSERT_TRUE(screen);
     search(*screen, "徒步");
     answered(1);
-    ASSERT_FALSE(screen->kindArr().empty());
-    for (size_t i = 0; i < screen->kindArr().size(); ++i) {
-        const std::string text = screen->kindArr()[i] + screen->descArr()[i];
+    ASSERT_FALSE(column(*screen, &ChannelSearchResult::name).empty());
+    for (size_t i = 0; i < column(*screen, &ChannelSearchResult::name).size(); ++i) {
+        const std::string text
+            = column(*screen, &ChannelSearchResult::name)[i] + column(*screen, &ChannelSearchResult::desc)[i];
         EXPECT_NE(text.find("徒步"), std::string::npos) << text;
     }
-    EXPECT_LE(screen->kindArr().size(), 10u);
+    EXPECT_LE(column(*screen, &ChannelSearchResult::name).size(), 10u);
 
     search(*screen, "没有这样的频道zzz");
     answered(2);
-    EXPECT_TRUE(screen->kindArr().empty());
+    EXPECT_TRUE(column(*screen, &ChannelSearchResult::name).empty());
 }
 
 } // namespace channel_search_list

@@ -73,8 +73,8 @@ protected:
 
     static void storeRecord(const base::Json& list)
     {
-        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
-            base::Json{{"ret", "1"}, {"list", list}}, PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
+        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(base::Json{{"ret", "1"}, {"list", list}},
+            PindaoFocusSQL::pathForUidForTesting("20001"), "PindaoFocus"));
         PindaoCacher::resetForTesting();
     }
 

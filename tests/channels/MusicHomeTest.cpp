@@ -201,7 +201,7 @@ TEST_F(MusicHomeTest, TheEditButtonFollowsThePermission)
         EXPECT_EQ(!home->headerView()->editBtn()->isHidden(), c.shown);
     }
     // One record for every music home, kept with the identity it was asked for.
-    MusicListCollectionController::permissionSlot().clear();
+    MusicListCollectionController::permissionSlot().clearForTesting();
     open(Reply::json(page(1, 1)), base::Json::array(), {{"ret", 1}, {"pm", "2"}});
     ASSERT_TRUE(MusicListCollectionController::permissionSlot().current(
         server().requests("c/user_pm").back().param("uid")));
@@ -425,7 +425,9 @@ TEST_F(MusicHomeTest, AnotherChannelsListIsEmptiedOnAppear)
 {
     MusicManager& music = MusicManager::shareManager();
     music.setKind("103");
-    music.applyPage(page(1, 2), true);
+    const base::Json held = page(1, 2);
+    for (const auto& record : held["list"])
+        music.AddMusicInfo(MusicInfo::fromPostRecord(record));
     server().loadSample(base::Bundle::main().folder() + "/sample");
     EWAudioStreamer::shareManager().setAudioMuiscWithAudioInfo(music.modelAtModel(1));
     ASSERT_TRUE(pumpUntil([&] { return EWAudioStreamer::shareManager().isPlaying(); }));

@@ -469,7 +469,7 @@ TEST_F(PictureHomeTest, TheEditButtonFollowsThePermission)
     logIn();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KRWaterfallVC::permissionSlot().clear();
+        KRWaterfallVC::permissionSlot().clearForTesting();
         server().enqueue("c/user_pm", Reply::json(c.reply));
         screen = std::make_shared<KRWaterfallVC>(channels::ChannelHomeParams{.kindId = c.channel});
         server().enqueue(kLatest, Reply::json(page(1, 2)));

@@ -69,6 +69,30 @@ std::vector<std::string> ids(const std::vector<std::shared_ptr<Pindao>>& channel
     return out;
 }
 
+// The rows as the dictionaries they show: the item, with the counts set when an entry matched.
+base::Json dictionaries(const std::vector<PlateRow>& rows)
+{
+    base::Json out = base::Json::array();
+    for (const PlateRow& row : rows) {
+        base::Json shown = row.item ? *row.item : base::Json::object();
+        if (row.counted) {
+            shown["post_num"] = row.post_num;
+            shown["cur_post_num"] = row.cur_post_num;
+            shown["user_num"] = row.user_num;
+        }
+        out.push_back(std::move(shown));
+    }
+    return out;
+}
+
+// The rows of `items` with `counts` merged, as the tab makes them.
+base::Json merge(const base::Json& items, const base::Json& counts)
+{
+    std::vector<PlateRow> rows = PlateTableViewController::rowsOfItems(items);
+    PlateTableViewController::mergeCounts(rows, counts);
+    return dictionaries(rows);
+}
+
 std::vector<std::string> rowIds(const base::Json& rows)
 {
     std::vector<std::string> out;
@@ -96,7 +120,7 @@ TEST(PlateMergeTest, EachItemTakesTheLastEntryOfItsChannel)
         {{"kind_id", 99}, {"post_num", 1}},
     });
 
-    const base::Json rows = PlateTableViewController::tableDataWithArr(items, counts);
+    const base::Json rows = merge(items, counts);
 
     ASSERT_EQ(rowIds(rows), (std::vector<std::string>{"11", "12", std::to_string(big)}));
     // No entry: the stored numbers stay, nothing is added.
@@ -115,11 +139,11 @@ TEST(PlateMergeTest, AnyCountsShapeLeavesTheItems)
     const base::Json items = base::Json::array({followed(11, "7")});
     for (const base::Json& counts : {base::Json(), base::Json("x"), base::Json::object(), base::Json(3),
              base::Json::array({nullptr, 1, base::Json::array(), {{"kind_id", base::Json::object()}}})}) {
-        const base::Json rows = PlateTableViewController::tableDataWithArr(items, counts);
+        const base::Json rows = merge(items, counts);
         ASSERT_EQ(rows.size(), 1u) << counts.dump();
         EXPECT_EQ(rows[0]["post_num"], "7") << counts.dump();
     }
-    EXPECT_TRUE(PlateTableViewController::tableDataWithArr("not a list", base::Json::array()).empty());
+    EXPECT_TRUE(merge("not a list", base::Json::array()).empty());
 }
 
 // ---- The screen -----------------------------------------------------------------------------
@@ -149,8 +173,8 @@ protected:
 
     static void storeRecord(const base::Json& list)
     {
-        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
-            base::Json{{"ret", "1"}, {"list", list}}, PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
+        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(base::Json{{"ret", "1"}, {"list", list}},
+            PindaoFocusSQL::pathForUidForTesting("20001"), "PindaoFocus"));
         PindaoCacher::resetForTesting();
     }
 
@@ -464,7 +488,7 @@ TEST_F(PlateTabTest, FollowMovesTheChannelToTheFollowedRowsAtOnceAndUploadsLater
     ASSERT_TRUE(ui.tap(cell->concernBtn()));
     ui.settle();
 
-    EXPECT_EQ(rowIds(page->jsonArr()), (std::vector<std::string>{"11", chosen}));
+    EXPECT_EQ(rowIds(dictionaries(page->rows())), (std::vector<std::string>{"11", chosen}));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
     ASSERT_EQ(page->displayPindaos().size(), 1u);
     EXPECT_NE(page->displayPindaos()[0]->pindaoId, chosen);
@@ -486,7 +510,7 @@ TEST_F(PlateTabTest, SwipeDeleteRemovesTheRowAtOnceAndUnfollowsASecondLater)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->rightButtonTitles(), (std::vector<std::string>{"Delete"}));
     page->buttonTouchedOnCell(*cell, ui::IndexPath::forRow(0, 0), 0);
-    EXPECT_EQ(rowIds(page->jsonArr()), (std::vector<std::string>{"12"}));
+    EXPECT_EQ(rowIds(dictionaries(page->rows())), (std::vector<std::string>{"12"}));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
     EXPECT_EQ(recordIds(), (std::vector<std::string>{"11", "12"}));
 
@@ -501,7 +525,7 @@ TEST_F(PlateTabTest, SwipeDeleteRemovesTheRowAtOnceAndUnfollowsASecondLater)
 
     // Other buttons do nothing; a channel already gone from the record uploads nothing.
     page->buttonTouchedOnCell(*cell, ui::IndexPath::forRow(0, 0), 1);
-    EXPECT_EQ(page->jsonArr().size(), 1u);
+    EXPECT_EQ(dictionaries(page->rows()).size(), 1u);
     PlateTableViewController::cancelConcernwithPindaoId("11");
     EXPECT_FALSE(PindaoCacher::hasUnsentChange());
 }
@@ -514,7 +538,7 @@ TEST_F(PlateTabTest, NoReloadWhileCoveredUntilItShowsAgain)
     ui.settle();
     ASSERT_TRUE(PindaoCacher::focusPindao("新频道", PindaoCacher::kPindaoFocusKind, 13, 7, std::nullopt));
     page->disposeData();
-    EXPECT_EQ(page->jsonArr().size(), 2u);
+    EXPECT_EQ(dictionaries(page->rows()).size(), 2u);
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
 
     navigation->popViewController(false);

@@ -95,7 +95,7 @@ protected:
     {
         server().enqueue(kUserPm, standin::Reply::json(pm("1")));
         press(list, index);
-        ASSERT_TRUE(pumpUntil([&] { return list.dialogWindow() != nullptr; }));
+        ASSERT_TRUE(pumpUntil([&] { return list.dialogWindowForTesting() != nullptr; }));
         ui.settle();
     }
 
@@ -104,7 +104,7 @@ protected:
     {
         const size_t sent = server().requests(kMute).size();
         server().enqueue(kMute, standin::Reply::json(reply));
-        EXPECT_TRUE(ui.tap(list.okButton()));
+        EXPECT_TRUE(ui.tap(list.okButtonForTesting()));
         EXPECT_TRUE(pumpUntil([&] { return server().requests(kMute).size() == sent + 1; }));
         waitUntilIdle();
         ui.settle();
@@ -124,7 +124,7 @@ TEST_F(RecentVisitorsTest, OnlyAViewerWithAManagingPermissionGetsTheDialog)
     EXPECT_EQ(server().requests(kUserPm).back().param("uid"), "20001");
     waitUntilIdle();
     ui.settle();
-    EXPECT_FALSE(list->dialogWindow());
+    EXPECT_FALSE(list->dialogWindowForTesting());
     EXPECT_EQ(list->pressedRecord()->uid, "2");
 
     struct Case {
@@ -146,13 +146,13 @@ TEST_F(RecentVisitorsTest, OnlyAViewerWithAManagingPermissionGetsTheDialog)
         SCOPED_TRACE(c.reply.dump());
         list->handlePermissionReply(ActionRequest::read<FetchUserPm>(c.reply));
         ui.settle();
-        EXPECT_EQ(list->dialogWindow() != nullptr, c.shown);
+        EXPECT_EQ(list->dialogWindowForTesting() != nullptr, c.shown);
         EXPECT_DOUBLE_EQ(list->view()->alpha(), c.shown ? 0.5 : 1);
         if (c.shown) {
             EXPECT_TRUE(ui.findText("访客2"));
-            ASSERT_TRUE(ui.tap(list->closeButton()));
+            ASSERT_TRUE(ui.tap(list->closeButtonForTesting()));
             ui.settle();
-            EXPECT_FALSE(list->dialogWindow());
+            EXPECT_FALSE(list->dialogWindowForTesting());
             EXPECT_DOUBLE_EQ(list->view()->alpha(), 1);
         }
     }
@@ -176,12 +176,12 @@ TEST_F(RecentVisitorsTest, OkSendsThePressedMemberAndTheChosenMinutes)
         SCOPED_TRACE(c.minutes);
         pressForDialog(*list, 2);
         const ui::Color theme = Tint::themeColorOrDefault();
-        EXPECT_EQ(list->durationButton(0)->borderColor(), theme);
+        EXPECT_EQ(list->durationButtonForTesting(0)->borderColor(), theme);
         if (c.chosen >= 0) {
-            ASSERT_TRUE(ui.tap(list->durationButton(static_cast<size_t>(c.chosen))));
+            ASSERT_TRUE(ui.tap(list->durationButtonForTesting(static_cast<size_t>(c.chosen))));
             ui.settle();
-            EXPECT_EQ(list->durationButton(static_cast<size_t>(c.chosen))->borderColor(), theme);
-            EXPECT_NE(list->durationButton(0)->borderColor(), theme);
+            EXPECT_EQ(list->durationButtonForTesting(static_cast<size_t>(c.chosen))->borderColor(), theme);
+            EXPECT_NE(list->durationButtonForTesting(0)->borderColor(), theme);
         }
         const standin::Request sent = tapOk(*list, {{"ret", 1}, {"msg", "禁言成功"}});
         std::vector<std::pair<std::string, std::string>> expected
@@ -191,7 +191,7 @@ TEST_F(RecentVisitorsTest, OkSendsThePressedMemberAndTheChosenMinutes)
             EXPECT_EQ(sent.param(key), value) << key;
         advance(1.1);
         ui.settle();
-        ASSERT_FALSE(list->dialogWindow());
+        ASSERT_FALSE(list->dialogWindowForTesting());
     }
 }
 
@@ -202,13 +202,13 @@ TEST_F(RecentVisitorsTest, ARefusedMuteKeepsTheDialogAndASuccessClosesItAfterASe
 
     tapOk(*list, {{"ret", 0}, {"msg", "您没有该频道的禁言权限"}});
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{"您没有该频道的禁言权限:"});
-    EXPECT_TRUE(list->dialogWindow());
+    EXPECT_TRUE(list->dialogWindowForTesting());
     EXPECT_DOUBLE_EQ(list->view()->alpha(), 0.5);
 
     // A reply without "ret" is refused too; the dialog stays for another try.
     list->handleMuteReply(ActionRequest::read<channelactions::MuteMember>({{"msg", "稍后再试"}}));
     ui.settle();
-    EXPECT_TRUE(list->dialogWindow());
+    EXPECT_TRUE(list->dialogWindowForTesting());
     EXPECT_EQ(alertsOnScreen().size(), 2u);
     while (auto alert = ui.findClass<ui::AlertView>()) {
         alert->dismissWithClickedButtonIndex(0, false);
@@ -217,14 +217,14 @@ TEST_F(RecentVisitorsTest, ARefusedMuteKeepsTheDialogAndASuccessClosesItAfterASe
     EXPECT_TRUE(alertsOnScreen().empty());
 
     tapOk(*list, {{"ret", 1}, {"msg", "禁言成功"}});
-    ASSERT_TRUE(HudUtil::currentNotice());
-    EXPECT_EQ(HudUtil::currentNotice()->detailsLabelText(), "禁言成功");
+    ASSERT_TRUE(HudUtil::currentNoticeForTesting());
+    EXPECT_EQ(HudUtil::currentNoticeForTesting()->detailsLabelText(), "禁言成功");
     advance(0.5);
     ui.settle();
-    EXPECT_TRUE(list->dialogWindow());
+    EXPECT_TRUE(list->dialogWindowForTesting());
     advance(0.6);
     ui.settle();
-    EXPECT_FALSE(list->dialogWindow());
+    EXPECT_FALSE(list->dialogWindowForTesting());
     EXPECT_DOUBLE_EQ(list->view()->alpha(), 1);
     EXPECT_FALSE(ui.findText("禁言时间"));
 }
@@ -238,9 +238,9 @@ TEST_F(RecentVisitorsTest, TheMuteGoesToTheMemberPressedOnThisList)
 
     auto second = open(11, 3);
     pressForDialog(*second, 2);
-    EXPECT_EQ(first->dialogWindow(), nullptr);
+    EXPECT_EQ(first->dialogWindowForTesting(), nullptr);
     firstAnswer->release();
-    ASSERT_TRUE(pumpUntil([&] { return first->dialogWindow() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return first->dialogWindowForTesting() != nullptr; }));
     ui.settle();
 
     first->clickOk();

@@ -136,7 +136,7 @@ TEST_F(RecentlyVisitTableVCTest, PagesAppendAndAFailureKeepsTheRows)
     };
     for (const auto& [reply, rows] : replies) {
         SCOPED_TRACE(reply.dump());
-        list->handleUsersReply(reply);
+        list->handleUsersReplyForTesting(reply);
         EXPECT_EQ(list->dataList().size(), rows);
     }
 }

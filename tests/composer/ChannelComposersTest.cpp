@@ -61,7 +61,8 @@ protected:
 TEST_F(ChannelComposersTest, TheComposerShowsWhatItWasGivenUnderItsEmptyBlock)
 {
     auto prompt = [](const PostingViewController& composer) {
-        auto first = std::dynamic_pointer_cast<HNPPlaceholderTextView>(composer.blocks().textViewOfBlock(0));
+        auto first = std::dynamic_pointer_cast<HNPPlaceholderTextView>(
+            composer.blocks().textViewOfBlockForTesting(0));
         return first ? first->placeholder() : std::string("(no first block)");
     };
     // An empty composer prompts for the body; over a template's text the empty block prompts for nothing.

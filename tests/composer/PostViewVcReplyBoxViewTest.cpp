@@ -533,10 +533,10 @@ TEST_F(PostViewVcReplyBoxViewTest, PicturesShowTheStripAndWakeTheSendButton)
     EXPECT_EQ(box->imageNumLabel2()->text(), "3");
     EXPECT_EQ(box->inputTV()->frame().size.height, (220 - 50) - (375 - 20) / 4.0 - 20);
     EXPECT_EQ(box->inputBtn()->frame().size, box->inputTV()->frame().size);
-    EXPECT_TRUE(box->isSendUsable());
+    EXPECT_TRUE(box->sendBtn()->isUserInteractionEnabled());
     ui.type("x");
     ui.press(ui::Key::Backspace);
-    EXPECT_TRUE(box->isSendUsable());
+    EXPECT_TRUE(box->sendBtn()->isUserInteractionEnabled());
 
     // Another strip's count leaves this bar alone.
     base::NotificationCenter::defaultCenter().post(
@@ -565,10 +565,10 @@ TEST_F(PostViewVcReplyBoxViewTest, PicturesShowTheStripAndWakeTheSendButton)
     auto voiceOnly = openBox(false);
     auto clip = addClip(*voiceOnly, voiceReply(7, 1200));
     ASSERT_TRUE(pumpUntil([clip] { return clip->isUploadSuccess; }));
-    EXPECT_TRUE(voiceOnly->isSendUsable());
+    EXPECT_TRUE(voiceOnly->sendBtn()->isUserInteractionEnabled());
     ui.type("y");
     ui.press(ui::Key::Backspace);
-    EXPECT_FALSE(voiceOnly->isSendUsable());
+    EXPECT_FALSE(voiceOnly->sendBtn()->isUserInteractionEnabled());
 }
 
 TEST_F(PostViewVcReplyBoxViewTest, AFaceGoesInAtTheCaretKeepingTheSelection)

@@ -120,7 +120,7 @@ protected:
     {
         composer.blocks().tableView()->scrollToRow({1, row}, ui::TableViewScrollPosition::Top, false);
         ui.settle();
-        auto textView = composer.blocks().textViewOfBlock(row);
+        auto textView = composer.blocks().textViewOfBlockForTesting(row);
         EXPECT_TRUE(textView);
         if (!textView)
             return nullptr;
@@ -158,7 +158,7 @@ TEST_F(PostingComposerTest, ANewComposerHoldsOneEmptyBlockAndTheTapFocusesItOnly
     EXPECT_TRUE(composer->blocks().panRecognizer()->enabled);
     ui.tapAt({200, 500});
     ui.settle();
-    auto first = composer->blocks().textViewOfBlock(0);
+    auto first = composer->blocks().textViewOfBlockForTesting(0);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isFirstResponder());
 

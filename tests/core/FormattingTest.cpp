@@ -219,9 +219,9 @@ TEST_F(FormattingTest, MarkupIsReadInTimeLinearInItsSize)
             }()},
     };
     for (const auto& [name, markup] : cases) {
-        html::resetMarkupBytesRead();
+        html::resetMarkupBytesReadForTesting();
         html::textOfMarkup(markup);
-        EXPECT_LE(html::markupBytesRead(), 16 * markup.size()) << name;
+        EXPECT_LE(html::markupBytesReadForTesting(), 16 * markup.size()) << name;
     }
 }
 

@@ -21,7 +21,7 @@ protected:
 TEST_F(HudUtilTest, NoticeShowsOnlyTheTextAndLeavesTheViewUsable)
 {
     HudUtil::showTextDialog("复制成功", view, 2);
-    auto notice = HudUtil::currentNotice();
+    auto notice = HudUtil::currentNoticeForTesting();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->superviewPointer(), view.get());
     EXPECT_EQ(notice->detailsLabelText(), "复制成功");
@@ -34,33 +34,33 @@ TEST_F(HudUtilTest, NoticeShowsOnlyTheTextAndLeavesTheViewUsable)
     EXPECT_EQ(notices(), 1);
     advance(0.2);
     EXPECT_EQ(notices(), 0);
-    EXPECT_FALSE(HudUtil::currentNotice());
+    EXPECT_FALSE(HudUtil::currentNoticeForTesting());
 }
 
 TEST_F(HudUtilTest, OverlappingNoticesEachGoAtTheirOwnTime)
 {
     HudUtil::showTextDialog("first", view, 2);
-    auto first = HudUtil::currentNotice();
+    auto first = HudUtil::currentNoticeForTesting();
     advance(1);
     HudUtil::showTextDialog("second", view, 2);
-    auto second = HudUtil::currentNotice();
+    auto second = HudUtil::currentNoticeForTesting();
     ASSERT_NE(first, second);
 
     // The first one's time ends: it goes, the second stays and stays tracked.
     advance(1.1);
     EXPECT_EQ(first->superview(), nullptr);
     EXPECT_EQ(second->superviewPointer(), view.get());
-    EXPECT_EQ(HudUtil::currentNotice(), second);
+    EXPECT_EQ(HudUtil::currentNoticeForTesting(), second);
 
     advance(1);
     EXPECT_EQ(notices(), 0);
-    EXPECT_FALSE(HudUtil::currentNotice());
+    EXPECT_FALSE(HudUtil::currentNoticeForTesting());
 }
 
 TEST_F(HudUtilTest, NoViewShowsNothing)
 {
     HudUtil::showTextDialog("x", nullptr, 1);
-    EXPECT_FALSE(HudUtil::currentNotice());
+    EXPECT_FALSE(HudUtil::currentNoticeForTesting());
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(SessionStoreTest, EveryStoreObjectSeesTheLastWrite)
     EXPECT_EQ(SQLDataBase().queryWithCondition("user_name"), "second");
     EXPECT_EQ(SQLDataBase().query()->size(), 1u);
 
-    SQLDataBase().change("renamed", "second");
+    SQLDataBase().updateValue("renamed", "user_name");
     EXPECT_EQ(SQLDataBase::defaultManager().queryWithCondition("user_name"), "renamed");
 
     // A removed file is not served from memory: the store starts afresh.

@@ -8,6 +8,7 @@
 
 #include "base/Files.h"
 #include "base/JsonValue.h"
+#include "ui/Screen.h"
 
 #include <atomic>
 
@@ -243,6 +244,7 @@ TEST_F(StatisticsTest, TheServiceClockOffsetIsStored)
 TEST_F(StatisticsTest, DirectReportsSendOneRecord)
 {
     answer(VLUpInfoTool::kDeviceApp, {{"ret", 1}});
+    ui::Screen::main().setSize({414, 736});
     DataStatisticsTool::postInfoWithType(1);
     EXPECT_TRUE(base::UserDefaults::standard().objectForKey("deviceInfoModelDict"));
     ASSERT_TRUE(
@@ -250,6 +252,8 @@ TEST_F(StatisticsTest, DirectReportsSendOneRecord)
     auto sent = reports(VLUpInfoTool::kDeviceApp);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["app_kind"], "tolvex_10001");
+    // The screen in pixels: points times the scale.
+    EXPECT_EQ(sent[0]["pixes"], "828*1472");
     EXPECT_EQ(server().requests(VLUpInfoTool::kDeviceApp)[0].param("app_kind"), "tolvex_10001");
 }
 

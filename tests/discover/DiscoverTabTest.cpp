@@ -232,25 +232,16 @@ TEST_F(DiscoverTabTest, TheMenuScansWithTheCameraOrOpensTheChannelForm)
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
-TEST(DiscoverEntryTest, TheKeyValueInitialisersReadThePropertiesOwnNames)
+TEST(DiscoverEntryTest, AnEntryReadsTheRepliesIdAndKeepsDefaultsForOtherKinds)
 {
-    const base::Json own = {{"findCellID", "3"}, {"img_id", 6001}, {"type", "ys"}, {"name", "广场"},
-        {"url", "http://x"}, {"title", "说明"}, {"showRedSpot", true}, {"extra", 1}};
-    for (const HNPFindCellModel& model : {HNPFindCellModel(own), HNPFindCellModel::modelWithDic(own)}) {
-        EXPECT_EQ(model.findCellID, 3);
-        EXPECT_EQ(model.img_id, "6001");
-        EXPECT_EQ(model.type, "ys");
-        EXPECT_EQ(model.name, "广场");
-        EXPECT_EQ(model.url, "http://x");
-        EXPECT_EQ(model.title, "说明");
-        EXPECT_TRUE(model.isShowRedSpot());
-    }
-    // The reply's "id" is the list mapper's name; a value of another kind keeps the default.
-    const HNPFindCellModel reply = HNPFindCellModel::modelWithDic({{"id", 3}, {"name", {1}}});
-    EXPECT_EQ(reply.findCellID, 0);
-    EXPECT_EQ(reply.name, "");
-    EXPECT_EQ(HNPFindCellModel::modelWithDict({{"id", 3}}).findCellID, 3);
-    EXPECT_EQ(HNPFindCellModel::modelWithDic("junk").findCellID, 0);
+    const HNPFindCellModel entry = HNPFindCellModel::modelWithDict(
+        {{"id", 3}, {"img_id", 6001}, {"type", "ys"}, {"name", {1}}, {"showRedSpot", true}, {"extra", 1}});
+    EXPECT_EQ(entry.findCellID, 3);
+    EXPECT_EQ(entry.img_id, "6001");
+    EXPECT_EQ(entry.type, "ys");
+    EXPECT_EQ(entry.name, "");
+    EXPECT_TRUE(entry.isShowRedSpot());
+    EXPECT_EQ(HNPFindCellModel::modelWithDict("junk").findCellID, 0);
 }
 
 class ActivityListTest : public ServiceTest {

@@ -89,7 +89,8 @@ TEST(KeywordLabelTest, HighlightsEveryOccurrenceByUtf16Units)
         auto shown = label(c.text);
         shown->setKeyWord(c.word);
         EXPECT_EQ(rangesIn(*shown, kRed), joined(c.red)) << c.text << " / " << c.word;
-        EXPECT_EQ(TRMKeywordLabel::searchRanges(c.text, c.word), c.red) << c.text << " / " << c.word;
+        EXPECT_EQ(TRMKeywordLabel::searchRangesForTesting(c.text, c.word), c.red)
+            << c.text << " / " << c.word;
         EXPECT_EQ(shown->text(), c.text);
         // The highlighted words take the keyword font; the rest keeps the label's.
         if (!c.red.empty()) {
@@ -160,7 +161,8 @@ TEST(KeywordLabelTest, BytesThatAreNotUtf8CountAsOneCharacterEach)
         auto shown = label(c.text);
         shown->setKeyWord(c.word);
         EXPECT_EQ(rangesIn(*shown, kRed), joined(c.red)) << c.text << " / " << c.word;
-        EXPECT_EQ(TRMKeywordLabel::searchRanges(c.text, c.word), c.red) << c.text << " / " << c.word;
+        EXPECT_EQ(TRMKeywordLabel::searchRangesForTesting(c.text, c.word), c.red)
+            << c.text << " / " << c.word;
         EXPECT_EQ(TRMKeywordLabel::contains(c.text, c.word), !c.red.empty()) << c.text << " / " << c.word;
     }
 }

@@ -1,13 +1,16 @@
 #include "support/VelmoraTest.h"
+#include "support/WholePicture.h"
 
 #include "discover/public/TRMSearchTopicCell.h"
 #include "discover/public/TRMSearchTopicModel.h"
 
+#include "core/net/ApiUrl.h"
 #include "core/util/QLLocalizable.h"
 #include "core/util/html.h"
 
 #include "gfx/Font.h"
 #include "gfx/TextMeasure.h"
+#include "kits/ImageCache.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
@@ -38,6 +41,14 @@ protected:
         return cell;
     }
 };
+
+// The channel's icon before a found topic shows the whole picture, as the heads of members' lists do.
+TEST_F(TopicRowTest, TheChannelsIconShowsTheWholePicture)
+{
+    kits::ImageCache::shared().store(framedPicture(), ApiUrl::getImageUrlStrFromID(6004, 44), false);
+    auto cell = rowOf({{"kind_img_id", "6004"}, {"bbs_kind", "徒步"}, {"subject", "西山环线"}});
+    expectWholePicture(*cell->headBtn());
+}
 
 TEST_F(TopicRowTest, HeightsCountOnlyTheBlocksThatShow)
 {
@@ -176,14 +187,14 @@ TEST_F(TopicRowTest, AWebPostShowsItsTextWithoutMarkup)
 TEST_F(TopicRowTest, AHugeMarkupIsReadOnceAndMeasuredCut)
 {
     const std::string markup = std::string(64 * 1024, '&') + "<b>";
-    html::resetMarkupBytesRead();
+    html::resetMarkupBytesReadForTesting();
     gfx::resetLongestLaidOutText();
     auto row = rowOf({{"subject", "标题"}, {"content", markup}, {"topicUrl", "http://h/site/1.html"}});
     for (int layout = 0; layout < 3; ++layout) {
         row->setNeedsLayout();
         row->layoutIfNeeded();
     }
-    EXPECT_LE(html::markupBytesRead(), 16 * markup.size());
+    EXPECT_LE(html::markupBytesReadForTesting(), 16 * markup.size());
     EXPECT_LE(
         gfx::longestLaidOutText(), 2 * ui::Label::kOneLineCharacters * 4 + std::string_view("…").size());
     EXPECT_FALSE(row->topicContentLabel()->isHidden());

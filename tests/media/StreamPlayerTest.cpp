@@ -3,12 +3,16 @@
 
 #include "support/VelmoraTest.h"
 
+#include "base/Bundle.h"
 #include "base/Files.h"
 
 #include <lame/lame.h>
+#include <mpg123.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -42,6 +46,36 @@ std::string toneMp3(double seconds)
     bytes.replace(0, length, reinterpret_cast<const char*>(tag), length);
     lame_close(lame);
     return bytes;
+}
+
+// Every sample of an MP3 as libmpg123 gives it in one go: 16-bit, gapless.
+std::vector<int16_t> decodeWhole(const std::string& bytes)
+{
+    mpg123_init();
+    int error = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &error);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_FRANKENSTEIN | MPG123_GAPLESS, 0);
+    mpg123_format_none(handle);
+    const long* rates = nullptr;
+    size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (size_t i = 0; i < count; ++i)
+        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    mpg123_open_feed(handle);
+    mpg123_set_filesize(handle, static_cast<off_t>(bytes.size()));
+    mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    std::vector<int16_t> samples;
+    std::vector<int16_t> out(8192);
+    for (;;) {
+        size_t done = 0;
+        const int result
+            = mpg123_read(handle, reinterpret_cast<unsigned char*>(out.data()), out.size() * 2, &done);
+        samples.insert(samples.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(done / 2));
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+            break;
+    }
+    mpg123_delete(handle);
+    return samples;
 }
 
 class StreamPlayerTest : public VelmoraTest {
@@ -122,6 +156,77 @@ TEST_F(StreamPlayerTest, PlaysAFileToItsEndWithSeekTimesAndVolume)
     play(1);
     EXPECT_EQ(ends, 1) << "told once";
     EXPECT_GT(heard, 16000u * 2);
+}
+
+TEST_F(StreamPlayerTest, PlaysEverySampleOfTheSampleTracksInOrder)
+{
+    // Played through to the end, what the sound card hears is the decoder's every sample: none lost,
+    // repeated or left over from a piece played before.
+    for (const char* track : {"music-9100.mp3", "music-9103.mp3", "sample.mp3"}) {
+        SCOPED_TRACE(track);
+        const std::string path = base::Bundle::main().folder() + "/sample/audio/" + track;
+        const auto bytes = base::readFile(path);
+        ASSERT_TRUE(bytes);
+        std::vector<int16_t> heard;
+        media::AudioOutput::shared().setSinkTap([&](const int16_t* samples, size_t frames, int channels) {
+            heard.insert(heard.end(), samples, samples + frames * static_cast<size_t>(channels));
+        });
+        auto item = media::StreamItem::make("file://" + path);
+        media::StreamPlayer player;
+        bool ended = false;
+        player.setEndHandler([&](const std::shared_ptr<media::StreamItem>&) { ended = true; });
+        player.replaceCurrentItem(item);
+        ASSERT_EQ(settle(item), media::StreamItem::Status::ReadyToPlay);
+        player.play();
+        // Steps shorter than the read-ahead, the decoding caught up after each.
+        for (int step = 0; step < 200 && !ended; ++step) {
+            advance(2);
+            waitUntilIdle();
+        }
+        ASSERT_TRUE(ended);
+        const std::vector<int16_t> decoded = decodeWhole(*bytes);
+        ASSERT_EQ(heard.size(), decoded.size());
+        EXPECT_TRUE(heard == decoded);
+    }
+}
+
+TEST_F(StreamPlayerTest, TheClockSinkCopiesFramesOnlyForAListener)
+{
+    // A source that counts what the sink copied out of it and what it let pass unread.
+    struct CountingSource final : media::AudioOutputSource {
+        size_t rendered = 0;
+        size_t passed = 0;
+        size_t render(int16_t* out, size_t count) override
+        {
+            std::fill(out, out + count, int16_t{7});
+            rendered += count;
+            return count;
+        }
+        size_t pass(size_t count, int16_t*) override
+        {
+            passed += count;
+            return count;
+        }
+        void skip(size_t) override { }
+    };
+    for (bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "listening" : "nobody listening");
+        size_t heard = 0;
+        media::AudioOutput::SinkTap tap;
+        if (listening)
+            tap = [&](const int16_t*, size_t frames, int) { heard += frames; };
+        media::AudioOutput::shared().setSinkTap(tap);
+        auto source = std::make_shared<CountingSource>();
+        auto stream = media::AudioOutput::shared().open(16000, 1, source);
+        ASSERT_FALSE(stream->isDevice());
+        stream->start();
+        advance(1);
+        stream->pause();
+        // A second's frames, within the sink's rounding.
+        EXPECT_NEAR(static_cast<double>(source->rendered + source->passed), 16000, 1);
+        EXPECT_EQ(source->rendered, listening ? source->rendered + source->passed : 0u);
+        EXPECT_EQ(heard, source->rendered);
+    }
 }
 
 TEST_F(StreamPlayerTest, FailsForWhatItCannotStream)

@@ -177,7 +177,7 @@ TEST_F(ChatSocketTest, ReadsThatAreNotAskedForChangeNothing)
         const size_t sockets = client().socketsMade();
         sendThenSync(c.bytes);
         EXPECT_EQ(scheduledNotices(), notices + c.notices);
-        EXPECT_TRUE(client().isConnected());
+        EXPECT_TRUE(client().isConnectedForTesting());
         EXPECT_TRUE(client().isReadQueued());
         EXPECT_EQ(client().socketsMade(), sockets);
     }
@@ -329,13 +329,13 @@ TEST_F(ChatSocketTest, AConnectionThatStayedUpIsMadeAgainAtOnce)
     connect();
     for (int drop = 0; drop < 4; ++drop) {
         SCOPED_TRACE(drop);
-        settle([&] { return chat->openConnections() == 1 && client().isConnected(); });
+        settle([&] { return chat->openConnections() == 1 && client().isConnectedForTesting(); });
         // A second at a time, each heartbeat written before the clock moves on: a step taken while
         // the real socket is still writing (a loaded machine) would time the write out and drop the
         // connection the test wants to have stayed up.
         for (double passed = 0; passed < asyncSocketSingleton::kSettledAfter; ++passed) {
             advance(1);
-            settle([&] { return client().isConnected(); });
+            settle([&] { return client().isConnectedForTesting(); });
         }
         const unsigned long made = client().socketsMade();
         chat->dropAll();

@@ -117,7 +117,7 @@ TEST_F(KRChatTest, TheBubbleIsAsTallAsTheTextItDraws)
         auto cell = std::make_shared<MyMsgLeftCell>();
         cell->setChat(chat);
         cell->updateUI();
-        cell->setFrame({0, 0, ui::Screen::main().size().width, cell->heightFromChat(*chat)});
+        cell->setFrame({0, 0, ui::Screen::main().size().width, chat->rowHeight()});
         cell->layoutIfNeeded();
         EXPECT_LE(gfx::longestLaidOutText(), ui::Label::kNoticeCharacters * 4 + std::string_view("…").size());
         const auto& views = cell->contentTextView()->subviews();

@@ -38,14 +38,15 @@ protected:
     // Writes the file behind the cacher's back, so the next launch reads it.
     static void store(const std::string& uid, const base::Json& record)
     {
-        ASSERT_TRUE(
-            base::KeyedArchive::archiveRootObject(record, PindaoFocusSQL::pathForUid(uid), "PindaoFocus"));
+        ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
+            record, PindaoFocusSQL::pathForUidForTesting(uid), "PindaoFocus"));
         PindaoCacher::resetForTesting();
     }
 
     static std::optional<base::Json> fileRecord(const std::string& uid)
     {
-        return base::KeyedArchive::unarchiveObjectWithFile(PindaoFocusSQL::pathForUid(uid), "PindaoFocus");
+        return base::KeyedArchive::unarchiveObjectWithFile(
+            PindaoFocusSQL::pathForUidForTesting(uid), "PindaoFocus");
     }
 
     static bool followShort(const base::Json& id)
@@ -80,9 +81,6 @@ TEST_F(FollowedRecordTest, IsFocusedMatchesKindAndTheTextFormOfTheId)
         SCOPED_TRACE(std::string(c.kind) + "/" + c.id);
         EXPECT_EQ(PindaoCacher::isFocused(c.kind, c.id), c.focused);
     }
-    // A number never matches, even for a followed channel.
-    EXPECT_FALSE(PindaoCacher::isFocused(kKind, base::Json(12)));
-    EXPECT_TRUE(PindaoCacher::isFocused(kKind, base::Json("12")));
 
     // Another identity reads its own file.
     logIn("20002");
@@ -101,7 +99,7 @@ TEST_F(FollowedRecordTest, ARecordCountsOnlyWithAListArray)
         EXPECT_FALSE(PindaoCacher::isFocused(kKind, "12"));
         EXPECT_FALSE(PindaoCacher::unfocusPindao(kKind, "12"));
     }
-    ASSERT_TRUE(base::writeFileAtomically(PindaoFocusSQL::pathForUid("20001"), "damaged"));
+    ASSERT_TRUE(base::writeFileAtomically(PindaoFocusSQL::pathForUidForTesting("20001"), "damaged"));
     PindaoCacher::resetForTesting();
     EXPECT_EQ(PindaoFocusSQL().queryListByUid("20001"), std::nullopt);
     EXPECT_EQ(PindaoCacher::getPindaoList(), std::nullopt);
@@ -112,9 +110,10 @@ TEST_F(FollowedRecordTest, ARecordCountsOnlyWithAListArray)
     EXPECT_EQ(fileRecord("20001"),
         json(R"({"list":[{"id":30,"kind":"drunmel_pd","title":"频道","img_id":7,"desc":""}],"ret":"1"})"));
 
-    EXPECT_EQ(PindaoFocusSQL::pathForUid("0020001"), base::documentsFolder() + "/PindaoFocus-20001");
-    EXPECT_TRUE(PindaoFocusSQL().isFileExist(PindaoFocusSQL::pathForUid("20001")));
-    EXPECT_FALSE(PindaoFocusSQL().isFileExist(PindaoFocusSQL::pathForUid("20002")));
+    EXPECT_EQ(
+        PindaoFocusSQL::pathForUidForTesting("0020001"), base::documentsFolder() + "/PindaoFocus-20001");
+    EXPECT_TRUE(PindaoFocusSQL().isFileExist(PindaoFocusSQL::pathForUidForTesting("20001")));
+    EXPECT_FALSE(PindaoFocusSQL().isFileExist(PindaoFocusSQL::pathForUidForTesting("20002")));
 }
 
 // Each step runs on the record the steps before it left; `list` is the list on disk afterwards.
@@ -157,8 +156,6 @@ TEST_F(FollowedRecordTest, RecordOperationsKeepTheFormatRules)
                     "新名", kKind, 12, nullptr, "简介", LongItem{.setTop = true});
             },
             true, moved},
-        {"unfollow with a number", [] { return PindaoCacher::unfocusPindao(kKind, base::Json(30)); }, false,
-            moved},
         {"unfollow of another kind's id", [] { return PindaoCacher::unfocusPindao(kKind, "40"); }, false,
             moved},
         {"long follow of a short item by its id text",
@@ -246,7 +243,7 @@ TEST_F(FollowedRecordTest, EachIdentityHasItsRecordAndItsUnsentMark)
     for (const char* uid : {"0", "abc"}) {
         SCOPED_TRACE(uid);
         logIn(uid);
-        EXPECT_EQ(PindaoFocusSQL::pathForUid(uid), base::documentsFolder() + "/PindaoFocus-0");
+        EXPECT_EQ(PindaoFocusSQL::pathForUidForTesting(uid), base::documentsFolder() + "/PindaoFocus-0");
     }
     ASSERT_TRUE(followShort(14));
     logIn("0");

@@ -61,7 +61,7 @@ protected:
     static void store(const base::Json& record)
     {
         ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
-            record, PindaoFocusSQL::pathForUid("20001"), "PindaoFocus"));
+            record, PindaoFocusSQL::pathForUidForTesting("20001"), "PindaoFocus"));
         PindaoCacher::resetForTesting();
     }
 

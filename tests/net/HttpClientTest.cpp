@@ -637,6 +637,32 @@ TEST_F(HttpClientTest, MissingUploadFileFailsWithoutSending)
     EXPECT_TRUE(server().requests("/upload").empty());
 }
 
+TEST_F(HttpClientTest, ADownloadReportsOnlyBytesAlreadyInItsFile)
+{
+    // The streaming player decodes up to the reported count while the file grows: each report's
+    // bytes must be readable from the file when it arrives, though the pieces are written in batches.
+    const std::string served = randomBytes(3 * 1024 * 1024 + 123, 7);
+    server().serveFile("/files/growing.bin", served, "application/octet-stream");
+    const std::string path = home() + "/growing.bin";
+    HttpRequest request = HttpRequest::download(url("/files/growing.bin"), path);
+    std::vector<int64_t> reported;
+    request.onDownloadProgress = [&](int64_t written, int64_t expected) {
+        EXPECT_EQ(expected, static_cast<int64_t>(served.size()));
+        std::error_code ignored;
+        const auto inFile = static_cast<int64_t>(std::filesystem::file_size(path, ignored));
+        EXPECT_LE(written, inFile);
+        EXPECT_TRUE(reported.empty() || written > reported.back());
+        reported.push_back(written);
+    };
+    std::optional<HttpResponse> result;
+    net::HttpTask task = start(std::move(request), result);
+    ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->ok()) << result->error->message;
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), static_cast<int64_t>(served.size()));
+    EXPECT_TRUE(readFile(path) == served);
+}
+
 TEST_F(HttpClientTest, PausedAndResumedDownloadIsByteIdentical)
 {
     const std::string served = randomBytes(4 * 1024 * 1024, 11);

@@ -1120,7 +1120,7 @@ TEST_F(PostPageLoadTest, RowsMarkThePostsAuthorAndFloorNewReplies)
         probe(page).box().finishedReplyWithPostViewVcReplyBoxView(*box, "回复成功", "", "");
         settleRequests(kReplies, sent);
     }
-    probe(page).replies().handleReply({{"ret", 1}, {"list", {mine}}});
+    probe(page).replies().handleReplyForTesting({{"ret", 1}, {"list", {mine}}});
     ASSERT_EQ(probe(page).replyList().size(), 4u);
     auto& table = *probe(page).tableView();
     for (int pass = 0; pass < 2; ++pass) {

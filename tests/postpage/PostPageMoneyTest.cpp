@@ -96,7 +96,7 @@ protected:
     static std::shared_ptr<ui::ViewController> rewardSheet()
     {
         auto navigationOfSheet = std::dynamic_pointer_cast<ui::NavigationController>(
-            HNPTradeWindow::shareWindow()->noDellocVc());
+            HNPTradeWindow::shareWindow()->noDellocVcForTesting());
         if (!navigationOfSheet || navigationOfSheet->viewControllers().empty())
             return nullptr;
         auto sheet = navigationOfSheet->viewControllers().front();

@@ -485,11 +485,9 @@ TEST_F(PostPageShareTest, AFailedShareSaysWhyAndCountsNothing)
     EXPECT_EQ(counted("wx_share"), before);
     EXPECT_TRUE(server().requests(kShareReward).empty());
 
-    // A cancelled one says nothing; the tool bar's share (tag 2) opens the same menu.
+    // A cancelled one says nothing.
     kits::ShareSheet::shared().scriptResult(kits::ShareSheet::State::Cancel);
-    probe(page).box().toolBarBtnClicked(2);
-    ASSERT_TRUE(pumpUntil([] { return kits::ShareSheet::shared().sheet() != nullptr; }));
-    kits::ShareSheet::shared().sheet()->tapAction(1);
+    openShareMenu(*page)->tapAction(1);
     settle();
     EXPECT_TRUE(server().requests(kShareReward).empty());
 }

@@ -4,12 +4,15 @@
 #include "postpage/rows/HotActivityPindaoTableCell2.h"
 #include "posts/public/KRPostListCell.h"
 
+#include "core/net/ApiUrl.h"
 #include "core/store/PostLockedSQL.h"
 #include "core/util/QLLocalizable.h"
 #include "support/ServiceTest.h"
 #include "support/VelmoraTest.h"
+#include "support/WholePicture.h"
 
 #include "gfx/Font.h"
+#include "kits/ImageCache.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -222,6 +225,18 @@ TEST_F(PostHeadViewTest, TheStripIsFilledFromThePostAndLaidOutInOneLine)
     EXPECT_EQ(head->rightDownBtn()->currentTitle(), "12");
     ASSERT_TRUE(pumpUntil([&] { return server().requests("comm/comm_img").size() >= 2; }));
     EXPECT_EQ(server().requests("comm/comm_img").back().param("w"), "60");
+}
+
+// The author's head in the strip shows their whole picture, as every list of members does.
+TEST_F(PostHeadViewTest, TheAuthorsHeadShowsTheWholePicture)
+{
+    auto head = std::make_shared<KRVHeadView>(ui::Rect{0, 0, 375, 100});
+    head->layoutIfNeeded();
+    auto post = makePost("标题");
+    post->userImageId = 7004;
+    kits::ImageCache::shared().store(framedPicture(), ApiUrl::getImageUrlStrFromID(7004, 60), false);
+    head->setPostMofel(post);
+    expectWholePicture(*head->iconView());
 }
 
 } // namespace

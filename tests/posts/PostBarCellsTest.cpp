@@ -19,8 +19,11 @@
 #include "ui/Screen.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace velmora::test;
@@ -106,6 +109,51 @@ TEST_F(PostBarCellsTest, TheAuthorsHeadShowsTheWholePicture)
     auto cell = tiebaCell();
     place(*cell, post, 200);
     expectWholePicture(*cell->headBtn());
+}
+
+// The channel's icon in a recommended post's row shows the whole picture, as the author's head does.
+TEST_F(PostBarCellsTest, TheChannelsIconShowsTheWholePicture)
+{
+    auto post = makePost("周末去了趟西山");
+    post->kind_img_id = 6004;
+    kits::ImageCache::shared().store(framedPicture(), ApiUrl::getImageUrlStrFromID(6004, 40), false);
+    auto cell = std::make_shared<HNPTiebaPostCell>();
+    place(*cell, post, HNPTiebaPostCell::getCellHeightByPost(*post));
+    expectWholePicture(*cell->headBtn());
+}
+
+// A post's pictures, sent at twice their tile's width, fill their tiles scaled down: shown at their
+// pixel size, a tile would hold only the middle of each.
+TEST_F(PostBarCellsTest, PostPicturesFillTheirTilesScaledDown)
+{
+    using Tiles = std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>;
+    auto plain = tiebaCell();
+    auto recommend = std::make_shared<HNPTiebaPostCell>();
+    // Each shows the post in its row and hands back its picture tiles.
+    const std::pair<const char*, std::function<const Tiles&(const std::shared_ptr<Post>&)>> rows[] = {
+        {"post bar",
+            [&](const std::shared_ptr<Post>& post) -> const Tiles& {
+                place(*plain, post, KRTiebaPostCell::getCellHeightByPost(*post));
+                return plain->imgs();
+            }},
+        {"recommended",
+            [&](const std::shared_ptr<Post>& post) -> const Tiles& {
+                place(*recommend, post, HNPTiebaPostCell::getCellHeightByPost(*post));
+                return recommend->imgs();
+            }},
+    };
+    const auto post = makePost("周末去了趟西山", 3);
+    for (const auto& [row, show] : rows) {
+        SCOPED_TRACE(row);
+        const int pictureWidth = static_cast<int>(2 * show(post)[0]->frame().width());
+        for (int64_t id = 501; id <= 503; ++id)
+            kits::ImageCache::shared().store(
+                framedPicture(pictureWidth), ApiUrl::getImageUrlStrFromID(id, pictureWidth), false);
+        for (const auto& tile : show(post)) {
+            SCOPED_TRACE(tile->frame().x());
+            expectWholePicture(*tile, pictureWidth);
+        }
+    }
 }
 
 TEST_F(PostBarCellsTest, RowHeightsFollowTheScreenWidthAndTheTitle)
@@ -426,7 +474,7 @@ TEST_F(PostBarCellsTest, FollowButtonHidesOnlyForAMemberWhoFollowsTheChannel)
 {
     ASSERT_TRUE(base::KeyedArchive::archiveRootObject(
         base::parseJson(R"({"list":[{"id":42,"kind":"drunmel_pd"},{"id":43,"kind":"other"}]})").value(),
-        PindaoFocusSQL::pathForUid("20001"), PindaoFocusSQL::kRootKey));
+        PindaoFocusSQL::pathForUidForTesting("20001"), PindaoFocusSQL::kRootKey));
     struct Case {
         bool logined;
         int32_t channel;

@@ -181,7 +181,7 @@ TEST_F(TextMeasureTest, MeasureAndDrawingShareOneLayout)
     for (int i = 0; i < 12; ++i)
         text += "一段文字 http://www.example.com/a 电话 13812345678 [f012] ";
     gfx::Rect measured = measure(text);
-    ASSERT_EQ(KRRichTextView::layoutCacheSize(), 1u);
+    ASSERT_EQ(KRRichTextView::layoutCacheSizeForTesting(), 1u);
 
     // The view the sizing makes is a point wider than the column it measured.
     auto view
@@ -194,7 +194,7 @@ TEST_F(TextMeasureTest, MeasureAndDrawingShareOneLayout)
     const auto layout = view->textLayout();
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->box().width, kWidth);
-    EXPECT_EQ(KRRichTextView::layoutCacheSize(), 1u);
+    EXPECT_EQ(KRRichTextView::layoutCacheSizeForTesting(), 1u);
     // The touch areas name this view's own runs, every one of them.
     std::set<const KRRichTextRun*> touched;
     for (const auto& [rect, run] : view->runRectDictionary()) {
@@ -215,7 +215,7 @@ TEST_F(TextMeasureTest, MeasureAndDrawingShareOneLayout)
     view->drawRect(canvas.painter(), view->bounds());
     EXPECT_EQ(view->textLayout(), layout);
     EXPECT_EQ(measure(text), measured);
-    EXPECT_EQ(KRRichTextView::layoutCacheSize(), 1u);
+    EXPECT_EQ(KRRichTextView::layoutCacheSizeForTesting(), 1u);
     view->setFrame({0, 0, 200, 400});
     view->drawRect(canvas.painter(), view->bounds());
     EXPECT_NE(view->textLayout(), layout);

@@ -38,18 +38,51 @@ public:
 class Group {
     bool hasLogin() const;
 };
+
+// kept-uncalled: the mute dialog, built whole; no page opens it yet
+class MuteDialog {
+    void show();
+};
+
+class Share {
+    // kept-uncalled: a web page asks for it by name
+    void shareWithType(int type);
+    // kept-uncalled
+    // the panel's close button, shown on tablets only
+    void dismiss();
+    // kept-uncalled:
+    void bgBtnClick();
+    // kept-uncalledness
+    void btnClick();
+};
+
+template <int Unit> class Amount {
+    // kept-uncalled: the stand-in subtracts with it
+    Amount minus(Amount other) const;
+};
+
+// kept-uncalled: frame helpers every screen may use
+namespace AdjustFrame {
+
+double x(const View& view);
+
+} // namespace AdjustFrame
 """
 
 
 class UncalledTest(unittest.TestCase):
     def test_a_marker_keeps_the_declaration_under_it_in_its_class(self):
+        # The marker stands alone, with its reason after a colon, or with the reason on comment lines
+        # under it; a colon with nothing after it, or a longer word, is no marker.
         with tempfile.TemporaryDirectory() as source:
             with open(os.path.join(source, "Hot.h"), "w", encoding="utf-8") as header:
                 header.write(HEADER)
             with open(os.path.join(source, "Hot.cpp"), "w", encoding="utf-8") as ignored:
                 ignored.write("// kept-uncalled\nvoid notADeclaration();\n")
             kept = uncalled.kept_names(source)
-        self.assertEqual(kept, {"sd_ad", "Hot::requestData", "Hot::Row::fromJson", "Group::"})
+        self.assertEqual(kept, {"sd_ad", "Hot::requestData", "Hot::Row::fromJson", "Group::", "MuteDialog::",
+                                "Share::shareWithType", "Share::dismiss", "Amount::minus",
+                                "AdjustFrame::"})
         cases = [
             ("appsetting::sd_ad", True),
             ("Hot::requestData", True),
@@ -61,6 +94,14 @@ class UncalledTest(unittest.TestCase):
             ("velmora::Group::hasLogin", True),
             ("GroupBuilder::hasLogin", False),
             ("MyGroup::hasLogin", False),
+            ("MuteDialog::show", True),
+            ("Share::shareWithType", True),
+            ("Share::dismiss", True),
+            ("Share::bgBtnClick", False),
+            ("Share::btnClick", False),
+            ("AdjustFrame::x", True),
+            ("Amount::minus", True),
+            ("Share::minus", False),
         ]
         for name, expected in cases:
             self.assertEqual(uncalled.is_kept(name, kept), expected, name)
@@ -78,6 +119,25 @@ class UncalledTest(unittest.TestCase):
         ]
         for symbol, name in cases:
             self.assertEqual(uncalled.plain(symbol), name, symbol)
+
+    def test_a_template_function_is_reached_when_one_instantiation_is(self):
+        reached = uncalled.reached_templates([
+            ("Amount<(AmountUnit)0>::typed(std::basic_string_view<char, std::char_traits<char> >)", True),
+            ("Amount<(AmountUnit)1>::typed(std::basic_string_view<char, std::char_traits<char> >)", False),
+            ("Amount<(AmountUnit)1>::minus(Amount<(AmountUnit)1>) const", False),
+            ("Amount<(AmountUnit)0>::fromJson(nlohmann::basic_json<std::map> const&)", True),
+            ("Amount<(AmountUnit)0>::fromJson(nlohmann::basic_json<std::map> const&, "
+             "std::basic_string_view<char, std::char_traits<char> >)", False),
+        ])
+        cases = [
+            ("Amount<(AmountUnit)1>::typed(std::basic_string_view<char, std::char_traits<char> >)", True),
+            ("Amount<(AmountUnit)0>::minus(Amount<(AmountUnit)0>) const", False),
+            # An overload is a declaration of its own.
+            ("Amount<(AmountUnit)1>::fromJson(nlohmann::basic_json<std::map> const&, "
+             "std::basic_string_view<char, std::char_traits<char> >)", False),
+        ]
+        for symbol, expected in cases:
+            self.assertEqual(uncalled.untemplated(symbol) in reached, expected, symbol)
 
 
 if __name__ == "__main__":

@@ -249,8 +249,12 @@ std::vector<SharedState> sharedStates(const std::string& serviceUrl)
                 KRAppSetting::setStandardSetting(std::move(setting));
             },
             [](Leftovers&) { return !KRAppSetting::standardSetting()->themeColor; }},
-        {"device info", [](Leftovers&) { getDeviceInfo::setScreenPixels(640, 1136); },
-            [](Leftovers&) { return getDeviceInfo::defaultManager().dataInfomodel().pixes == "0*0"; }},
+        {"device info",
+            [](Leftovers&) {
+                ui::Screen::main().setSize({320, 480});
+                getDeviceInfo::defaultManager().dataInfomodel();
+            },
+            [](Leftovers&) { return getDeviceInfo::defaultManager().dataInfomodel().pixes == "750*1334"; }},
         {"session store hook",
             [](Leftovers&) { SQLDataBase::setSaveHookForTesting([](std::size_t) { return false; }); },
             [](Leftovers&) {
@@ -270,7 +274,7 @@ std::vector<SharedState> sharedStates(const std::string& serviceUrl)
                 left.host = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
                 HudUtil::showTextDialog("leak", left.host, 5);
             },
-            [](Leftovers&) { return !HudUtil::currentNotice(); }},
+            [](Leftovers&) { return !HudUtil::currentNoticeForTesting(); }},
         {"file index",
             [](Leftovers&) {
                 auto file = std::make_shared<localAttachment>();

@@ -371,10 +371,10 @@ TEST_F(HeaderTest, TheMuteDialogSendsTheChosenMinutesKeepsOpenOnRefusalAndTheLif
         SCOPED_TRACE(c.minutes);
         header->prohibitBtn()->setTitle("禁言");
         header->prohibitHandle();
-        auto dialog = PersonageSlideBackgroundView::dialog();
+        auto dialog = PersonageSlideBackgroundView::dialogForTesting();
         ASSERT_TRUE(dialog && dialog->isOpen());
         EXPECT_EQ(dialog->getMinuteBySelectTag(), 1440) << "the first duration starts chosen";
-        dialog->selectTime(*dialog->durationButton(c.button));
+        dialog->selectTime(*dialog->durationButtonForTesting(c.button));
         server().clearRequests();
         server().enqueue("app/app_user_shutup", standin::Reply::json({{"ret", 0}, {"msg", "不行"}}));
         header->clickOk();
@@ -391,7 +391,7 @@ TEST_F(HeaderTest, TheMuteDialogSendsTheChosenMinutesKeepsOpenOnRefusalAndTheLif
         header->clickOk();
         ASSERT_TRUE(pumpUntil([&] { return !dialog->isOpen(); }));
         EXPECT_EQ(header->prohibitBtn()->currentTitle(), "取消禁言");
-        EXPECT_FALSE(PersonageSlideBackgroundView::dialog());
+        EXPECT_FALSE(PersonageSlideBackgroundView::dialogForTesting());
         waitUntilIdle();
     }
 

@@ -128,4 +128,42 @@ TEST_F(ButtonTest, ATitleShrinksOnlyAsFarAsItMustToFit)
     EXPECT_LE(drawn->ink.maxX(), 60.5);
 }
 
+// A filling button stretches its image view over the room its title leaves, so the view's content
+// mode places the picture; otherwise the image keeps its own size.
+TEST_F(ButtonTest, FillingAlignmentsStretchTheImageView)
+{
+    struct Case {
+        const char* name;
+        ContentHorizontalAlignment horizontal;
+        ContentVerticalAlignment vertical;
+        const char* title;
+        Rect imageFrame;
+    } cases[] = {
+        {"centred", ContentHorizontalAlignment::Center, ContentVerticalAlignment::Center, "",
+            {-75, -25, 200, 100}},
+        {"filling", ContentHorizontalAlignment::Fill, ContentVerticalAlignment::Fill, "", {2, 4, 46, 42}},
+        {"filling beside a title", ContentHorizontalAlignment::Fill, ContentVerticalAlignment::Fill, "W",
+            {2, 4, 0, 42}},
+        {"filling across only", ContentHorizontalAlignment::Fill, ContentVerticalAlignment::Center, "",
+            {2, -25, 46, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto button = Button::make(ButtonType::Custom, {0, 0, 50, 50});
+        button->setImage(gfx::Image::solidColor(gfx::Color::rgb(0, 0, 255), {200, 100}));
+        button->setContentEdgeInsets({4, 2, 4, 2});
+        button->setContentHorizontalAlignment(c.horizontal);
+        button->setContentVerticalAlignment(c.vertical);
+        button->setTitle(c.title);
+        button->layoutIfNeeded();
+        Rect expected = c.imageFrame;
+        if (*c.title) {
+            // The title keeps its own width; the image takes the rest.
+            EXPECT_GT(button->titleLabel()->frame().width(), 5);
+            expected.size.width = 46 - button->titleLabel()->frame().width();
+        }
+        EXPECT_EQ(button->imageView()->frame(), expected);
+    }
+}
+
 } // namespace

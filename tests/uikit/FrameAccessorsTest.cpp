@@ -76,7 +76,7 @@ TEST_F(FrameAccessorsTest, EachSetterKeepsTheOtherEdges)
 
 TEST_F(FrameAccessorsTest, ScrollViewSettersKeepTheOtherComponents)
 {
-    using namespace TRMCopyrightExtension;
+    using E = TRMCopyrightExtension;
     struct Case {
         const char* name;
         std::function<void(ui::ScrollView&)> set;
@@ -89,22 +89,22 @@ TEST_F(FrameAccessorsTest, ScrollViewSettersKeepTheOtherComponents)
     const ui::Point offset{5, 6};
     const ui::Size content{700, 800};
     const Case cases[] = {
-        {"insetT", [](auto& s) { setTRMCopyright_insetT(s, 9); }, TRMCopyright_insetT, {9, 2, 3, 4}, offset,
+        {"insetT", [](auto& s) { E::setTRMCopyright_insetT(s, 9); }, E::TRMCopyright_insetT, {9, 2, 3, 4},
+            offset, content},
+        {"insetL", [](auto& s) { E::setTRMCopyright_insetL(s, 9); }, E::TRMCopyright_insetL, {1, 9, 3, 4},
+            offset, content},
+        {"insetB", [](auto& s) { E::setTRMCopyright_insetB(s, 9); }, E::TRMCopyright_insetB, {1, 2, 9, 4},
+            offset, content},
+        {"insetR", [](auto& s) { E::setTRMCopyright_insetR(s, 9); }, E::TRMCopyright_insetR, {1, 2, 3, 9},
+            offset, content},
+        {"offsetX", [](auto& s) { E::setTRMCopyright_offsetX(s, 9); }, E::TRMCopyright_offsetX, inset, {9, 6},
             content},
-        {"insetL", [](auto& s) { setTRMCopyright_insetL(s, 9); }, TRMCopyright_insetL, {1, 9, 3, 4}, offset,
+        {"offsetY", [](auto& s) { E::setTRMCopyright_offsetY(s, 9); }, E::TRMCopyright_offsetY, inset, {5, 9},
             content},
-        {"insetB", [](auto& s) { setTRMCopyright_insetB(s, 9); }, TRMCopyright_insetB, {1, 2, 9, 4}, offset,
-            content},
-        {"insetR", [](auto& s) { setTRMCopyright_insetR(s, 9); }, TRMCopyright_insetR, {1, 2, 3, 9}, offset,
-            content},
-        {"offsetX", [](auto& s) { setTRMCopyright_offsetX(s, 9); }, TRMCopyright_offsetX, inset, {9, 6},
-            content},
-        {"offsetY", [](auto& s) { setTRMCopyright_offsetY(s, 9); }, TRMCopyright_offsetY, inset, {5, 9},
-            content},
-        {"contentW", [](auto& s) { setTRMCopyright_contentW(s, 9); }, TRMCopyright_contentW, inset, offset,
-            {9, 800}},
-        {"contentH", [](auto& s) { setTRMCopyright_contentH(s, 9); }, TRMCopyright_contentH, inset, offset,
-            {700, 9}},
+        {"contentW", [](auto& s) { E::setTRMCopyright_contentW(s, 9); }, E::TRMCopyright_contentW, inset,
+            offset, {9, 800}},
+        {"contentH", [](auto& s) { E::setTRMCopyright_contentH(s, 9); }, E::TRMCopyright_contentH, inset,
+            offset, {700, 9}},
     };
     for (const auto& c : cases) {
         ui::ScrollView list(ui::Rect(0, 0, 100, 100));

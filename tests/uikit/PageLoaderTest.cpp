@@ -10,6 +10,7 @@
 #include "base/JsonValue.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "ui/Label.h"
 #include "ui/UIDriver.h"
 #include "ui/Window.h"
 
@@ -21,6 +22,15 @@
 using namespace velmora::test;
 
 namespace {
+
+// The line a placeholder shows, as the member reads it.
+std::string shownLine(const ui::View& placeholder)
+{
+    for (const auto& view : placeholder.subviews())
+        if (const auto* label = dynamic_cast<const ui::Label*>(view.get()))
+            return label->text();
+    return {};
+}
 
 constexpr const char* kAction = "lbbs/new_posts_action2";
 constexpr const char* kKey = "lbbs/new_posts_action2#app_kind:test";
@@ -191,9 +201,9 @@ TEST_F(PageLoaderTest, AnEmptyListSaysItIsEmptyAndAFailedOneThatItFailed)
 {
     load(&PageLoader::refresh, standin::Reply::json({{"ret", 1}, {"list", base::Json::array()}}));
     ASSERT_TRUE(loader->placeholder());
-    EXPECT_EQ(loader->placeholder()->message(), "空空如也～");
+    EXPECT_EQ(shownLine(*loader->placeholder()), "空空如也～");
     load(&PageLoader::refresh, standin::Reply::text("down", "text/plain", 500));
-    EXPECT_EQ(loader->placeholder()->message(), "网络有误,请重试");
+    EXPECT_EQ(shownLine(*loader->placeholder()), "网络有误,请重试");
 
     for (const bool saysNoMore : {true, false}) {
         SCOPED_TRACE(saysNoMore);

@@ -453,13 +453,13 @@ TEST_F(ChargePagesTest, TheChargeButtonShowsItsOrderIsOnItsWay)
     ASSERT_TRUE(ui.tap(page->chargeButton()));
     ASSERT_TRUE(pumpUntil([&] { return requests(kRechargeRoute).size() == 1; }));
     ui.settle();
-    EXPECT_TRUE(walletforms::isWaiting(*page->chargeButton()));
+    EXPECT_TRUE(walletforms::isWaitingForTesting(*page->chargeButton()));
     ui.tap(page->chargeButton());
     ui.settle();
     hold->release();
     answer();
     EXPECT_EQ(requests(kRechargeRoute).size(), 1u) << "it takes no second tap";
-    EXPECT_FALSE(walletforms::isWaiting(*page->chargeButton()));
+    EXPECT_FALSE(walletforms::isWaitingForTesting(*page->chargeButton()));
     EXPECT_THAT(alertsOnScreen(), ElementsAre(":暂停充值"));
     closeAlert();
 
@@ -467,7 +467,7 @@ TEST_F(ChargePagesTest, TheChargeButtonShowsItsOrderIsOnItsWay)
     server().enqueue(kRechargeRoute, standin::Reply::dropped());
     ASSERT_TRUE(ui.tap(page->chargeButton()));
     answer();
-    EXPECT_FALSE(walletforms::isWaiting(*page->chargeButton()));
+    EXPECT_FALSE(walletforms::isWaitingForTesting(*page->chargeButton()));
     EXPECT_EQ(requests(kRechargeRoute).size(), 2u);
     EXPECT_TRUE(page->chargeButton()->isUserInteractionEnabled());
 }

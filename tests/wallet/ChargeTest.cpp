@@ -711,7 +711,7 @@ TEST_F(ChargeTest, WithoutTheAlipayAppTheTradeWindowWaitsForItsPage)
     ASSERT_TRUE(pumpUntil([&] { return !kits::Alipay::shared().calls().empty(); }));
     advance(0.3);
     EXPECT_EQ(HNPTradeWindow::shareWindow()->alpha(), 0) << "paused for the client's page";
-    EXPECT_TRUE(HNPTradeWindow::shareWindow()->noDellocVc()) << "the sheet is kept";
+    EXPECT_TRUE(HNPTradeWindow::shareWindow()->noDellocVcForTesting()) << "the sheet is kept";
     advance(kits::Alipay::kAnswerDelay);
     waitUntilIdle();
     ui.settle();

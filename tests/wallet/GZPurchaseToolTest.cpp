@@ -739,7 +739,7 @@ TEST_F(RewardSheetTest, TheChosenAmountIsRewardedThroughTheTool)
         EXPECT_EQ(tool->Vc(), page);
         advance(1 + kits::ProgressHUD::displayDurationForString("稍后再试"));
         ui.settle();
-        EXPECT_EQ(HNPTradeWindow::shareWindow()->noDellocVc(), nullptr) << "the sheet is let go";
+        EXPECT_EQ(HNPTradeWindow::shareWindow()->noDellocVcForTesting(), nullptr) << "the sheet is let go";
         EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
     }
 }
@@ -784,12 +784,13 @@ TEST_F(RewardSheetTest, TheTradeWindowWantsASheet)
     EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
 
     showSheet();
-    auto navigation = HNPTradeWindow::shareWindow()->noDellocVc();
+    auto navigation = HNPTradeWindow::shareWindow()->noDellocVcForTesting();
     ASSERT_TRUE(navigation);
     HNPTradeWindow::hide();
     advance(1);
     showSheet();
-    EXPECT_NE(HNPTradeWindow::shareWindow()->noDellocVc(), navigation) << "a new frame for each sheet";
+    EXPECT_NE(HNPTradeWindow::shareWindow()->noDellocVcForTesting(), navigation)
+        << "a new frame for each sheet";
 }
 
 } // namespace

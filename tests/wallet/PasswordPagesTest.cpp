@@ -424,7 +424,7 @@ TEST_F(PasswordPagesTest, TheConfirmButtonShowsItsRequestIsOnItsWay)
     auto page = giftPage();
     present(page);
     ASSERT_TRUE(page->confirmButton());
-    EXPECT_FALSE(walletforms::isWaiting(*page->confirmButton()));
+    EXPECT_FALSE(walletforms::isWaitingForTesting(*page->confirmButton()));
     auto check = std::make_shared<standin::Hold>();
     auto deduction = std::make_shared<standin::Hold>();
     standin::Reply passed = standin::Reply::json({{"ret", 1}});
@@ -437,15 +437,16 @@ TEST_F(PasswordPagesTest, TheConfirmButtonShowsItsRequestIsOnItsWay)
     confirm(*page);
     ASSERT_TRUE(pumpUntil([&] { return requests(kPasswordCheck).size() == 1; }));
     ui.settle();
-    EXPECT_TRUE(walletforms::isWaiting(*page->confirmButton())) << "while the password is checked";
+    EXPECT_TRUE(walletforms::isWaitingForTesting(*page->confirmButton())) << "while the password is checked";
     EXPECT_EQ(page->confirmButton()->backgroundColor(), walletforms::kGrey);
     check->release();
     ASSERT_TRUE(pumpUntil([&] { return requests(kDeduction).size() == 1; }));
     ui.settle();
-    EXPECT_TRUE(walletforms::isWaiting(*page->confirmButton())) << "while the deduction is on its way";
+    EXPECT_TRUE(walletforms::isWaitingForTesting(*page->confirmButton()))
+        << "while the deduction is on its way";
     deduction->release();
     answer();
-    EXPECT_FALSE(walletforms::isWaiting(*page->confirmButton()));
+    EXPECT_FALSE(walletforms::isWaitingForTesting(*page->confirmButton()));
     EXPECT_EQ(page->confirmButton()->backgroundColor(), walletforms::kGreen);
 }
 

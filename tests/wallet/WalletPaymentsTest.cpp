@@ -77,7 +77,7 @@ TEST_F(WalletPaymentsTest, TheTradeWindowHoldsOneSheetAtATime)
     ui.settle();
     EXPECT_EQ(alertsOnScreen(), std::vector<std::string>{":请设置要显示的控制器"});
     EXPECT_FALSE(tradeWindow->isVisible());
-    EXPECT_FALSE(tradeWindow->noDellocVc());
+    EXPECT_FALSE(tradeWindow->noDellocVcForTesting());
     ASSERT_TRUE(ui.tap("确定"));
     ui.settle();
 
@@ -88,7 +88,7 @@ TEST_F(WalletPaymentsTest, TheTradeWindowHoldsOneSheetAtATime)
     EXPECT_EQ(tradeWindow->tradeVC(), first);
     auto navigation = first->navigationController();
     ASSERT_TRUE(navigation);
-    EXPECT_EQ(tradeWindow->noDellocVc(), navigation);
+    EXPECT_EQ(tradeWindow->noDellocVcForTesting(), navigation);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     // The window lies a third of the screen down; the veil dims the application's window.
     EXPECT_DOUBLE_EQ(tradeWindow->frame().origin.y, 667 * 0.33);
@@ -99,7 +99,7 @@ TEST_F(WalletPaymentsTest, TheTradeWindowHoldsOneSheetAtATime)
     HNPTradeWindow::hide();
     finishAnimations();
     EXPECT_FALSE(tradeWindow->isVisible());
-    EXPECT_FALSE(tradeWindow->noDellocVc());
+    EXPECT_FALSE(tradeWindow->noDellocVcForTesting());
     EXPECT_TRUE(navigation->viewControllers().empty());
     EXPECT_FALSE(tradeWindow->bgView());
 
@@ -141,7 +141,7 @@ TEST_F(WalletPaymentsTest, TheTradeSheetShowsTheOrderAndGoesOnToThePassword)
     EXPECT_TRUE(shows("购买取消"));
     finishAnimations();
     EXPECT_FALSE(HNPTradeWindow::shareWindow()->isVisible());
-    EXPECT_FALSE(HNPTradeWindow::shareWindow()->noDellocVc());
+    EXPECT_FALSE(HNPTradeWindow::shareWindow()->noDellocVcForTesting());
 }
 
 TEST_F(WalletPaymentsTest, TheChargeSheetTakesEverySettingAndShowsTheShortfall)

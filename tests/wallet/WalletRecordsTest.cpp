@@ -49,7 +49,6 @@ QMTransactionOrder sampleOrder()
     order.order_alipay_from = "2";
     order.pay_order_alipay_from = "7";
     order.pay_money = "9.90";
-    order.apple_money = "12";
     return order;
 }
 
@@ -79,10 +78,11 @@ TEST_F(WalletRecordsTest, EachOrderVariantKeepsItsKeyOrder)
     std::vector<std::string> inApp = chargeAndPay;
     inApp.push_back("pay_money");
     inApp.push_back("apple_money");
-    EXPECT_EQ(keysOf(order.inAppMembers()), inApp);
+    EXPECT_EQ(keysOf(QMTransactionOrder::inAppMembers(order.chargeAndPayMembers(), "12")), inApp);
 
     // The text keeps both "pay_money" members, every value a string, and reads back whole.
-    const std::string text = web::orderText(order.inAppMembers());
+    const std::string text
+        = web::orderText(QMTransactionOrder::inAppMembers(order.chargeAndPayMembers(), "12"));
     EXPECT_NE(text.find(R"("pay_money":"9.90","app_kind")"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with(R"("pay_money":"9.90","apple_money":"12"})")) << text;
     EXPECT_NE(text.find(R"("post_subject":"夜景\"参数\"\\表")"), std::string::npos) << text;

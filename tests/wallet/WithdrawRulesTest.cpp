@@ -153,8 +153,9 @@ TEST(WithdrawHaloTest, TheHaloFollowsTheLastTwoSteps)
     for (const Case& c : cases) {
         const auto timeline = steps(c.statuses);
         for (size_t row = 0; row < c.halos.size(); ++row)
-            EXPECT_EQ(
-                TRMDepositDetailViewController::haloShown(timeline, static_cast<long>(row)), c.halos[row])
+            // A new cell shows the halo where the rule leaves it open.
+            EXPECT_EQ(TRMDepositDetailViewController::halo(timeline, static_cast<long>(row)).value_or(true),
+                c.halos[row])
                 << "row " << row << " of " << c.statuses.size();
     }
 }

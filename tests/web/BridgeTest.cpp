@@ -81,7 +81,7 @@ protected:
             return standin::Reply::text("<title>bridge</title>", "text/html");
         });
         handler = std::make_shared<RecordingHandler>();
-        KRHtmlToApp::setBridgeHandler(handler);
+        KRHtmlToApp::setBridgeHandlerForTesting(handler);
         page = std::make_shared<ui::WebView>(ui::Rect{0, 0, 320, 480});
         asking->view()->addSubview(page);
         page->loadRequest({site() + "bridge.html"});
@@ -366,7 +366,7 @@ TEST_F(BridgeTest, NoActionActsForADocumentOffTheSite)
         {},
     };
     // The families' own work stands behind the calls here: whatever ran would show.
-    KRHtmlToApp::setBridgeHandler(nullptr);
+    KRHtmlToApp::setBridgeHandlerForTesting(nullptr);
     build();
     for (const ui::WebFrame& frame : elsewhere) {
         for (const std::string& url : calls) {
@@ -383,7 +383,7 @@ TEST_F(BridgeTest, NoActionActsForADocumentOffTheSite)
     EXPECT_TRUE(server().requests("/probe").empty());
     EXPECT_TRUE(server().requests("lbbs/frame_probe").empty());
 
-    KRHtmlToApp::setBridgeHandler(handler);
+    KRHtmlToApp::setBridgeHandlerForTesting(handler);
     for (const std::string& url : calls) {
         build();
         setBar(url);
@@ -705,7 +705,7 @@ TEST_F(HandlerSlots, AProcessRestartPutsTheDefaultsBack)
 {
     auto bridge = std::make_shared<web::BridgeHandler>();
     auto payment = std::make_shared<web::PaymentHandler>();
-    KRHtmlToApp::setBridgeHandler(bridge);
+    KRHtmlToApp::setBridgeHandlerForTesting(bridge);
     KRHtmlToApp::setPaymentHandler(payment);
     EXPECT_EQ(&KRHtmlToApp::bridgeHandler(), bridge.get());
     EXPECT_EQ(&KRHtmlToApp::paymentHandler(), payment.get());

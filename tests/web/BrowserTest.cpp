@@ -320,7 +320,7 @@ TEST_F(BrowserMenuTest, AddressLeavesTheClientWithoutTheToken)
         ui::Pasteboard::general().setString("");
         choose(c.floating, c.title);
         EXPECT_EQ(ui::Pasteboard::general().string(), tokenFree());
-        auto notice = HudUtil::currentNotice();
+        auto notice = HudUtil::currentNoticeForTesting();
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(notice->detailsLabelText(), "复制网址成功!");
     }
@@ -346,7 +346,7 @@ TEST_F(BrowserMenuTest, ShareSendsTheTokenFreeLinkAndToastsTheResultOnTheBrowser
     EXPECT_EQ(shared->title, "活动");
     EXPECT_EQ(shared->mediaType, kits::ShareContent::MediaType::Link);
     EXPECT_TRUE(shared->imageData.empty());
-    auto notice = HudUtil::currentNotice();
+    auto notice = HudUtil::currentNoticeForTesting();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->detailsLabelText(), "分享成功");
     EXPECT_EQ(notice->superview(), browser->krvWebView());
@@ -367,7 +367,7 @@ TEST_F(BrowserMenuTest, ShareSendsTheTokenFreeLinkAndToastsTheResultOnTheBrowser
     choose(true, "分享");
     kits::ShareSheet::shared().sheet()->tapAction(2);
     settle();
-    EXPECT_EQ(HudUtil::currentNotice()->detailsLabelText(), "分享失败:未安装客户端");
+    EXPECT_EQ(HudUtil::currentNoticeForTesting()->detailsLabelText(), "分享失败:未安装客户端");
 }
 
 TEST_F(BrowserMenuTest, ScreenshotShareKeepsThePictureInTheAlbumAndDocuments)

@@ -883,12 +883,10 @@ TEST_F(ShopPaymentTest, AnUnreadablePurchaseSendsNothing)
         settle();
         EXPECT_EQ(hud(), url == "vaz://wy.exchange?%ZZ" ? "" : "网络有误,请重试");
     }
-    // Another address, or none stored: nothing at all.
+    // Another address: nothing at all.
     kits::ProgressHUD::dismiss();
     settle();
     browser->payJifen("http://shop/x");
-    KRHtmlToApp::sharedKRHtmlToApp().setUrlStr("");
-    browser->payJifen();
     waitUntilIdle();
     settle();
     EXPECT_EQ(hud(), "");

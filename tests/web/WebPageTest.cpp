@@ -229,10 +229,6 @@ TEST_F(WebPageTest, LinkPageBackClosePopAndDismiss)
     page->backVC();
     settle();
     EXPECT_EQ(asking->presentedViewController(), nullptr);
-
-    present(make<KRVSuperPVWebVC>(site() + "event.html"))->back();
-    settle();
-    EXPECT_EQ(asking->presentedViewController(), nullptr);
 }
 
 TEST_F(WebPageTest, ListPageShowsTheNavigationBarOnEveryAppearance)

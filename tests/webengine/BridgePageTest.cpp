@@ -48,7 +48,7 @@ protected:
         ServiceTest::SetUp();
         server().loadSample(base::Bundle::main().folder() + "/sample");
         ui::setWebEngineFactory(ui::gtkWebEngineFactory({}));
-        KRHtmlToApp::setBridgeHandler(std::make_shared<FailingRequests>());
+        KRHtmlToApp::setBridgeHandlerForTesting(std::make_shared<FailingRequests>());
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
     }

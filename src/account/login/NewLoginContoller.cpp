@@ -315,12 +315,6 @@ void NewLoginContoller::closePageBtn()
     dismissViewController(true);
 }
 
-void NewLoginContoller::back()
-{
-    if (auto navigation = navigationController())
-        navigation->dismissViewController(true);
-}
-
 void NewLoginContoller::moveViewTo(double y)
 {
     AccountFlow::moveView(view(), y);

@@ -33,7 +33,6 @@ public:
     void clickToGegister();
     void clickForgitPwd();
     void closePageBtn();
-    void back();
     // Fetches the member's permission value into the user default "userPm".
     static void getUserPm();
 

@@ -28,6 +28,7 @@ public:
 
     // The button's look: corner radius 3 on the theme colour.
     void awakeFromNib();
+    // kept-uncalled: the placeholder restyled on showing; a view gets no appear call here
     void viewWillAppear(bool animated);
     void loginBtnClick();
 

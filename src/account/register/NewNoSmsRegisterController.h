@@ -12,6 +12,7 @@ public:
 
     // Pushes a new page on `controller`'s navigation controller, hiding its bar. `animated` is not
     // used: both moves are animated.
+    // kept-uncalled: the page's own opener; the login page reaches its register pages by route
     static void torRegisterWithVC(const std::shared_ptr<ui::ViewController>& controller, bool animated);
     // The page in a navigation controller without bar, for its route.
     static std::shared_ptr<ui::ViewController> registerFlow();

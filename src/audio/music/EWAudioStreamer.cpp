@@ -132,11 +132,6 @@ bool EWAudioStreamer::isPlayingCurrentAudioWithUrl(const std::string& url) const
     return player_ && player_->currentItem() && player_->currentItem()->url() == url;
 }
 
-std::string EWAudioStreamer::currentUrl() const
-{
-    return player_ && player_->currentItem() ? player_->currentItem()->url() : std::string();
-}
-
 void EWAudioStreamer::handleTimerAction()
 {
     auto delegate = delegate_.lock();

@@ -54,8 +54,6 @@ public:
     void setAudioMuiscWithAudioInfo(const std::shared_ptr<MusicInfo>& info);
     // Whether `url` is the address of the loaded item (the address it really plays, once ready).
     bool isPlayingCurrentAudioWithUrl(const std::string& url) const;
-    // The address of the loaded item; empty before any.
-    std::string currentUrl() const;
     // The list index of the track, taken when it became ready and moved by the steps.
     int32_t currentIndex = 0;
     // Elapsed whole seconds at the last progress tick.

@@ -52,7 +52,7 @@ public:
     // The running or last download.
     const net::HttpTask& operation() const { return operation_; }
     // The current clip while it plays or downloads; nullopt when idle.
-    std::optional<int32_t> playingAudioID() const;
+    std::optional<int32_t> playingAudioIDForTesting() const;
 
     // The downloaded and the decoded file of a clip.
     static std::string amrPath(int32_t audioID);

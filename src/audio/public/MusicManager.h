@@ -1,11 +1,9 @@
 #pragma once
 
 #include "base/Json.h"
-#include "net/HttpClient.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +38,7 @@ public:
 
     // A track from a JSON record ("id", "name", "mp3Url", "picUrl", "blurPicUrl", "lyric", "album",
     // "singer", "duration", "artists_name"); null for anything but an object.
+    // kept-uncalled: the track's own factory; the lists make theirs from post records
     static std::shared_ptr<MusicInfo> musicInfoWithDictionary(const base::Json& record);
     // An entry from a post record of a channel's post list: the last voice tag of "content_simple"
     // gives the stream address and the length (without one, the clip fields "xid" and "xlen" of an
@@ -51,9 +50,6 @@ public:
 // music channel page loads it page by page; the post lists that open a music post append to it.
 class MusicManager {
 public:
-    // The reply (or a transport failure's user info) and the number of entries held after it.
-    using Complete = std::function<void(const base::Json& reply, long count)>;
-
     static MusicManager& shareManager();
 
     // Index of the entry last made current by modelAtModel.
@@ -63,14 +59,6 @@ public:
     // The channel whose post list was loaded last (the "id" of that request).
     const std::string& Kind() const { return kind_; }
     void setKind(std::string kind) { kind_ = std::move(kind); }
-
-    // Loads one page of a channel's post list (`parameters` "id" names the channel) with the GET of
-    // `url`; a pull-down empties the list before a successful page. The caller keeps the task.
-    net::HttpTask acquireDataController(
-        const base::Json& parameters, const std::string& url, bool isPullDownRefreshing, Complete complete);
-    // What a page reply does to the list: nothing unless its "ret" is non-zero; otherwise, emptied
-    // first on a pull-down, one entry per object of "list". Returns the count held after it.
-    long applyPage(const base::Json& reply, bool isPullDownRefreshing);
 
     void AddMusicInfo(std::shared_ptr<MusicInfo> info) { models_.push_back(std::move(info)); }
     void removeAllObjects() { models_.clear(); }

@@ -17,6 +17,7 @@ public:
 
     static void uploadWithFilePath(const std::string& path, Progress progress, Completed completed);
     static void uploadWithFilePath(const std::string& path, Completed completed);
+    // kept-uncalled: the upload with neither block, one of the three forms; every caller wants the tag
     static void uploadWithFilePath(const std::string& path);
 
     // What the completion gets for a finished request.

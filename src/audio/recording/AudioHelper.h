@@ -27,10 +27,12 @@ public:
     // The loudspeaker when no headset is present, else no override.
     void resetOutputTarget();
     // Play-and-record when a microphone is available; whether one is.
+    // kept-uncalled: the session helper's recording pair; the recorder sets up its own session
     bool checkAndPrepareCategoryForRecording();
     // Playback, unless recording.
     void resetCategory();
     void resetSettings();
+    // kept-uncalled: the session helper's recording pair; the recorder sets up its own session
     void cleanUpForEndRecording();
     // The session's category (read only, as the original diagnostics did).
     std::string printCurrentCategory() const;

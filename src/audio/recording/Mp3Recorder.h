@@ -26,6 +26,7 @@ public:
 // and, when stopped after more than a second, encodes it into "mp3.caf" there (an MP3 stream despite
 // the name) and hands the file's bytes to its delegate. The encoding runs off the main loop, one after
 // the other; the recorder is free to record again meanwhile. Main thread only.
+// kept-uncalled: the third recorder, beside the voice-clip and voice-post ones; no screen records with it yet
 class Mp3Recorder {
 public:
     static constexpr int kSampleRate = 11025;

@@ -3,6 +3,7 @@
 #include "audio/public/AmrConversion.h"
 #include "core/net/ApiUrl.h"
 #include "core/net/Transfer.h"
+#include "core/util/BrintUtil.h"
 
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
@@ -23,7 +24,7 @@ std::string KRAudioPlayerManger::accPath(int32_t audioID)
     return base::documentsFolder() + "/" + std::to_string(audioID) + ".acc";
 }
 
-std::optional<int32_t> KRAudioPlayerManger::playingAudioID() const
+std::optional<int32_t> KRAudioPlayerManger::playingAudioIDForTesting() const
 {
     if (timer_.isValid() || (downloadingID_ != 0 && downloadingID_ == audioID_))
         return audioID_;
@@ -54,7 +55,7 @@ void KRAudioPlayerManger::startPlayWithAudioID(int32_t audioID)
 std::optional<std::string> KRAudioPlayerManger::getPlayUrl() const
 {
     std::string path = accPath(audioID_);
-    if (base::fileSize(path).value_or(0) > 0)
+    if (BrintUtil::getFileSize(path) > 0)
         return path;
     return std::nullopt;
 }

@@ -83,7 +83,7 @@ ui::Size CreatChannelViewController::cardSize(double screenHeight)
     return screenHeight < 600 ? ui::Size{270, 320} : ui::Size{300, 350};
 }
 
-std::vector<std::shared_ptr<channelDetialView>> CreatChannelViewController::cards() const
+std::vector<std::shared_ptr<channelDetialView>> CreatChannelViewController::cardsForTesting() const
 {
     std::vector<std::shared_ptr<channelDetialView>> result;
     if (auto row = detailScView())

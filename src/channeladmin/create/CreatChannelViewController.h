@@ -40,10 +40,11 @@ public:
 
     const std::array<std::shared_ptr<ui::Button>, 8>& kindButtons() const { return buttons_; }
     std::shared_ptr<ui::View> bgView() const { return bgView_.lock(); }
+    // kept-uncalled: the overlay's card row; nothing outside the picker reads it yet
     std::shared_ptr<ui::ScrollView> detailScView() const { return detailScView_.lock(); }
     std::shared_ptr<ui::PageControl> pageControl() const { return pageControl_.lock(); }
     // The cards of the overlay on show, in catalogue order.
-    std::vector<std::shared_ptr<channelDetialView>> cards() const;
+    std::vector<std::shared_ptr<channelDetialView>> cardsForTesting() const;
 
 private:
     void openWizard(int32_t flag);

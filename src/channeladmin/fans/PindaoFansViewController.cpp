@@ -110,11 +110,6 @@ base::Json PindaoFansViewController::pageParameters(long begin)
         {"plen", kPageLength}};
 }
 
-void PindaoFansViewController::requestFans()
-{
-    pager().loadMore();
-}
-
 void PindaoFansViewController::restartForTesting()
 {
     mList_.clear();
@@ -352,9 +347,4 @@ void PindaoFansViewController::handleMuteReply(const ActionResult<std::string>& 
     else
         // The reason as the alert's title.
         MutePrompt::refused(result.outcome() == ActionOutcome::Failed ? failureText(result) : result.message());
-}
-
-void PindaoFansViewController::closeDialog()
-{
-    mute_.close();
 }

@@ -53,8 +53,6 @@ public:
     // The rule of the managers' add caption, and of what the add action and removal may do.
     bool mayStaff() const { return pm_ == 0 || pm_ == 1; }
 
-    // Asks for the next page of fans, as the footer does.
-    void requestFans();
     // Back to the page just loaded (fuzzing): no managers, fans or authority, the request on its way
     // dropped, and the page's own first page asked (without sending it), whose answer brings the managers.
     void restartForTesting();
@@ -85,7 +83,6 @@ public:
     void showDialog(const std::string& name);
     void clickOk();
     void handleMuteReply(const ActionResult<std::string>& result);
-    void closeDialog();
     const std::shared_ptr<MuteDialog>& dialog() const { return mute_.dialog(); }
     const std::shared_ptr<ui::AlertView>& removalAlert() const { return removalAlert_; }
     // The fan a long press picked: the one a mute goes to.

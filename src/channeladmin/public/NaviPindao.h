@@ -28,6 +28,7 @@ struct NaviPindao {
     // when missing or not a number), "kind" as the name.
     static List naviPindaoArrWithArr(const base::Json& list);
     // Every item of `a` has the same channel somewhere in `b`.
+    // kept-uncalled: one of the navigation channels' list helpers, built whole; nothing compares two yet
     static bool isArr(const List& a, const List& b);
     // `list` with `item` at its end, unless the channel is in it already.
     static List arr(const List& list, const NaviPindao& item);

@@ -40,7 +40,7 @@ const KrvUserPm* PermissionSlot::current(const std::string& identity) const
     return &*pm_;
 }
 
-void PermissionSlot::clear()
+void PermissionSlot::clearForTesting()
 {
     pm_.reset();
     identity_.clear();
@@ -124,11 +124,6 @@ int32_t flagAfterPin(int32_t flag)
 int32_t flagAfterUnpin(int32_t flag)
 {
     return flag & ~int32_t(Post::kFlagTop);
-}
-
-base::Json managerMenuItems(const base::Json& record, const std::string& pindaoName)
-{
-    return managerMenuItems(base::intValue(record, "creator") == 1, pindaoName);
 }
 
 std::string editChannelCaption(const std::string& pindaoName)

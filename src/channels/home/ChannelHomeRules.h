@@ -35,7 +35,8 @@ public:
     void store(const KrvUserPm& pm, const std::string& identity);
     // The record when it was fetched for `identity`; null otherwise or before any.
     const KrvUserPm* current(const std::string& identity) const;
-    void clear();
+    // Forgets the record, for a test that needs a fresh fetch.
+    void clearForTesting();
 
 private:
     std::optional<KrvUserPm> pm_;
@@ -73,9 +74,7 @@ int32_t flagAfterUnpin(int32_t flag);
 std::string editChannelCaption(const std::string& pindaoName);
 
 // The public page's manager menu: {"title": "编辑"+pindaoName, "image": "编辑_频道主页_社区"} when the
-// record's "creator" is 1, then {"title": "最近访客", "image": "查看_频道主页_社区"} (titles localised).
-base::Json managerMenuItems(const base::Json& record, const std::string& pindaoName);
-// The same for a record already read: whether the viewer is its creator.
+// viewer created the channel, then {"title": "最近访客", "image": "查看_频道主页_社区"} (titles localised).
 base::Json managerMenuItems(bool creator, const std::string& pindaoName);
 
 // ---- Post lists ----

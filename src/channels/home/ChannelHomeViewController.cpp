@@ -6,7 +6,6 @@
 #include "me/public/PVHistory.h"
 #include "messaging/public/HNPMsgLeftTopBtn.h"
 #include "models/channels/ChannelActions.h"
-#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/support/Tint.h"
@@ -112,11 +111,6 @@ void ChannelHomeViewController::viewDidAppear(bool animated)
 {
     KRTableViewController::viewDidAppear(animated);
     lists_.reloadPinned();
-}
-
-void ChannelHomeViewController::back()
-{
-    FirstScreen::leave(*this);
 }
 
 // ---- Channel record --------------------------------------------------------------------------

@@ -72,7 +72,6 @@ public:
     void showData(const base::Json& record);
     // The viewer's permission; sets the edit button (and the screen's create control).
     void getUserPm();
-    void back();
 
     // Entries.
     void editBtnClick() override;

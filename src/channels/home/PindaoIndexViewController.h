@@ -24,7 +24,8 @@ public:
 
     const std::shared_ptr<kits::ProgressHUD>& hud() const { return hud_; }
 
-    // The manager menu (the page is its delegate); no control of the page opens it.
+    // The manager menu (the page is its delegate).
+    // kept-uncalled: the page's manager menu, built whole; no control of the page opens it yet
     void clickedManagerBtn();
     std::shared_ptr<PostManagerView> managerMenu() const { return managerMenu_.lock(); }
     void postManagerView(PostManagerView& view, const std::string& selectedButtonTitle) override;

@@ -92,7 +92,7 @@ void RecentlyVisitTableVC::requestUsers()
         pager().loadMore();
 }
 
-void RecentlyVisitTableVC::handleUsersReply(const base::Json& reply)
+void RecentlyVisitTableVC::handleUsersReplyForTesting(const base::Json& reply)
 {
     if (isViewLoaded())
         pager().handleReplyForTesting(reply, false);
@@ -179,24 +179,24 @@ int64_t RecentlyVisitTableVC::getMinuteBySelectTag() const
     return mute_.minutes();
 }
 
-std::shared_ptr<CustomWindow> RecentlyVisitTableVC::dialogWindow() const
+std::shared_ptr<CustomWindow> RecentlyVisitTableVC::dialogWindowForTesting() const
 {
-    return mute_.dialog() ? mute_.dialog()->window() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->windowForTesting() : nullptr;
 }
 
-std::shared_ptr<ui::Button> RecentlyVisitTableVC::durationButton(size_t index) const
+std::shared_ptr<ui::Button> RecentlyVisitTableVC::durationButtonForTesting(size_t index) const
 {
-    return mute_.dialog() ? mute_.dialog()->durationButton(index) : nullptr;
+    return mute_.dialog() ? mute_.dialog()->durationButtonForTesting(index) : nullptr;
 }
 
-std::shared_ptr<ui::Button> RecentlyVisitTableVC::okButton() const
+std::shared_ptr<ui::Button> RecentlyVisitTableVC::okButtonForTesting() const
 {
-    return mute_.dialog() ? mute_.dialog()->okButton() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->okButtonForTesting() : nullptr;
 }
 
-std::shared_ptr<ui::Button> RecentlyVisitTableVC::closeButton() const
+std::shared_ptr<ui::Button> RecentlyVisitTableVC::closeButtonForTesting() const
 {
-    return mute_.dialog() ? mute_.dialog()->closeButton() : nullptr;
+    return mute_.dialog() ? mute_.dialog()->closeButtonForTesting() : nullptr;
 }
 
 void RecentlyVisitTableVC::clickOk()
@@ -215,9 +215,4 @@ void RecentlyVisitTableVC::handleMuteReply(const ActionResult<std::string>& resu
         mute_.done(result.data());
     else
         MutePrompt::refused(result.message());
-}
-
-void RecentlyVisitTableVC::closeDialog()
-{
-    mute_.close();
 }

@@ -45,7 +45,7 @@ public:
     void requestUsers();
     // A page's reply as the network would deliver it; one without "ret" (a transport failure)
     // changes nothing.
-    void handleUsersReply(const base::Json& reply);
+    void handleUsersReplyForTesting(const base::Json& reply);
     // The action of the list the screen shows.
     std::string action() const;
     void intoUserPage(const std::string& uid);
@@ -65,15 +65,14 @@ public:
     int64_t getMinuteBySelectTag() const;
     void clickOk();
     void handleMuteReply(const ActionResult<std::string>& result);
-    void closeDialog();
 
     // The visitor a long press picked on this screen: the one a mute goes to.
     const std::optional<RecentVisitor>& pressedRecord() const { return pressedRecord_; }
-    // The dialog's window while it is shown, else null.
-    std::shared_ptr<CustomWindow> dialogWindow() const;
-    std::shared_ptr<ui::Button> durationButton(size_t index) const;
-    std::shared_ptr<ui::Button> okButton() const;
-    std::shared_ptr<ui::Button> closeButton() const;
+    // The dialog's window while it is shown, else null; its controls while it is shown.
+    std::shared_ptr<CustomWindow> dialogWindowForTesting() const;
+    std::shared_ptr<ui::Button> durationButtonForTesting(size_t index) const;
+    std::shared_ptr<ui::Button> okButtonForTesting() const;
+    std::shared_ptr<ui::Button> closeButtonForTesting() const;
 
 private:
     // Asked when the view loads: the action depends on what the opener gave.

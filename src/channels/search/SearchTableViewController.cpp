@@ -57,46 +57,6 @@ SearchTableViewController::Paging SearchTableViewController::paging()
         .options = {.showsPlaceholder = false, .usesHeader = false, .failureCaptionState = std::nullopt}};
 }
 
-std::vector<std::string> SearchTableViewController::kindArr() const
-{
-    std::vector<std::string> out;
-    for (const auto& result : dataList())
-        out.push_back(result.name);
-    return out;
-}
-
-std::vector<std::string> SearchTableViewController::idArr() const
-{
-    std::vector<std::string> out;
-    for (const auto& result : dataList())
-        out.push_back(result.id);
-    return out;
-}
-
-std::vector<std::string> SearchTableViewController::imgIDArr() const
-{
-    std::vector<std::string> out;
-    for (const auto& result : dataList())
-        out.push_back(result.imgId);
-    return out;
-}
-
-std::vector<std::string> SearchTableViewController::descArr() const
-{
-    std::vector<std::string> out;
-    for (const auto& result : dataList())
-        out.push_back(result.desc);
-    return out;
-}
-
-std::vector<base::Json> SearchTableViewController::channelArr() const
-{
-    std::vector<base::Json> out;
-    for (const auto& result : dataList())
-        out.push_back(result.record);
-    return out;
-}
-
 void SearchTableViewController::viewDidLoad()
 {
     ui::TableViewController::viewDidLoad();
@@ -165,11 +125,6 @@ void SearchTableViewController::searchBarCancelButtonClicked()
 {
     if (oneSearchBar_)
         oneSearchBar_->resignFirstResponder(true);
-}
-
-void SearchTableViewController::requestPage()
-{
-    pager().loadMore();
 }
 
 void SearchTableViewController::handleReplyForTesting(const base::Json& reply, bool firstPage)

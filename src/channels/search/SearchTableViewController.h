@@ -40,13 +40,6 @@ public:
     const std::shared_ptr<ui::Button>& cancelButton() const { return cancelButton_; }
 
     const std::string& keyString() const { return keyString_; }
-    // Name, id, image id and description of each row, and the whole results.
-    std::vector<std::string> kindArr() const;
-    std::vector<std::string> idArr() const;
-    std::vector<std::string> imgIDArr() const;
-    std::vector<std::string> descArr() const;
-    std::vector<base::Json> channelArr() const;
-
     // Handles `reply` as the network's answer to a page of a search, a first page or a next one
     // (fuzzing).
     void handleReplyForTesting(const base::Json& reply, bool firstPage);
@@ -59,8 +52,6 @@ public:
     void searchBarSearchButtonClicked();
     // Only hides the keyboard.
     void searchBarCancelButtonClicked();
-    // The footer's action: the next page after the rows shown.
-    void requestPage();
     // A row's follow button (its tag is the row): unfollows a followed channel, follows another.
     void concernClick(ui::Button& button);
 

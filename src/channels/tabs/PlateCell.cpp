@@ -28,17 +28,6 @@ std::shared_ptr<PlateCell> PlateCell::make(const std::string& reuseIdentifier,
     return cell;
 }
 
-base::Json PlateRow::merged() const
-{
-    base::Json row = item ? *item : base::Json::object();
-    if (counted) {
-        row["post_num"] = post_num;
-        row["cur_post_num"] = cur_post_num;
-        row["user_num"] = user_num;
-    }
-    return row;
-}
-
 void PlateCell::configure(const PlateRow& row)
 {
     static const base::Json kNoItem = base::Json::object();

@@ -19,9 +19,6 @@ struct PlateRow {
     std::string post_num;
     std::string cur_post_num;
     std::string user_num;
-
-    // The item as a dictionary with the counts set.
-    base::Json merged() const;
 };
 
 // A followed channel of the older channels tab: picture, name, today's topics badge, description,

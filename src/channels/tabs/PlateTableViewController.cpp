@@ -198,24 +198,6 @@ void PlateTableViewController::mergeCounts(std::vector<PlateRow>& rows, const ba
     }
 }
 
-base::Json PlateTableViewController::tableDataWithArr(const base::Json& items, const base::Json& counts)
-{
-    std::vector<PlateRow> rows = rowsOfItems(items);
-    mergeCounts(rows, counts);
-    base::Json merged = base::Json::array();
-    for (const PlateRow& row : rows)
-        merged.push_back(row.merged());
-    return merged;
-}
-
-base::Json PlateTableViewController::jsonArr() const
-{
-    base::Json merged = base::Json::array();
-    for (const PlateRow& row : rows_)
-        merged.push_back(row.merged());
-    return merged;
-}
-
 void PlateTableViewController::requestNEWS()
 {
     if (isLoadingNews_ || !hasMember())

@@ -52,8 +52,6 @@ public:
     // Each row takes the numbers of the counts entry whose "kind_id" matches its item's "id"; the last
     // matching entry wins; rows without one keep what they had.
     static void mergeCounts(std::vector<PlateRow>& rows, const base::Json& counts);
-    // Both, as dictionaries.
-    static base::Json tableDataWithArr(const base::Json& items, const base::Json& counts);
     // Draws the shown recommendations from the cached reply.
     void recommendPindaosData();
     void requestRecommendPindaos();
@@ -79,8 +77,6 @@ public:
     // The random source of the draw; tests seed it.
     void seedRandom(std::uint32_t seed) { random_.seed(seed); }
 
-    // The followed rows as dictionaries.
-    base::Json jsonArr() const;
     const std::vector<PlateRow>& rows() const { return rows_; }
     const base::Json& focusList() const { return focusList_; }
     bool isLoadingNews() const { return isLoadingNews_; }

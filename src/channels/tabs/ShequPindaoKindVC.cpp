@@ -144,11 +144,6 @@ void ShequPindaoKindVC::viewWillDisappear(bool animated)
     kits::ProgressHUD::dismiss();
 }
 
-void ShequPindaoKindVC::back()
-{
-    FirstScreen::leave(*this);
-}
-
 void ShequPindaoKindVC::setUpPlaceHoderView()
 {
     placeHoderView_ = NoNetPlaceHoderView::viewFromXib();

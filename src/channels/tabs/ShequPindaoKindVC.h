@@ -32,8 +32,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    // Pops this page, or closes it when it is the root of what was presented.
-    void back();
 
     const std::shared_ptr<KRPindaoKindView>& pkView() const { return pkView_; }
     const std::vector<std::shared_ptr<Pindao>>& pindaoKinds() const { return pindaoKinds_; }

@@ -121,20 +121,3 @@ void KRWaterfallVC::didRotateFromInterfaceOrientation(ui::InterfaceOrientation f
     KRViewController::didRotateFromInterfaceOrientation(fromOrientation);
     tiles_.updateColumns();
 }
-
-void KRWaterfallVC::back()
-{
-    if (auto navigation = navigationController())
-        navigation->dismissViewController(true);
-}
-
-std::vector<std::shared_ptr<Post>> KRWaterfallVC::tilePosts(const base::Json& list)
-{
-    std::vector<std::shared_ptr<Post>> posts;
-    if (!list.is_array())
-        return posts;
-    for (const auto& item : list)
-        if (auto post = tilePost(item))
-            posts.push_back(std::move(post));
-    return posts;
-}

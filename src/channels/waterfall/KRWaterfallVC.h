@@ -44,8 +44,6 @@ public:
     static long columnCount(ui::InterfaceOrientation orientation);
     // A post that makes a tile: an object whose pictures wider than 60 remain; null otherwise.
     static std::shared_ptr<Post> tilePost(const base::Json& item);
-    // The posts of a page's "list" that make tiles.
-    static std::vector<std::shared_ptr<Post>> tilePosts(const base::Json& list);
     // The member's last permission reply, one for every picture channel home.
     static channelhome::PermissionSlot& permissionSlot();
 
@@ -57,9 +55,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void didRotateFromInterfaceOrientation(ui::InterfaceOrientation fromOrientation) override;
-
-    // Dismisses the screen's navigation controller, for openers that present it.
-    void back();
 
     WaterfallTiles& tiles() { return tiles_; }
     WaterfallOrderMenu& orderMenu() { return orderMenu_; }

@@ -1,6 +1,7 @@
 #include "composer/composers/VoicePostingView.h"
 
 #include "composer/composers/VoiceIsStuckController.h"
+#include "composer/longpost/PostingSend.h"
 #include "composer/publish/PublishReply.h"
 
 #include "uikit/screens/HNPNavigationController.h"
@@ -26,12 +27,6 @@ namespace {
 const ui::Color kUsableGreen = ui::Color::rgb(61, 191, 36);
 const ui::Color kUnusableGrey = ui::Color::rgb(153, 153, 153);
 constexpr double kCoverSide = 120;
-
-size_t characterCount(const std::string& text)
-{
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-        [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
-}
 
 std::string withoutMp3(std::string name)
 {
@@ -338,7 +333,7 @@ void VoicePostingView::PostingAudio()
     if (publishing_)
         return;
     const std::string title = describeFile_->text();
-    if (characterCount(title) <= 1) {
+    if (posting::characterCount(title) <= 1) {
         BrintUtil::showMsg(localized("标题不能少于2个字。"), localized("提示"));
         return;
     }

@@ -267,7 +267,7 @@ double PostingBlocks::heightForRowAtIndexPath(ui::TableView& table, const ui::In
     return kOtherBlockHeight;
 }
 
-std::shared_ptr<ui::TextView> PostingBlocks::textViewOfBlock(long index) const
+std::shared_ptr<ui::TextView> PostingBlocks::textViewOfBlockForTesting(long index) const
 {
     auto found = TextviewDic_.find(blockKey(index));
     return found == TextviewDic_.end() ? nullptr : found->second.lock();

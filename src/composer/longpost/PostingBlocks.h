@@ -73,8 +73,8 @@ public:
     // The list shown again, as when a picture of an edited post has arrived.
     void reload();
     void scrollBlockToTop(long row, bool animated);
-    // The text view of the row of block `index`, when that row is built.
-    std::shared_ptr<ui::TextView> textViewOfBlock(long index) const;
+    // The text view of the row of block `index`, when that row is built (for tests).
+    std::shared_ptr<ui::TextView> textViewOfBlockForTesting(long index) const;
     // The keyboard's room under the list.
     void setBottomInset(double inset);
     void removeFooter();

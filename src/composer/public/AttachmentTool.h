@@ -136,6 +136,7 @@ public:
     // One record per uploaded name, from the download folder; a file that has gone gives size 0, no
     // time and no MD5. Reads every file (MD5), so a screen splits it: the names on the main loop, their
     // facts on a worker, the records on the main loop again.
+    // kept-uncalled: the uploaded-files list in one call; the download page builds it in steps
     static std::vector<std::shared_ptr<localAttachment>> AccessToUploadTheFile();
     // The stored uploaded names (strings only, as stored). Main thread.
     static std::vector<std::string> uploadedNames();

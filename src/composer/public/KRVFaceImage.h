@@ -27,6 +27,7 @@ public:
     static std::string faceToWord(std::string_view text);
 
     // The face code whose word is exactly `text`.
+    // kept-uncalled: one of the face table's lookups; the client's texts go through wordToFace
     static std::optional<std::string> faceIdByFaceText(std::string_view text);
     // The face word stored under a code ("[f000]").
     static std::optional<std::string> faceTextByFaceId(std::string_view faceId);
@@ -36,6 +37,7 @@ public:
 
     // An edit filter for text views: refuses any change while the view is editing with the emoji
     // keys (or an input mode without a language) chosen, so system emoji never get typed.
+    // kept-uncalled: an edit filter for text views; no box of the client installs it yet
     static bool textViewShouldChangeTextInRange(
         const ui::TextView& textView, base::Utf16Range range, const std::string& replacement);
 };

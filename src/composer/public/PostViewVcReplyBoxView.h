@@ -103,8 +103,6 @@ public:
     const std::shared_ptr<AudioRecordView>& audioView() const { return audioView_; }
     const std::shared_ptr<DrawPictureView>& drawView() const { return drawView_; }
     const std::shared_ptr<WaitUploadAudio>& waitUploadAudio() const { return waitUploadAudio_; }
-    // The send button takes touches (its title is then in the theme colour).
-    bool isSendUsable() const;
 
     // A tool button's action.
     void clickedAddViewInBtn(ui::Button& button);

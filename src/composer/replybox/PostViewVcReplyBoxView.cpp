@@ -197,11 +197,6 @@ void PostViewVcReplyBoxView::setSendUsable(bool usable)
     sendBtn_->setTitleColor(usable ? Tint::themeColorOrDefault() : kUnusableTitle);
 }
 
-bool PostViewVcReplyBoxView::isSendUsable() const
-{
-    return sendBtn_->isUserInteractionEnabled();
-}
-
 void PostViewVcReplyBoxView::textViewDidChange()
 {
     if (!inputTV_->text().empty())

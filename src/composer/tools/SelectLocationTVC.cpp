@@ -130,7 +130,7 @@ void SelectLocationTVC::requestData()
     pager().loadMore();
 }
 
-void SelectLocationTVC::takeReply(const net::HttpResponse& response)
+void SelectLocationTVC::takeReplyForTesting(const net::HttpResponse& response)
 {
     pager().handleReplyForTesting(PageLoader::replyOfPage(placerequests::pageOf(response)), false);
 }

@@ -76,7 +76,7 @@ public:
     void requestData();
     bool isRequesting() const { return loader() && loader()->isLoading(); }
     // What the screen does with one answer of the place search (tests and fuzzing feed it directly).
-    void takeReply(const net::HttpResponse& response);
+    void takeReplyForTesting(const net::HttpResponse& response);
     void back();
 
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;

@@ -61,8 +61,11 @@ std::string pindaoNameWithJSON(const base::Json& json);
 
 // The same on the stored document.
 bool sd_isOpenLifePindao();
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::string sd_focusName();
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::string sd_unfocusName();
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::string sd_pindaoName();
 // kept-uncalled
 std::optional<gfx::Color> sd_themeColor();
@@ -70,14 +73,17 @@ std::optional<gfx::Color> sd_themeColor();
 std::optional<std::vector<KRTab>> sd_tabs();
 // kept-uncalled
 base::Json sd_hotNaviList();
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 long sd_naviCellStyle();
 bool sd_isOpenValidateCode();
 bool sd_isCreatePindaoLimit();
 // kept-uncalled
 std::optional<KRAd> sd_ad();
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::vector<std::string> sd_languages();
 // kept-uncalled
 bool sd_isOpenLanguages();
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 bool sd_isOpenAnonymity();
 bool sd_isOpenPay();
 bool sd_isOpenMoneyPay();

@@ -8,5 +8,6 @@ class DeviceId {
 public:
     static bool isImeiFileExist();
     static void createImeiFile();
+    // kept-uncalled: the device-id file's reader beside its writer; requests send the vendor id itself
     static std::optional<std::string> getImei();
 };

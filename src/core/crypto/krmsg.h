@@ -16,6 +16,7 @@ public:
     // longer than kPlainLimit bytes or the cipher fails.
     std::optional<std::string> encryptUseDES(std::string_view plainText) const;
     // The plain text, or nullopt when decryption fails or the result is not UTF-8.
+    // kept-uncalled: the cipher's other half; the service never sends a payload back enciphered
     std::optional<std::string> decryptUseDES(std::string_view cipherBytes) const;
 
 private:

@@ -23,6 +23,7 @@ public:
 
     static XNLocationManager& sharedXNLocationManager();
 
+    // kept-uncalled: the coordinate-only start, one of the three; every screen wants an address too
     void getLocationCoordinate(LocationBlock locationBlock);
     void getLocationCoordinate(LocationBlock locationBlock, AddressBlock address);
     void getLocationCoordinate(LocationBlock locationBlock, DetailAddressBlock detailAddress);

@@ -41,6 +41,7 @@ public:
 
     // Reverse geocoding through the map service; the block runs only for a reply whose "status" is
     // "OK".
+    // kept-uncalled: the request layer's geocoding; the location manager asks the map service itself
     static net::HttpTask requestAddrWithLat(float latitude, float longitude, PassBlock passBlock);
     // A place search on the map service: a GET of `path` with `query`'s values as texts; `done` gets
     // the response, parsed or failed, as it stands.

@@ -33,6 +33,7 @@ public:
     static void uploadWithImage(const gfx::Image& image, Options options, Completed completed);
     static void uploadWithImage(const gfx::Image& image, Progress progress, Completed completed);
     static void uploadWithImage(const gfx::Image& image, Completed completed);
+    // kept-uncalled: the upload with neither block, one of the set; every caller wants the tag
     static void uploadWithImage(const gfx::Image& image);
 
     // What the completion gets for a finished request.

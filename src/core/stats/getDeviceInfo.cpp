@@ -35,13 +35,6 @@ getDeviceInfo& getDeviceInfo::defaultManager()
     return base::Singleton<getDeviceInfo>::instance();
 }
 
-void getDeviceInfo::setScreenPixels(double width, double height)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%0.0f*%0.0f", width, height);
-    defaultManager().screenPixels_ = text;
-}
-
 const dataModel& getDeviceInfo::dataInfomodel()
 {
     if (!model_) {
@@ -51,7 +44,7 @@ const dataModel& getDeviceInfo::dataInfomodel()
         model.phone = "123123123";
         model.os = QuilTools::getDeviceOs();
         model.os_version = QuilTools::getIOSVersion();
-        model.pixes = screenPixels_;
+        model.pixes = QuilTools::getPixes();
         model.net = QuilTools::getNetWorkStates();
         model.app_kind = QuilTools::getApp_kind();
         model.pre_uid = QuilTools::getUidStr();

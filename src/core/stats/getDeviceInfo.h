@@ -29,9 +29,6 @@ struct dataModel {
 class getDeviceInfo {
 public:
     static getDeviceInfo& defaultManager();
-    // The screen's size in pixels, told by the shell once it knows the screen ("0*0" until then).
-    static void setScreenPixels(double width, double height);
-
     // {"vlid", "app_kind", "uid" (read now), "list": [event object]}; the event object has
     // "event_id" only when the name is in the table.
     base::Json collectEventInfoWithEventName(const std::string& name);
@@ -46,5 +43,4 @@ public:
 
 private:
     std::optional<dataModel> model_;
-    std::string screenPixels_ = "0*0";
 };

@@ -24,7 +24,6 @@ constexpr const char* kInsert = "insert into user (key, value) values(?,?)";
 constexpr const char* kUpdate = "update user set value = ? where key = ?";
 constexpr const char* kInsertOrReplace = "insert or replace into user (key, value) values(?,?)";
 constexpr const char* kDeleteAll = "delete from user";
-constexpr const char* kChange = "update user set value = ? where value = ?";
 
 std::mutex hookMutex;
 SQLDataBase::SaveHook& saveHook()
@@ -192,17 +191,6 @@ std::optional<std::string> SQLDataBase::queryWithCondition(std::string_view key)
 bool SQLDataBase::updateValue(std::string_view value, std::string_view key)
 {
     return updateValue(value, key, kFileName);
-}
-
-bool SQLDataBase::change(std::string_view newValue, std::string_view laterValue)
-{
-    auto connection = connectionNamed(kFileName, sqlPath_);
-    if (!connection)
-        return false;
-    std::lock_guard lock(connection->mutex());
-    bool ok = SqliteStep(*connection, kChange).bind(1, newValue).bind(2, laterValue).run();
-    refreshLocked(connection);
-    return ok;
 }
 
 bool SQLDataBase::createSQLWithPathName(const std::string& name)

@@ -24,7 +24,9 @@ public:
     const std::string& sqlPath() const { return sqlPath_; }
 
     // Opens (creating file and table when missing); true when the database is usable.
+    // kept-uncalled: the store's open, part of its whole set; every operation opens the file itself
     bool createSQL();
+    // kept-uncalled: the store's file check, part of its whole set; no caller needs it yet
     bool isFileExist(const std::string& path) const;
     // Replaces the whole content with the dictionary's keys and their "%@" texts, in one transaction:
     // a failure or a crash part-way leaves the old content.
@@ -36,8 +38,6 @@ public:
     std::optional<std::string> queryWithCondition(std::string_view key);
     // Inserts the key, or updates it when present.
     bool updateValue(std::string_view value, std::string_view key);
-    // Every key holding `laterValue` gets `newValue`.
-    bool change(std::string_view newValue, std::string_view laterValue);
 
     // The session's rows as kept in memory (values as stored, "update" included); an empty object
     // when the store cannot be opened. Never null.

@@ -64,6 +64,7 @@ public:
 
     // nullopt on overflow.
     std::optional<Amount> plus(Amount other) const;
+    // kept-uncalled: the stand-in takes withdrawals off its balances with it
     std::optional<Amount> minus(Amount other) const;
     std::optional<Amount> times(int64_t count) const;
 

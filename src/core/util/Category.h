@@ -7,6 +7,7 @@
 #include <string_view>
 
 // Image helpers.
+// kept-uncalled: the image helpers as a set; each caller uses the one it needs
 namespace Category {
 
 // The named bundle image made stretchable with the caps cut to whole points (the right and bottom

@@ -5,6 +5,7 @@
 #include <string_view>
 
 // Text helpers.
+// kept-uncalled: the text helpers as a set; each screen uses the few it needs
 namespace HNPExtension {
 
 // For a folder the bytes of everything below it, for a file its size, 0 when nothing is there.

@@ -41,7 +41,7 @@ void HudUtil::showTextDialog(const std::string& text, const std::shared_ptr<ui::
     });
 }
 
-std::shared_ptr<kits::ProgressHUD> HudUtil::currentNotice()
+std::shared_ptr<kits::ProgressHUD> HudUtil::currentNoticeForTesting()
 {
     return notice().lock();
 }

@@ -12,5 +12,5 @@ public:
     static void showTextDialog(
         const std::string& text, const std::shared_ptr<ui::View>& view, int showSecond);
     // The notice shown last while it is still up, else null.
-    static std::shared_ptr<kits::ProgressHUD> currentNotice();
+    static std::shared_ptr<kits::ProgressHUD> currentNoticeForTesting();
 };

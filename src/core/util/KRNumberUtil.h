@@ -11,6 +11,7 @@ public:
     static std::string shortStringByInteger(long long n);
     // The argument read as an integer (text or number).
     static std::string shortStringByString(const std::string& text);
+    // kept-uncalled: the count text of a reply's number, beside the integer and text forms
     static std::string shortStringByNumber(const base::Json& number);
     // Chinese and Tibetan count in ten thousands and hundred millions; other languages in thousands.
     static bool countsInTenThousands();

@@ -13,6 +13,7 @@
 namespace LOG {
 
 // Dictionaries and arrays as above (nested ones the same way); other values as their "%@" text.
+// kept-uncalled: the console's description of dictionaries; the client logs none of its own yet
 std::string descriptionWithLocale(const base::Json& value);
 
 } // namespace LOG

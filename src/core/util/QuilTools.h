@@ -26,6 +26,7 @@ public:
     static std::string getApp_ClientVerBeta();
     // The vendor identifier: a UUID made once and kept in the home folder.
     static std::string getApp_Imei();
+    // kept-uncalled: the identifier's second name; every caller asks for getApp_Imei
     static std::string getUUID();
 
     // Member (or device) id, "0" when none; member name, "0" when none.
@@ -74,9 +75,13 @@ public:
     static void setTabBarButtonLookup(TabBarButtonLookup lookup);
     static std::shared_ptr<ui::Button> getTabBarButtonWithTitle(const std::string& title);
     // "推荐", "频道", "发现" and "我的".
+    // kept-uncalled: a tab by its name, for a badge on it; no screen badges a tab yet
     static std::shared_ptr<ui::Button> getFirstTabBarButton();
+    // kept-uncalled: a tab by its name, for a badge on it; no screen badges a tab yet
     static std::shared_ptr<ui::Button> getSecondTabBarButton();
+    // kept-uncalled: a tab by its name, for a badge on it; no screen badges a tab yet
     static std::shared_ptr<ui::Button> getThirdTabBarButton();
+    // kept-uncalled: a tab by its name, for a badge on it; no screen badges a tab yet
     static std::shared_ptr<ui::Button> getFourTabBarButton();
 
     // Whether the chosen language is Tibetan ("bo-CN").

@@ -61,11 +61,6 @@ std::string TimeUtil::getFriendlySimpleTime(const base::Json& time)
     return getFriendlySimpleTime(base::longLongValue(time));
 }
 
-std::string TimeUtil::getPostTime(const base::Json& time)
-{
-    return getPostTime(base::longLongValue(time));
-}
-
 std::string TimeUtil::getFriendlyTime(const base::Json& time)
 {
     return getFriendlyTime(base::longLongValue(time));

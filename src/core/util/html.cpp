@@ -334,12 +334,12 @@ std::string textOfMarkup(std::string_view markup)
     return text;
 }
 
-size_t markupBytesRead()
+size_t markupBytesReadForTesting()
 {
     return bytesRead.load(std::memory_order_relaxed);
 }
 
-void resetMarkupBytesRead()
+void resetMarkupBytesReadForTesting()
 {
     bytesRead.store(0, std::memory_order_relaxed);
 }

@@ -18,6 +18,7 @@ std::string changeUIColorToRGB(const gfx::Color& color);
 // Two upper-case hexadecimal digits of 0…255 (clamped).
 std::string ToHex(long value);
 
+// kept-uncalled: one of the colour helpers; no screen asks yet
 bool isClearColor(const gfx::Color& color);
 // The mean of red, green and blue is at least 0.5.
 bool isLighterColor(const gfx::Color& color);
@@ -33,7 +34,7 @@ gfx::Color darkerColor(const gfx::Color& color);
 std::string textOfMarkup(std::string_view markup);
 // The bytes textOfMarkup looked at (its searches included) since the last reset, on any thread: what
 // reading markup cost.
-size_t markupBytesRead();
-void resetMarkupBytesRead();
+size_t markupBytesReadForTesting();
+void resetMarkupBytesReadForTesting();
 
 } // namespace html

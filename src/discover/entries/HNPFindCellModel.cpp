@@ -16,14 +16,3 @@ HNPFindCellModel HNPFindCellModel::modelWithDict(const base::Json& dict)
     model.showRedSpot = base::boolValue(dict, "showRedSpot");
     return model;
 }
-
-HNPFindCellModel::HNPFindCellModel(const base::Json& dic)
-    : findCellID(mapper::number(dic, "findCellID"))
-    , img_id(mapper::text(dic, "img_id"))
-    , type(mapper::text(dic, "type"))
-    , name(mapper::text(dic, "name"))
-    , url(mapper::text(dic, "url"))
-    , title(mapper::text(dic, "title"))
-    , showRedSpot(base::boolValue(dic, "showRedSpot"))
-{
-}

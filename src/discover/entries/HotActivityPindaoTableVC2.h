@@ -43,6 +43,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     // The row menu ("赞", "收藏", "举报") for the row in the button's tag.
+    // kept-uncalled: the card's action menu; no control of the card opens it
     void clickedManagerBtn(ui::Button& button);
     void replyManagerView(ReplyManagerView& view, const std::string& selectedButtonTitle) override;
     long selectedRow() const { return selectedRow_; }

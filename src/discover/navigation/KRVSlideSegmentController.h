@@ -41,6 +41,7 @@ public:
     void setViewControllers(std::vector<std::shared_ptr<ui::ViewController>> viewControllers);
     int selectedIndex() const { return selectedIndex_; }
     void setSelectedIndex(int index);
+    // kept-uncalled: part of the container's face; its screens go by selectedIndex
     std::shared_ptr<ui::ViewController> selectedViewController() const;
     void reset();
     void scrollToViewWithIndex(int index, bool animated);

@@ -41,7 +41,7 @@ public:
     // Every occurrence of `word` in `text`, left to right, each search starting after the previous
     // match (so none overlap), compared exactly (case counts). Ranges count UTF-16 units; bytes that
     // are not UTF-8 count as one replacement character each, as the label shows them.
-    static std::vector<base::Utf16Range> searchRanges(std::string_view text, std::string_view word);
+    static std::vector<base::Utf16Range> searchRangesForTesting(std::string_view text, std::string_view word);
     // Whether `word` is a non-empty part of `text` (the same exact comparison).
     static bool contains(std::string_view text, std::string_view word);
 

@@ -128,7 +128,8 @@ void TRMKeywordLabel::setKeyWordColor(const ui::Color& color)
     renderKeyWord();
 }
 
-std::vector<base::Utf16Range> TRMKeywordLabel::searchRanges(std::string_view text, std::string_view word)
+std::vector<base::Utf16Range> TRMKeywordLabel::searchRangesForTesting(
+    std::string_view text, std::string_view word)
 {
     if (word.empty() || text.empty())
         return {};

@@ -99,7 +99,8 @@ void TRMSearchTopicCell::setTopic(std::shared_ptr<TRMSearchTopicModel> topic)
     topic_ = std::move(topic);
     if (!topic_)
         return;
-    kits::setImage(*headBtn_,
+    // The whole picture fills the icon: an image would show at its pixel size, cut to its middle.
+    kits::setBackgroundImage(*headBtn_,
         ApiUrl::getImageUrlStrFromID(base::longLongValue(base::Json(topic_->kind_img_id)),
             static_cast<int32_t>(headBtn_->frame().width() * 2)),
         ui::StateNormal, gfx::Image::named("nm.png").value_or(gfx::Image()));

@@ -30,6 +30,7 @@ public:
     // Removes from `list` the first entry with the id and kind of `entry`; false when there is none.
     static bool delMutiSaveLog(base::Json& list, const base::Json& entry);
     // Whether the stored list holds an entry of the same id and kind.
+    // kept-uncalled: the history's lookup; no list shows a member what they have seen through it yet
     static bool hasPVLog(const base::Json& entry);
     static bool isPostPV(const base::Json& entry);
     static bool isPindaoPV(const base::Json& entry);

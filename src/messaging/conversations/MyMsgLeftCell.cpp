@@ -161,12 +161,6 @@ void MyMsgLeftCell::initSubviews()
     addSubview(contentTextView_);
 }
 
-double MyMsgLeftCell::heightFromChat(const KRChat& chat) const
-{
-    const double h = KRCoreTextView::heightFromRegularMatchArray(chat.regularMatchArray);
-    return isVoiceCell_ ? h : h + 60;
-}
-
 void MyMsgLeftCell::updateUI()
 {
     if (!chat_)

@@ -68,9 +68,6 @@ public:
 
     // Shows the message set with setChat.
     void updateUI();
-    // Every row is the message's element height plus 60 points (voice rows too: the screen asks a
-    // newly made cell).
-    double heightFromChat(const KRChat& chat) const;
     // The bubble's action: a picture bubble hands its picture at width 2000 to the delegate.
     void clickImage();
 

@@ -7,7 +7,6 @@
 
 #include "richtext/core/Extention.h"
 #include "uikit/controls/TableSeparator.h"
-#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "uikit/text/LabelSize.h"
@@ -139,11 +138,6 @@ void MyMsgTableVC::viewWillAppear(bool animated)
     // The first time the list was asked for as the page loaded.
     if (std::exchange(appeared_, true))
         request(kListKind, 0);
-}
-
-void MyMsgTableVC::back()
-{
-    FirstScreen::leave(*this);
 }
 
 void MyMsgTableVC::request(long kind, long begin)

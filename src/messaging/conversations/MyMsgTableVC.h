@@ -67,8 +67,6 @@ public:
     void viewDidLoad() override;
     // Back from a conversation the list asks again, so the row shows what the member just sent.
     void viewWillAppear(bool animated) override;
-    // Pops this page, or closes it when it is the root of what was presented.
-    void back();
     // The list request of `kind` (conversations: 3) at `begin`.
     void request(long kind, long begin);
     void handleListReply(const ActionResult<std::vector<ConversationRow>>& result);

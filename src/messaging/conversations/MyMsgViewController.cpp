@@ -5,7 +5,6 @@
 
 #include "uikit/pictures/LookPictureVC.h"
 #include "uikit/refresh/RefreshControls.h"
-#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/Rows.h"
 #include "uikit/screens/ScreenRouter.h"
@@ -172,11 +171,6 @@ void MyMsgViewController::scheduleTimes()
     const double wait = std::max(0.0, static_cast<double>(*next) - TimeUtil::getCurrentTimestampDouble());
     timesTimer_
         = base::RunLoop::main().schedule(wait, false, requestScope().guard([this] { refreshTimes(); }));
-}
-
-void MyMsgViewController::back()
-{
-    FirstScreen::leave(*this);
 }
 
 void MyMsgViewController::loadPage()

@@ -43,8 +43,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    // Pops this page, or closes what presents it.
-    void back();
 
     // One page: the newest when a restart is due, else the page before the messages held.
     void loadPage();

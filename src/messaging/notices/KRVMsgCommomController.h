@@ -21,6 +21,7 @@ public:
 
     const std::optional<UnReadMsg>& unreadmsg() const { return unreadmsg_; }
     // Shows a notice: its time, and its text in the one text view the row keeps.
+    // kept-uncalled: the row can show a notice; the list shows its rows as laid out, empty
     void setUnreadmsg(const UnReadMsg& notice);
 
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }

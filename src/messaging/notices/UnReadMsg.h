@@ -38,6 +38,7 @@ public:
 
     // The height of the tagged content in a 20-point system font at the screen's width less 60,
     // measured on the first read and kept while it is not 0.
+    // kept-uncalled: the message's own measure; the list sizes its rows by the cell's rule
     float cellHeight();
     void setCellHeight(float height) { cellHeight_ = height; }
 

@@ -17,8 +17,10 @@ public:
     static constexpr const char* kWalletKey = "count";
     static constexpr const char* kFriendRequestKey = "freq_cnt";
 
+    // kept-uncalled: the counter store's one instance, for its record; screens read single counts
     static HNPMsgCacher& sharedManager();
     // The current member's record, or none.
+    // kept-uncalled: the current member's whole counter record; screens read single counts
     std::optional<base::Json> queryDic() const;
 
     static std::optional<base::Json> unarchiveList();

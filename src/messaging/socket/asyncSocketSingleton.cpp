@@ -90,7 +90,7 @@ void asyncSocketSingleton::setUserData(long value)
         userData_ = value;
 }
 
-bool asyncSocketSingleton::isConnected() const
+bool asyncSocketSingleton::isConnectedForTesting() const
 {
     return socket && socket->isConnected();
 }

@@ -45,7 +45,7 @@ public:
     // client cut it off. Does nothing without a socket.
     void setUserData(long value);
 
-    bool isConnected() const;
+    bool isConnectedForTesting() const;
     bool isReadQueued() const { return readQueued_; }
     // Reads taken so far in this process, and those answered with the login document.
     unsigned long readsTaken() const { return readsTaken_; }

@@ -22,10 +22,12 @@ public:
     static constexpr const char* kFeedCountKey = "feed_cnt";
 
     static std::string userNotifyKey() { return NotifyNames::kUserNews; }
+    // kept-uncalled: the centre's name for it; the account pages, below messaging, post it by name
     static std::string userLoginStatusKey() { return NotifyNames::kUserLoginStatus; }
     static std::string userMsgStatusKey() { return NotifyNames::kUserMsgStatus; }
 
     // Posts the login-status notification with `userInfo` (a login reply), or none for null.
+    // kept-uncalled: the centre's post of it; the account pages, below messaging, post it by name
     static void sendLoginStatus(const base::Json& userInfo = nullptr);
 
     // Polls twice at once (the poll and the timer's first firing), then every 30 seconds.

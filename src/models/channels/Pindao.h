@@ -59,6 +59,7 @@ public:
 
     // The creation time as a friendly text ("3小时前"), relative to the moment it is asked for: lists
     // read many channels and show few, and a text made when the list arrived would go stale.
+    // kept-uncalled: one of the channel record's fields; no channel screen shows its age yet
     std::string createTime() const;
 
     static std::shared_ptr<Pindao> getPindaoByJson(const base::Json& json);

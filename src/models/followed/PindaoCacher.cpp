@@ -283,11 +283,6 @@ bool PindaoCacher::isFocused(const std::string& kind, const std::string& kindID)
     return currentFollowState().followed.contains(followKey(kind, kindID));
 }
 
-bool PindaoCacher::isFocused(const std::string& kind, const base::Json& kindID)
-{
-    return kindID.is_string() && isFocused(kind, kindID.get<std::string>());
-}
-
 bool PindaoCacher::focusPindao(const base::Json& name, const std::string& kind, const base::Json& kindID,
     const base::Json& imgID, const std::optional<std::string>& desc)
 {
@@ -312,11 +307,6 @@ bool PindaoCacher::focusPindao(const base::Json& name, const std::optional<std::
     removeFirstFollowed(list, followKey(itemKind, base::stringValue(kindID)));
     list.push_back(longFollowItem(name, itemKind, kindID, imgID, desc, more));
     return commitFollowChange(s, std::move(list));
-}
-
-bool PindaoCacher::unfocusPindao(const std::string& kind, const base::Json& kindId)
-{
-    return kindId.is_string() && unfocusPindao(kind, kindId.get<std::string>());
 }
 
 bool PindaoCacher::unfocusPindao(const std::string& kind, const std::string& kindId)

@@ -33,8 +33,6 @@ public:
     // Whether an item has this kind and an "id" whose text form is `kindID` (the number 12 and the
     // text "12" both match "12"). Runs for every row of every channel list: answered from memory.
     static bool isFocused(const std::string& kind, const std::string& kindID);
-    // An id that is not a text never matches.
-    static bool isFocused(const std::string& kind, const base::Json& kindID);
     static bool isFocused(const std::string& kind, const char* kindID)
     {
         return isFocused(kind, std::string(kindID));
@@ -59,8 +57,7 @@ public:
         const base::Json& kindID, const base::Json& imgID, const std::optional<std::string>& desc,
         const LongItem& more);
 
-    // Removes the first matching item; an id that is not a text removes nothing.
-    static bool unfocusPindao(const std::string& kind, const base::Json& kindId);
+    // Removes the first matching item.
     static bool unfocusPindao(const std::string& kind, const std::string& kindId);
     static bool unfocusPindao(const std::string& kind, const char* kindId)
     {

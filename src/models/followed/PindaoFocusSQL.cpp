@@ -24,7 +24,7 @@ PindaoFocusSQL& PindaoFocusSQL::sharedManager()
     return base::Singleton<PindaoFocusSQL>::instance();
 }
 
-std::string PindaoFocusSQL::pathForUid(const std::string& uid)
+std::string PindaoFocusSQL::pathForUidForTesting(const std::string& uid)
 {
     return documentsPath(fileNameForUid(uid));
 }

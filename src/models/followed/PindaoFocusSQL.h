@@ -13,13 +13,14 @@ public:
 
     static PindaoFocusSQL& sharedManager();
 
-    // The file of the identity, named after its integer value.
-    static std::string pathForUid(const std::string& uid);
+    // The file of the identity, named after its integer value (for tests that write one).
+    static std::string pathForUidForTesting(const std::string& uid);
     // Replaces the identity's file with `list` (the whole record), atomically; false when it could not
     // be written (the earlier file stays).
     bool insertUid(const std::string& uid, const base::Json& list) const;
     // The stored record when it is a dictionary whose "list" is an array; nothing otherwise.
     std::optional<base::Json> queryListByUid(const std::string& uid) const;
+    // kept-uncalled: part of the store's face; the store reads and writes without asking first
     bool isFileExist(const std::string& path) const;
 
     // The workers behind them: `fileName` is a name in the documents folder.

@@ -87,7 +87,8 @@ public:
         while (taken_ < due) {
             const size_t count = static_cast<size_t>(std::min<uint64_t>(due - taken_, 4096));
             buffer_.resize(count * static_cast<size_t>(channels_));
-            const size_t had = source_->render(buffer_.data(), count);
+            const size_t had
+                = tap_ ? source_->render(buffer_.data(), count) : source_->pass(count, buffer_.data());
             if (tap_ && had)
                 tap_(buffer_.data(), had, channels_);
             if (had < count)

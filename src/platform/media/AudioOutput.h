@@ -17,6 +17,9 @@ public:
     virtual size_t render(int16_t* out, size_t count) = 0;
     // The clock sink cannot wait: `count` frames the source did not have are passed over as if played.
     virtual void skip(size_t count) = 0;
+    // The clock sink with nobody listening: up to `count` frames are taken as played; returns how many
+    // it had. A source that can, passes them over without copying; `scratch` holds `count` frames.
+    virtual size_t pass(size_t count, int16_t* scratch) { return render(scratch, count); }
 };
 
 // One source playing on an output; destroying it stops the calls into the source.

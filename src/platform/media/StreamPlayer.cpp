@@ -23,8 +23,11 @@ namespace media {
 
 namespace {
 
-// Decoded ahead of the position, and decoded per piece of background work.
+// Decoded ahead of the position, and decoded per piece of background work. The decoding wakes when
+// less than the read-ahead is left and then decodes past it by the refill, so it runs in a few long
+// bursts rather than a second at a time.
 constexpr double kStreamReadAhead = 4.0;
+constexpr double kStreamRefill = 4.0;
 constexpr double kStreamPiece = 1.0;
 // Before the rate is known.
 constexpr size_t kFirstPieceFrames = 16384;
@@ -110,10 +113,13 @@ public:
     // Decodes up to `maxFrames` frames from the file at `path`, of which `available` bytes are at
     // hand (`complete` when that is all; `total` is the whole size when known, else -1). A `seekTo`
     // of 0 or more moves there first.
+    // `storage` is a played piece's samples to decode into, so the pages stay the same.
     Piece decode(const std::string& path, int64_t available, bool complete, int64_t total, size_t maxFrames,
-        int64_t seekTo)
+        int64_t seekTo, Samples storage = {})
     {
         Piece piece;
+        piece.samples = std::move(storage);
+        piece.samples.clear();
         if (!handle_) {
             piece.failed = piece.last = true;
             return piece;
@@ -131,7 +137,7 @@ public:
         out.resize(maxFrames * frameBytes / 2);
         auto* bytes = reinterpret_cast<unsigned char*>(out.data());
         size_t produced = 0;
-        Bytes input;
+        Bytes& input = input_;
         while (produced + frameBytes <= out.size() * 2) {
             size_t got = 0;
             const int result = mpg123_read(handle_, bytes + produced, out.size() * 2 - produced, &got);
@@ -257,6 +263,8 @@ private:
 
     mpg123_handle* handle_ = nullptr;
     std::FILE* file_ = nullptr;
+    // The bytes read for the decoder, kept for the next read.
+    Bytes input_;
     int64_t fed_ = 0;
     int64_t position_ = 0;
     int64_t skipTo_ = 0;
@@ -283,7 +291,16 @@ public:
 
     void setEndedHandler(std::function<void()> ended) { endedHandler_ = std::move(ended); }
 
-    size_t render(int16_t* out, size_t count) override
+    size_t render(int16_t* out, size_t count) override { return take(out, count); }
+
+    // Nothing to copy where nobody listens.
+    size_t pass(size_t count, int16_t*) override { return take(nullptr, count); }
+
+    // A stream waits for what it has not got.
+    void skip(size_t) override { }
+
+    // Takes up to `count` frames as played, copied to `out` unless it is null; returns how many.
+    size_t take(int16_t* out, size_t count)
     {
         bool notify = false;
         size_t done = 0;
@@ -301,20 +318,23 @@ public:
                     frame_ = std::max(frame_, piece.frame);
                     const auto n = static_cast<size_t>(
                         std::min<int64_t>(static_cast<int64_t>(count - done), end - frame_));
-                    const int16_t* from = piece.samples.data() + (frame_ - piece.frame) * channels_;
-                    int16_t* to = out + done * static_cast<size_t>(channels_);
-                    const size_t samples = n * static_cast<size_t>(channels_);
-                    if (volume_ >= 1)
-                        std::copy(from, from + samples, to);
-                    else
-                        for (size_t i = 0; i < samples; ++i)
-                            to[i] = static_cast<int16_t>(std::lround(from[i] * volume_));
+                    if (out) {
+                        const int16_t* from = piece.samples.data() + (frame_ - piece.frame) * channels_;
+                        int16_t* to = out + done * static_cast<size_t>(channels_);
+                        const size_t samples = n * static_cast<size_t>(channels_);
+                        if (volume_ >= 1)
+                            std::copy(from, from + samples, to);
+                        else
+                            for (size_t i = 0; i < samples; ++i)
+                                to[i] = static_cast<int16_t>(std::lround(from[i] * volume_));
+                    }
                     frame_ += static_cast<int64_t>(n);
                     done += n;
                 }
                 if (frame_ < end)
                     break;
                 const bool last = piece.last;
+                recycle(std::move(piece.samples));
                 pieces_.pop_front();
                 if (last) {
                     ended_ = true;
@@ -327,12 +347,11 @@ public:
         return done;
     }
 
-    // A stream waits for what it has not got.
-    void skip(size_t) override { }
-
     uint64_t seek(int64_t frame)
     {
         std::lock_guard lock(mutex_);
+        for (Piece& piece : pieces_)
+            recycle(std::move(piece.samples));
         pieces_.clear();
         frame_ = frame;
         ended_ = false;
@@ -364,7 +383,27 @@ public:
         volume_ = volume;
     }
 
+    // The samples of a piece already played, to decode the next one into; empty when none is kept.
+    Samples takeSpare()
+    {
+        std::lock_guard lock(mutex_);
+        if (spare_.empty())
+            return {};
+        Samples samples = std::move(spare_.back());
+        spare_.pop_back();
+        return samples;
+    }
+
 private:
+    // Mutex held. Enough are kept for one refill of the read-ahead.
+    void recycle(Samples samples)
+    {
+        if (samples.capacity() > 0 && spare_.size() < kSparePieces)
+            spare_.push_back(std::move(samples));
+    }
+
+    static constexpr auto kSparePieces = static_cast<size_t>(kStreamRefill / kStreamPiece) + 1;
+
     struct Piece {
         uint64_t generation;
         int64_t frame;
@@ -375,6 +414,7 @@ private:
     const int channels_;
     mutable std::mutex mutex_;
     std::deque<Piece> pieces_;
+    std::vector<Samples> spare_;
     uint64_t generation_ = 0;
     int64_t frame_ = 0;
     float volume_ = 1;
@@ -523,12 +563,13 @@ void StreamItem::feed()
     seekTo_ = -1;
     const uint64_t generation = generation_;
     const int64_t total = complete_ ? available_ : expected_;
-    const auto ahead = static_cast<int64_t>(kStreamReadAhead * sampleRate_);
+    const auto ahead = static_cast<int64_t>((kStreamReadAhead + kStreamRefill) * sampleRate_);
     task_ = base::BackgroundQueue::shared().run(
         lane_,
         [decoder = decoder_, buffer = buffer_, path = path_, available = available_, complete = complete_,
             total, frames, seekTo, generation, ahead] {
-            Mp3Feed::Piece piece = decoder->decode(path, available, complete, total, frames, seekTo);
+            Mp3Feed::Piece piece = decoder->decode(
+                path, available, complete, total, frames, seekTo, buffer ? buffer->takeSpare() : Samples{});
             if (!buffer)
                 return piece;
             // With the format known, one job fills the read-ahead: pieces go straight to the
@@ -546,7 +587,7 @@ void StreamItem::feed()
                 const auto state = buffer->state();
                 if (state.generation != generation || state.buffered >= ahead)
                     return piece;
-                piece = decoder->decode(path, available, complete, total, frames, -1);
+                piece = decoder->decode(path, available, complete, total, frames, -1, buffer->takeSpare());
             }
         },
         [weak = weak_from_this(), generation](Mp3Feed::Piece piece) {

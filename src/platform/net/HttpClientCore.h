@@ -92,6 +92,9 @@ struct Transfer {
     // Bytes already in the file when this attempt started (a resumed download).
     int64_t offset = 0;
     int64_t written = 0;
+    // Bytes curl handed over that still wait in the file's buffer: curl hands a download over 16 KB
+    // at a time, and they go to the file once per round of reading.
+    bool unflushed = false;
     bool writeFailed = false;
 
     // Only bytes that moved count as activity: curl's first progress call, which may come well after
@@ -170,6 +173,8 @@ private:
     void releaseEasy(CURL* easy);
     static void chooseSink(Transfer& transfer);
     static void publishProgress(Transfer& transfer);
+    // Puts what the rounds of reading left in the file's buffer into the file and reports it.
+    static void flushDownload(Transfer& transfer);
     static size_t onWrite(char* data, size_t size, size_t count, void* user);
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static int onTransferInfo(

@@ -14,6 +14,8 @@ namespace detail {
 namespace {
 
 constexpr size_t kIdleEasyHandles = 8;
+// A download's file buffer: as much as one round of reading brings (the piece curl reads at once).
+constexpr size_t kDownloadBuffer = 128 * 1024;
 constexpr long kMaxPollMs = 1000;
 // After a transfer ends the next request usually follows within microseconds (the completion
 // sends it); waiting that long awake saves the cost of waking a sleeping thread.
@@ -52,6 +54,8 @@ void HttpClientCore::run()
 
         int running = 0;
         curl_multi_perform(multi_, &running);
+        for (auto& entry : transfers_)
+            flushDownload(*entry.second);
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
             if (message->msg != CURLMSG_DONE)
@@ -199,9 +203,9 @@ void HttpClientCore::chooseSink(Transfer& t)
         t.writeFailed = true;
         return;
     }
-    // Each piece goes to the file in one write, and the bytes a progress report counts are in the
-    // file for whoever reads it as it grows (the streaming player).
-    std::setvbuf(t.file, nullptr, _IONBF, 0);
+    // What one round of reading brings goes to the file in one write, and the bytes a progress
+    // report counts are in the file for whoever reads it as it grows (the streaming player).
+    std::setvbuf(t.file, nullptr, _IOFBF, kDownloadBuffer);
     t.shared->ownsFile = true;
     if (!append)
         t.offset = 0;
@@ -243,10 +247,23 @@ size_t HttpClientCore::onWrite(char* data, size_t size, size_t count, void* user
         return 0;
     }
     t.written += static_cast<int64_t>(length);
+    t.unflushed = true;
+    return length;
+}
+
+void HttpClientCore::flushDownload(Transfer& t)
+{
+    if (!t.unflushed || !t.file)
+        return;
+    t.unflushed = false;
+    if (std::fflush(t.file) != 0) {
+        // The next piece stops the transfer with a write error.
+        t.writeFailed = true;
+        return;
+    }
     t.shared->written = t.written;
     if (t.reportDownload)
         publishProgress(t);
-    return length;
 }
 
 size_t HttpClientCore::onHeader(char* data, size_t size, size_t count, void* user)

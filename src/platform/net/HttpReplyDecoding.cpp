@@ -172,6 +172,8 @@ void HttpClientCore::finish(Transfer& t, CURLcode code)
     if (t.file) {
         if (std::fclose(t.file) != 0)
             t.writeFailed = true;
+        else
+            t.shared->written = t.written;
         t.file = nullptr;
     }
     if (t.writeFailed && code == CURLE_OK)

@@ -156,9 +156,17 @@ Size Button::titleSize() const
 void Button::layoutSubviews()
 {
     Rect content = bounds().inset(contentInsets_);
-    Size imageSize = imageView_ && imageView_->image() ? imageView_->image().size() : Size{};
+    const bool hasImage = imageView_ && imageView_->image();
+    Size imageSize = hasImage ? imageView_->image().size() : Size{};
+    // Filling, the image view takes the room the title leaves and its content mode places the picture.
+    const bool fillsAcross = hasImage && contentHorizontalAlignment() == ContentHorizontalAlignment::Fill;
     Size textSize = titleSize();
-    textSize.width = std::max(0.0, std::min(textSize.width, content.width() - imageSize.width));
+    textSize.width
+        = std::max(0.0, std::min(textSize.width, content.width() - (fillsAcross ? 0 : imageSize.width)));
+    if (fillsAcross)
+        imageSize.width = std::max(0.0, content.width() - textSize.width);
+    if (hasImage && contentVerticalAlignment() == ContentVerticalAlignment::Fill)
+        imageSize.height = std::max(0.0, content.height());
     double total = imageSize.width + textSize.width;
 
     double x0 = content.x() + (content.width() - total) / 2;

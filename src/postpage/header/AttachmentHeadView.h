@@ -9,6 +9,7 @@
 
 // The section header of the attachment lists: one arrow button across the whole header, its title
 // the section's name.
+// kept-uncalled: the section header of the attachment lists, built whole; no list has sections yet
 class AttachmentHeadView : public ui::TableViewHeaderFooterView {
 public:
     static constexpr const char* kReuseIdentifier = "AttachmentHeadView";

@@ -67,7 +67,8 @@ void KRVHeadView::setPostMofel(std::shared_ptr<Post> post)
     const Post& p = *postMofel_;
     // Before the first layout the icon has no width yet, and the picture is asked at width 0.
     const auto width = static_cast<int32_t>(2 * iconView()->frame().width());
-    kits::setImage(*iconView(), ApiUrl::getImageUrlStrFromID(p.userImageId, width), ui::StateNormal,
+    // The whole picture fills the head: an image would show at its pixel size, cut to its middle.
+    kits::setBackgroundImage(*iconView(), ApiUrl::getImageUrlStrFromID(p.userImageId, width), ui::StateNormal,
         postpage::rowImage("nm.png"));
     nameLabel()->setText(p.userName.value_or(""));
     levelLabel()->setGrade(p.grade);

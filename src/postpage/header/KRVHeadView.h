@@ -12,6 +12,7 @@
 
 // A post's author strip of a fixed height: picture, name, grade and authority badges on one line,
 // the post time under the name, and the buy count at the right. Each part is made on first use.
+// kept-uncalled: the post's author strip, built whole; no page shows it yet
 class KRVHeadView : public ui::View {
 public:
     using ui::View::View;

@@ -23,6 +23,7 @@ public:
 // Asks for how long a member is muted: five durations and an OK button in a box centred on the
 // screen. The chosen duration is process-wide: every mute dialog shares it, and it outlives the
 // dialog that set it.
+// kept-uncalled: the mute dialog of the post menu, built whole; no menu opens it yet
 class ProhibitTalkView : public ui::View {
 public:
     struct Duration {

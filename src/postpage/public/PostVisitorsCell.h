@@ -12,6 +12,7 @@
 #include <vector>
 
 // A row of the members who praised a post: up to four heads and "共 n 人赞过该帖". Create with make().
+// kept-uncalled: the post page's row of praising members, built whole; the page shows no such row yet
 class PostVisitorsCell : public ui::TableViewCell {
 public:
     static constexpr size_t kMaxHeads = 4;

@@ -83,14 +83,6 @@ void PostReplyBox::barTitleSelected(const std::string& title, ui::Button& sender
     }
 }
 
-void PostReplyBox::toolBarBtnClicked(long tag)
-{
-    if (tag == 1)
-        replies_.switchOrder();
-    else if (tag == 2)
-        sharing_.sharePost(host_.hostController().view());
-}
-
 void PostReplyBox::showReplyBoxViewIsTwoReply(
     bool twoReply, const std::optional<std::string>& replyID, const std::optional<std::string>& placeHoder)
 {

@@ -45,8 +45,6 @@ public:
         PostZanAndReplyView& view, const std::optional<std::string>& title, ui::Button& sender) override;
     // The bar's titles after "reply": share, collect, cancel the collection, the comment jump.
     void barTitleSelected(const std::string& title, ui::Button& sender);
-    // Tag 1 switches the reply order; 2 shares the post.
-    void toolBarBtnClicked(long tag);
     // Opens the box on the post, or with `twoReply` on the reply `replyID` by `placeHoder`.
     void showReplyBoxViewIsTwoReply(bool twoReply, const std::optional<std::string>& replyID,
         const std::optional<std::string>& placeHoder);

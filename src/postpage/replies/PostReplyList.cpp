@@ -119,7 +119,7 @@ void PostReplyList::requestNext()
     loader().askNext();
 }
 
-void PostReplyList::handleReply(const base::Json& reply)
+void PostReplyList::handleReplyForTesting(const base::Json& reply)
 {
     loader().handleReplyForTesting(reply, false);
 }

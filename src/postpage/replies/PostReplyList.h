@@ -76,8 +76,8 @@ public:
     void attach();
     // Asks for the next page for the page itself (no footer turning).
     void requestNext();
-    // Takes `reply` as the answer to such a next page (benchmarks).
-    void handleReply(const base::Json& reply);
+    // Takes `reply` as the answer to such a next page (tests and benchmarks).
+    void handleReplyForTesting(const base::Json& reply);
     // The rows of a first page that came with the post, and the post's reply count then: a page still
     // on its way is dropped.
     void replaceRows(ReplyList rows, int32_t totalReply);

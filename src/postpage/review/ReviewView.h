@@ -20,6 +20,7 @@ public:
 // A review panel for a certification post: "审核通过" or "审核不通过" as one switch, a reason that can
 // be typed only for "审核不通过", confirm and cancel along the bottom. The panel does not read the
 // reason itself: its delegate reads the buttons and the text view when the confirmation arrives.
+// kept-uncalled: the review panel, built whole; the post page reviews through its approval dialogs
 class ReviewView : public ui::View {
 public:
     static std::shared_ptr<ReviewView> make(ui::Rect frame);

@@ -12,6 +12,7 @@
 
 // A promoted post: a "推广" badge before a title of at most two lines, then up to three square
 // pictures. Rows stand 5 points apart.
+// kept-uncalled: the promoted-post row, built whole; no list shows promoted posts yet
 class HNPPushTableViewCell : public KRPostListCell {
 public:
     using KRPostListCell::KRPostListCell;

@@ -11,6 +11,7 @@
 
 // A post as a white card: the title (two lines at most), one wide picture when the post has one, the
 // author and time on the left of the last line and the praise and comment counts on its right.
+// kept-uncalled: the post card row, built whole; the activity list shows its newer card
 class HotActivityPindaoTableCell2 : public ui::TableViewCell {
 public:
     explicit HotActivityPindaoTableCell2(

@@ -26,6 +26,7 @@ public:
 // A small white panel with a caption and four share buttons for one post, over a dimmed window.
 // A button opens the sharing client's editor for its service with the post's title, text, address
 // and picture, and closes the panel. Create with make(), give it its frame, then show().
+// kept-uncalled: the four-button share panel, built whole; no page opens it yet
 class HNPShareView : public ui::View {
 public:
     // Where each button's left edge stands; a tap picks the service by it.

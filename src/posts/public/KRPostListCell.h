@@ -41,6 +41,7 @@ public:
 
     virtual void initSubviews() { }
 
+    // kept-uncalled: the base row's height; each row class answers its own
     static float getCellHeightByPost(const Post& post);
 
 private:

@@ -154,7 +154,8 @@ void HNPTiebaPostCell::setPost(std::shared_ptr<Post> post)
             hotBtn_->setHidden(false);
     }
     imageV()->setHidden(!p.isVoiceChannel());
-    kits::setImage(*headBtn_,
+    // The whole picture fills the icon: an image would show at its pixel size, cut to its middle.
+    kits::setBackgroundImage(*headBtn_,
         ApiUrl::getImageUrlStrFromID(p.kind_img_id, static_cast<int32_t>(2 * kIconSize)), ui::StateNormal,
         PostRowParts::image("nm.png"));
     nameLab_->setText(p.pindaoName);

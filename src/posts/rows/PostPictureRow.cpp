@@ -32,8 +32,11 @@ const std::array<std::shared_ptr<ui::Button>, PostPictureRow::kMaxPictures>& Pos
     if (!imgs_[0]) {
         for (auto& button : imgs_) {
             button = ui::Button::make(ui::ButtonType::Custom);
+            // The picture, sent at twice the tile's width, fills the tile scaled to it, keeping its
+            // shape; clipped, what is left over stays off the row.
+            button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
+            button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
             button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
-            // A picture larger than its tile fills it without spilling over the row.
             button->setClipsToBounds(true);
             button->setUserInteractionEnabled(false);
         }

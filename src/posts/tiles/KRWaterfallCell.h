@@ -12,6 +12,7 @@ class KRWaterfallMangerView;
 
 // The older picture tile: the time over a white card with the preview picture, the avatar and the
 // title. Nothing creates it through its own initialiser; its maker calls initSubviews.
+// kept-uncalled: the older tile, built whole; the picture channel lays out the newer one
 class KRWaterfallCell : public ui::View {
 public:
     using ui::View::View;

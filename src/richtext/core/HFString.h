@@ -6,6 +6,7 @@
 #include <vector>
 
 // Attributed-text helpers of the link label and the system-message rows.
+// kept-uncalled: the attributed-text helpers as a set; each caller uses the few it needs
 namespace HFString {
 
 // The first occurrence of the link text (location base::kNotFound when absent), in UTF-16 units.

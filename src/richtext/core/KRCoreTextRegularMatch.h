@@ -28,5 +28,6 @@ public:
     static std::optional<long long> pictureIdFromTag(std::string_view tag);
 
     // Whether `pattern` (case-insensitive) matches somewhere in the text; false when it does not compile.
+    // kept-uncalled: a pattern test in one call; the kind reader keeps its patterns compiled
     static bool isExistRegularMatchFromString(std::string_view text, std::string_view regularString);
 };

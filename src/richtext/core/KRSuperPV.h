@@ -105,8 +105,10 @@ public:
     // The preview button's action.
     void clickedImage();
     // When `view` is a web view, loads `urlStr` in it.
+    // kept-uncalled: the link's own preview; the card shows it in views of its own instead
     void loadRequest();
     // Gives `view` the rectangle; a web view 10 points further left and 20 points wider.
+    // kept-uncalled: the link's own preview; the card shows it in views of its own instead
     void setViewFrame(const gfx::Rect& rect);
 
     bool shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,

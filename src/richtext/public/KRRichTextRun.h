@@ -65,6 +65,7 @@ public:
 // A web address, drawn blue.
 class KRRichTextRunURL : public KRRichTextRun {
 public:
+    // kept-uncalled: the runs of one kind alone; the view finds its kinds together
     static Runs runsForAttributedString(gfx::AttributedString& text);
     gfx::TextAttributes decoration() override;
 };
@@ -73,6 +74,7 @@ public:
 class KRRichTextRunEmoji : public KRRichTextRunDelegate {
 public:
     // Replaces each code with one blank that carries the run and its box.
+    // kept-uncalled: the runs of one kind alone; the view finds its kinds together
     static Runs runsForAttributedString(gfx::AttributedString& text);
     // kept-uncalled
     static std::vector<std::string> emojiStringArray();
@@ -88,6 +90,7 @@ private:
 // A telephone number (area code and number, or a mobile number), drawn in a lighter blue.
 class KRRichTextRunTelephone : public KRRichTextRun {
 public:
+    // kept-uncalled: the runs of one kind alone; the view finds its kinds together
     static Runs runsForAttributedString(gfx::AttributedString& text);
     gfx::TextAttributes decoration() override;
 };

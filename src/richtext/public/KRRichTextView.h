@@ -56,6 +56,7 @@ public:
     void setText(std::optional<std::string> text);
     // Drawn instead of a text built from `text` (which must still be set), as it stands.
     const std::optional<gfx::AttributedString>& attributedText() const { return attributedText_; }
+    // kept-uncalled: the view's setter for a text its caller styled; the client's views take plain text
     void setAttributedText(std::optional<gfx::AttributedString> attributedText);
     const gfx::Font& font() const { return font_; }
     void setFont(const gfx::Font& font);
@@ -63,6 +64,7 @@ public:
     const std::optional<gfx::Color>& textColor() const { return textColor_; }
     void setTextColor(std::optional<gfx::Color> textColor);
     uint32_t runTypeList() const { return runTypeList_; }
+    // kept-uncalled: the view's choice of run kinds; every view of the client finds all three
     void setRunTypeList(uint32_t runTypeList);
     double lineSpace() const { return lineSpace_; }
     void setLineSpace(double lineSpace);
@@ -88,6 +90,7 @@ public:
     // lines' ascent + descent with the first character's line spacing between them; one line as
     // wide as itself, with its leading and one line spacing below. No room (a side ≤ 0 or not a
     // number) lays out nothing.
+    // kept-uncalled: the measure of a text built by its caller; the client's own rows measure plain text
     static gfx::Rect boundingRectWithSize(
         gfx::Size size, const gfx::Font& font, const gfx::AttributedString& attString);
     // The same for a text with face codes: a text ending in two or more faces is measured with one
@@ -98,8 +101,9 @@ public:
     // Laid-out texts are kept, a few, for measuring and drawing: one layout per text (with its
     // fonts, colours and boxes) and width, unlimited in height.
     static std::shared_ptr<const gfx::TextLayout> layoutWithText(gfx::AttributedString text, double width);
-    static void clearLayoutCache();
-    static size_t layoutCacheSize();
+    // For tests and benchmarks: drop every kept layout; how many are kept.
+    static void clearLayoutCacheForTesting();
+    static size_t layoutCacheSizeForTesting();
 
     // The layout the measure of `string` needs (same arguments), made a slice at a time so that a
     // long text can be laid out between other work: call layOut() until it answers true; the

@@ -8,6 +8,7 @@
 #include <vector>
 
 // One contact of the address book as the reader keeps it.
+// kept-uncalled: the contact record, built whole; nothing the member reaches reads the address book
 struct personContentInfoModel {
     std::string identifier;
     std::string namePrefix;
@@ -51,7 +52,9 @@ public:
     static void upAddressBook();
     static bool isAlreadyUp();
     // Reads every contact, asking for access first when it was never asked.
+    // kept-uncalled: reading the address book, with its upload; no page starts it
     static void loadPerson();
     // Reads every property of every contact given; how many were read.
+    // kept-uncalled: reading the address book, with its upload; no page starts it
     static size_t copyAddressBook(const std::vector<kits::Contact>& contacts);
 };

@@ -190,14 +190,6 @@ void MyCardViewController::handleLongPress(ui::GestureRecognizer& recognizer)
         base::Bundle::main().infoString("app_kind"));
 }
 
-void MyCardViewController::back()
-{
-    if (auto navigation = navigationController())
-        navigation->popViewController(true);
-    else
-        dismissViewController(true);
-}
-
 bool MyCardViewController::textFieldShouldReturn(ui::TextField& field)
 {
     field.resignFirstResponder(true);

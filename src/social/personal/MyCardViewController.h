@@ -29,7 +29,6 @@ public:
     void save();
     void handleSaveReply(const ActionResult<ActionNone>& result);
     void handleLongPress(ui::GestureRecognizer& recognizer);
-    void back();
 
     const std::shared_ptr<ui::TextField>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::TextField>& phoneText() const { return phoneText_; }

@@ -333,7 +333,7 @@ void PersonageSlideBackgroundView::handleLiftAnswer(const ActionResult<ActionNon
     prohibitBtn_->setTitle(headerText("禁言"));
 }
 
-std::shared_ptr<MuteDialog> PersonageSlideBackgroundView::dialog()
+std::shared_ptr<MuteDialog> PersonageSlideBackgroundView::dialogForTesting()
 {
     return dialogSlot();
 }

@@ -58,8 +58,8 @@ public:
     void handleMuteAnswer(const ActionResult<std::string>& result);
     void handleLiftAnswer(const ActionResult<ActionNone>& result);
     void closeDialog();
-    // The one mute dialog of the process, null when none is open.
-    static std::shared_ptr<MuteDialog> dialog();
+    // The one mute dialog of the process, null when none is open (for tests).
+    static std::shared_ptr<MuteDialog> dialogForTesting();
 
     void uploadTxClicked();
     void pickPhotoWithSourceType(int sourceType);

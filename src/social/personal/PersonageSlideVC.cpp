@@ -7,7 +7,6 @@
 #include "social/personal/PersonageTableVC.h"
 #include "social/personal/PersonageTopicTableVC.h"
 #include "social/personal/PersonageVisitorTableVC.h"
-#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/HNPTopWindowViewController.h"
 #include "uikit/screens/Rows.h"
 #include "uikit/support/Tint.h"
@@ -236,9 +235,4 @@ void PersonageSlideVC::didSelectItemAtIndexPath(ui::CollectionView& view, const 
         d->slideSegmentDidSelectedViewController(view, **item);
     setSelectedIndex(indexPath.row);
     scrollToViewWithIndex(indexPath.row, false);
-}
-
-void PersonageSlideVC::back()
-{
-    FirstScreen::leave(*this);
 }

@@ -42,8 +42,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    // Pops this page, or closes it when it is the root of what was presented.
-    void back();
 
     // The header movement: the bar over the header (Up) or below it (Down), the paged area under the
     // bar's frame as it was before the move.

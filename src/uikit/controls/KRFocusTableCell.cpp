@@ -41,13 +41,6 @@ KRFocusTableCell::KRFocusTableCell(ui::TableViewCellStyle style, std::string reu
 {
 }
 
-std::shared_ptr<KRFocusTableCell> KRFocusTableCell::make(const std::string& reuseIdentifier)
-{
-    auto cell = std::make_shared<KRFocusTableCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
-    cell->initSubviews();
-    return cell;
-}
-
 void KRFocusTableCell::initSubviews()
 {
     selectionStyle = ui::TableViewCellSelectionStyle::None;

@@ -28,8 +28,6 @@ class KRFocusTableCell : public ui::TableViewCell {
 public:
     explicit KRFocusTableCell(
         ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = {});
-    // Made with its subviews.
-    static std::shared_ptr<KRFocusTableCell> make(const std::string& reuseIdentifier = {});
     static double cellHeight() { return 95; }
 
     void configure(const FocusChannelRow& row);

@@ -7,6 +7,7 @@
 #include <vector>
 
 // A button that opens a column of menu buttons starting one row above itself.
+// kept-uncalled: one of the client's small controls, built whole; no screen makes it
 class KRPvTabButton : public ui::Button {
 public:
     explicit KRPvTabButton(ui::Rect frame = {});

@@ -36,6 +36,8 @@ public:
     // An ordinary cell without the swipe machinery until initSwipe.
     explicit RWTableViewCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
         std::string reuseIdentifier = {}, ui::Rect frame = {0, 0, 320, 44});
+    // A swipe cell in one call.
+    // kept-uncalled: the swipe cell's own initialiser; the one swipe row we have is a subclass
     static std::shared_ptr<RWTableViewCell> make(ui::TableViewCellStyle style, std::string reuseIdentifier,
         std::weak_ptr<RWTableViewCellDelegate> delegate, std::weak_ptr<ui::TableView> tableView,
         std::vector<std::string> rightButtonTitles);

@@ -7,6 +7,7 @@
 #include <memory>
 
 // A spinner with a "loading" caption on white.
+// kept-uncalled: a feedback view built whole for screens to come; none shows it yet
 class KRVLoadingView : public ui::View {
 public:
     explicit KRVLoadingView(ui::Rect frame = {});

@@ -48,10 +48,14 @@ public:
     // Minutes of the chosen duration; one day when none is chosen.
     int64_t getMinuteBySelectTag() const;
 
-    const std::shared_ptr<CustomWindow>& window() const { return window_; }
-    std::shared_ptr<ui::Button> durationButton(size_t index) const { return durationButtons_.at(index); }
-    const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }
-    const std::shared_ptr<ui::Button>& closeButton() const { return closeButton_; }
+    // The panel's parts, for tests to tap.
+    const std::shared_ptr<CustomWindow>& windowForTesting() const { return window_; }
+    std::shared_ptr<ui::Button> durationButtonForTesting(size_t index) const
+    {
+        return durationButtons_.at(index);
+    }
+    const std::shared_ptr<ui::Button>& okButtonForTesting() const { return okButton_; }
+    const std::shared_ptr<ui::Button>& closeButtonForTesting() const { return closeButton_; }
 
 private:
     MuteDialog() = default;

@@ -33,11 +33,6 @@ void NoNetPlaceHoderView::setMessage(const std::string& message)
     label_->setText(message);
 }
 
-std::string NoNetPlaceHoderView::message() const
-{
-    return label_->text();
-}
-
 void NoNetPlaceHoderView::touchesBegan(const ui::Touch& touch)
 {
     ui::View::touchesBegan(touch);

@@ -27,7 +27,6 @@ public:
 
     // The line it shows ("网络有误,请重试" until set).
     void setMessage(const std::string& message);
-    std::string message() const;
 
     void touchesBegan(const ui::Touch& touch) override;
     void layoutSubviews() override;

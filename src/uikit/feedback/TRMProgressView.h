@@ -64,6 +64,8 @@ public:
     gfx::Size stripeSize() const { return stripeSize_; }
     // One gradient band, built on first use.
     const gfx::Image& gradientProgress();
+    // Text shown instead of the percentage; none shows the percentage again.
+    // kept-uncalled: the bar's own caption override; the grade bar shows the percentage
     void overrideProgressText(std::optional<std::string> text);
 
     // One step of each timer; a stripe step out of sight stops the stripe timer instead.

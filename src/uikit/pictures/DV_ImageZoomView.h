@@ -50,6 +50,7 @@ public:
     const std::string& downImgUrl() const { return downImgUrl_; }
     gfx::Image image() const { return imageView_ ? imageView_->image() : gfx::Image(); }
     void setImage(const gfx::Image& image);
+    // kept-uncalled: whether the picture is zoomed, for the viewer around it; no viewer asks yet
     bool isViewing() const;
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<ui::ImageView>& containerView() const { return containerView_; }

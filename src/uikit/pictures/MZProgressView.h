@@ -14,6 +14,7 @@ public:
     // Clamped into 0…1; reaching exactly 1 fades the bar out when automaticHidden is set.
     void setProgress(float progress);
     // Moves only forward.
+    // kept-uncalled: the bar's setter for page loads; the picture page sets its download's progress
     void setWebViewProgress(float progress);
     float webViewProgress() const { return webViewProgress_; }
     // Fades out, then stands again at 0 and opaque.

@@ -96,8 +96,6 @@ std::shared_ptr<ui::Label> label()
 
 } // namespace TRMCopyrightRefresh
 
-namespace TRMCopyrightExtension {
-
 namespace {
 template <typename F> void changeFrame(ui::View& v, F change)
 {
@@ -113,118 +111,116 @@ template <typename F> void changeInset(ui::ScrollView& s, F change)
 }
 } // namespace
 
-double TRMCopyright_x(const ui::View& v)
+double TRMCopyrightExtension::TRMCopyright_x(const ui::View& v)
 {
     return v.frame().x();
 }
-void setTRMCopyright_x(ui::View& v, double x)
+void TRMCopyrightExtension::setTRMCopyright_x(ui::View& v, double x)
 {
     changeFrame(v, [x](ui::Rect& f) { f.origin.x = x; });
 }
-double TRMCopyright_y(const ui::View& v)
+double TRMCopyrightExtension::TRMCopyright_y(const ui::View& v)
 {
     return v.frame().y();
 }
-void setTRMCopyright_y(ui::View& v, double y)
+void TRMCopyrightExtension::setTRMCopyright_y(ui::View& v, double y)
 {
     changeFrame(v, [y](ui::Rect& f) { f.origin.y = y; });
 }
-double TRMCopyright_w(const ui::View& v)
+double TRMCopyrightExtension::TRMCopyright_w(const ui::View& v)
 {
     return v.frame().width();
 }
-void setTRMCopyright_w(ui::View& v, double w)
+void TRMCopyrightExtension::setTRMCopyright_w(ui::View& v, double w)
 {
     changeFrame(v, [w](ui::Rect& f) { f.size.width = w; });
 }
-double TRMCopyright_h(const ui::View& v)
+double TRMCopyrightExtension::TRMCopyright_h(const ui::View& v)
 {
     return v.frame().height();
 }
-void setTRMCopyright_h(ui::View& v, double h)
+void TRMCopyrightExtension::setTRMCopyright_h(ui::View& v, double h)
 {
     changeFrame(v, [h](ui::Rect& f) { f.size.height = h; });
 }
-ui::Size TRMCopyright_size(const ui::View& v)
+ui::Size TRMCopyrightExtension::TRMCopyright_size(const ui::View& v)
 {
     return v.frame().size;
 }
-void setTRMCopyright_size(ui::View& v, ui::Size size)
+void TRMCopyrightExtension::setTRMCopyright_size(ui::View& v, ui::Size size)
 {
     changeFrame(v, [size](ui::Rect& f) { f.size = size; });
 }
-ui::Point TRMCopyright_origin(const ui::View& v)
+ui::Point TRMCopyrightExtension::TRMCopyright_origin(const ui::View& v)
 {
     return v.frame().origin;
 }
-void setTRMCopyright_origin(ui::View& v, ui::Point origin)
+void TRMCopyrightExtension::setTRMCopyright_origin(ui::View& v, ui::Point origin)
 {
     changeFrame(v, [origin](ui::Rect& f) { f.origin = origin; });
 }
-double TRMCopyright_insetT(const ui::ScrollView& s)
+double TRMCopyrightExtension::TRMCopyright_insetT(const ui::ScrollView& s)
 {
     return s.contentInset().top;
 }
-void setTRMCopyright_insetT(ui::ScrollView& s, double top)
+void TRMCopyrightExtension::setTRMCopyright_insetT(ui::ScrollView& s, double top)
 {
     changeInset(s, [top](ui::EdgeInsets& i) { i.top = top; });
 }
-double TRMCopyright_insetB(const ui::ScrollView& s)
+double TRMCopyrightExtension::TRMCopyright_insetB(const ui::ScrollView& s)
 {
     return s.contentInset().bottom;
 }
-void setTRMCopyright_insetB(ui::ScrollView& s, double bottom)
+void TRMCopyrightExtension::setTRMCopyright_insetB(ui::ScrollView& s, double bottom)
 {
     changeInset(s, [bottom](ui::EdgeInsets& i) { i.bottom = bottom; });
 }
-double TRMCopyright_insetL(const ui::ScrollView& s)
+double TRMCopyrightExtension::TRMCopyright_insetL(const ui::ScrollView& s)
 {
     return s.contentInset().left;
 }
-void setTRMCopyright_insetL(ui::ScrollView& s, double left)
+void TRMCopyrightExtension::setTRMCopyright_insetL(ui::ScrollView& s, double left)
 {
     changeInset(s, [left](ui::EdgeInsets& i) { i.left = left; });
 }
-double TRMCopyright_insetR(const ui::ScrollView& s)
+double TRMCopyrightExtension::TRMCopyright_insetR(const ui::ScrollView& s)
 {
     return s.contentInset().right;
 }
-void setTRMCopyright_insetR(ui::ScrollView& s, double right)
+void TRMCopyrightExtension::setTRMCopyright_insetR(ui::ScrollView& s, double right)
 {
     changeInset(s, [right](ui::EdgeInsets& i) { i.right = right; });
 }
-double TRMCopyright_offsetX(const ui::ScrollView& s)
+double TRMCopyrightExtension::TRMCopyright_offsetX(const ui::ScrollView& s)
 {
     return s.contentOffset().x;
 }
-void setTRMCopyright_offsetX(ui::ScrollView& s, double x)
+void TRMCopyrightExtension::setTRMCopyright_offsetX(ui::ScrollView& s, double x)
 {
     s.setContentOffset({x, s.contentOffset().y});
 }
-double TRMCopyright_offsetY(const ui::ScrollView& s)
+double TRMCopyrightExtension::TRMCopyright_offsetY(const ui::ScrollView& s)
 {
     return s.contentOffset().y;
 }
-void setTRMCopyright_offsetY(ui::ScrollView& s, double y)
+void TRMCopyrightExtension::setTRMCopyright_offsetY(ui::ScrollView& s, double y)
 {
     s.setContentOffset({s.contentOffset().x, y});
 }
-double TRMCopyright_contentH(const ui::ScrollView& s)
+double TRMCopyrightExtension::TRMCopyright_contentH(const ui::ScrollView& s)
 {
     return s.contentSize().height;
 }
-void setTRMCopyright_contentH(ui::ScrollView& s, double h)
+void TRMCopyrightExtension::setTRMCopyright_contentH(ui::ScrollView& s, double h)
 {
     s.setContentSize({s.contentSize().width, h});
 }
 
-double TRMCopyright_contentW(const ui::ScrollView& s)
+double TRMCopyrightExtension::TRMCopyright_contentW(const ui::ScrollView& s)
 {
     return s.contentSize().width;
 }
-void setTRMCopyright_contentW(ui::ScrollView& s, double w)
+void TRMCopyrightExtension::setTRMCopyright_contentW(ui::ScrollView& s, double w)
 {
     s.setContentSize({w, s.contentSize().height});
 }
-
-} // namespace TRMCopyrightExtension

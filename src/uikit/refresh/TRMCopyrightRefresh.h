@@ -37,8 +37,10 @@ inline std::shared_ptr<ui::View> footer(const ui::ScrollView& s)
 }
 
 // Rows of a table or items of a collection view over all sections; 0 for other lists.
+// kept-uncalled: part of the reload block's pair; no list of ours asks for its count yet
 long long TRMCopyright_totalDataCount(const ui::ScrollView& scrollView);
 // Runs after every reloadData of the table or collection view, with its item count.
+// kept-uncalled: the family's reload block; no list of ours sets one yet
 void setTRMCopyright_reloadDataBlock(ui::ScrollView& scrollView, std::function<void(long long)> block);
 // kept-uncalled
 void executeReloadDataBlock(ui::ScrollView& scrollView);
@@ -48,34 +50,35 @@ std::shared_ptr<ui::Label> label();
 
 } // namespace TRMCopyrightRefresh
 
-// Frame, inset, offset and content-size accessors the family reads and writes one component at a time.
-namespace TRMCopyrightExtension {
-double TRMCopyright_x(const ui::View& v);
-void setTRMCopyright_x(ui::View& v, double x);
-double TRMCopyright_y(const ui::View& v);
-void setTRMCopyright_y(ui::View& v, double y);
-double TRMCopyright_w(const ui::View& v);
-void setTRMCopyright_w(ui::View& v, double w);
-double TRMCopyright_h(const ui::View& v);
-void setTRMCopyright_h(ui::View& v, double h);
-ui::Size TRMCopyright_size(const ui::View& v);
-void setTRMCopyright_size(ui::View& v, ui::Size size);
-ui::Point TRMCopyright_origin(const ui::View& v);
-void setTRMCopyright_origin(ui::View& v, ui::Point origin);
-double TRMCopyright_insetT(const ui::ScrollView& s);
-void setTRMCopyright_insetT(ui::ScrollView& s, double top);
-double TRMCopyright_insetB(const ui::ScrollView& s);
-void setTRMCopyright_insetB(ui::ScrollView& s, double bottom);
-double TRMCopyright_insetL(const ui::ScrollView& s);
-void setTRMCopyright_insetL(ui::ScrollView& s, double left);
-double TRMCopyright_insetR(const ui::ScrollView& s);
-void setTRMCopyright_insetR(ui::ScrollView& s, double right);
-double TRMCopyright_offsetX(const ui::ScrollView& s);
-void setTRMCopyright_offsetX(ui::ScrollView& s, double x);
-double TRMCopyright_offsetY(const ui::ScrollView& s);
-void setTRMCopyright_offsetY(ui::ScrollView& s, double y);
-double TRMCopyright_contentH(const ui::ScrollView& s);
-void setTRMCopyright_contentH(ui::ScrollView& s, double h);
-double TRMCopyright_contentW(const ui::ScrollView& s);
-void setTRMCopyright_contentW(ui::ScrollView& s, double w);
-} // namespace TRMCopyrightExtension
+// Frame, inset, offset and content-size accessors, each reading or writing one component.
+// kept-uncalled: the refresh family's frame helpers, built whole; the family reads frames directly
+struct TRMCopyrightExtension {
+    static double TRMCopyright_x(const ui::View& v);
+    static void setTRMCopyright_x(ui::View& v, double x);
+    static double TRMCopyright_y(const ui::View& v);
+    static void setTRMCopyright_y(ui::View& v, double y);
+    static double TRMCopyright_w(const ui::View& v);
+    static void setTRMCopyright_w(ui::View& v, double w);
+    static double TRMCopyright_h(const ui::View& v);
+    static void setTRMCopyright_h(ui::View& v, double h);
+    static ui::Size TRMCopyright_size(const ui::View& v);
+    static void setTRMCopyright_size(ui::View& v, ui::Size size);
+    static ui::Point TRMCopyright_origin(const ui::View& v);
+    static void setTRMCopyright_origin(ui::View& v, ui::Point origin);
+    static double TRMCopyright_insetT(const ui::ScrollView& s);
+    static void setTRMCopyright_insetT(ui::ScrollView& s, double top);
+    static double TRMCopyright_insetB(const ui::ScrollView& s);
+    static void setTRMCopyright_insetB(ui::ScrollView& s, double bottom);
+    static double TRMCopyright_insetL(const ui::ScrollView& s);
+    static void setTRMCopyright_insetL(ui::ScrollView& s, double left);
+    static double TRMCopyright_insetR(const ui::ScrollView& s);
+    static void setTRMCopyright_insetR(ui::ScrollView& s, double right);
+    static double TRMCopyright_offsetX(const ui::ScrollView& s);
+    static void setTRMCopyright_offsetX(ui::ScrollView& s, double x);
+    static double TRMCopyright_offsetY(const ui::ScrollView& s);
+    static void setTRMCopyright_offsetY(ui::ScrollView& s, double y);
+    static double TRMCopyright_contentH(const ui::ScrollView& s);
+    static void setTRMCopyright_contentH(ui::ScrollView& s, double h);
+    static double TRMCopyright_contentW(const ui::ScrollView& s);
+    static void setTRMCopyright_contentW(ui::ScrollView& s, double w);
+};

@@ -24,14 +24,6 @@ void HNPNavigationController::viewDidLoad()
     setDelegate(std::weak_ptr<ui::NavigationControllerDelegate>(self));
 }
 
-void HNPNavigationController::pushViewController(
-    const std::shared_ptr<ui::ViewController>& controller, bool animated)
-{
-    if (controller && !viewControllers().empty())
-        preparePushed(*controller, viewControllers().back()->title());
-    ui::NavigationController::pushViewController(controller, animated);
-}
-
 void HNPNavigationController::willShowViewController(
     ui::NavigationController&, ui::ViewController& controller, bool)
 {

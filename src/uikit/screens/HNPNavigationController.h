@@ -22,7 +22,6 @@ public:
     // kept-uncalled
     static void initialize();
 
-    void pushViewController(const std::shared_ptr<ui::ViewController>& controller, bool animated);
     // Closes the keyboard, then pops the top screen.
     void back();
 

@@ -235,12 +235,6 @@ void PXSlideSegmentController::userNewsLisenter(const base::Notification& notifi
         : 0;
 }
 
-void PXSlideSegmentController::back()
-{
-    if (auto nav = navigationController())
-        nav->dismissViewController(true);
-}
-
 long PXSlideSegmentController::numberOfSectionsInCollectionView(ui::CollectionView& view)
 {
     if (auto source = dataSource_.lock())

@@ -84,9 +84,11 @@ public:
     const std::vector<std::shared_ptr<PXSegmentBarItem>>& currIndextcells() const { return cells_; }
 
     std::vector<std::shared_ptr<ui::ViewController>> viewControllers() const { return children_; }
+    // kept-uncalled: part of the container's face; every pager of the client sets its pages once
     void setViewControllers(std::vector<std::shared_ptr<ui::ViewController>> viewControllers);
     long selectedIndex() const { return selectedIndex_; }
     void setSelectedIndex(long index);
+    // kept-uncalled: part of the container's face; its screens go by selectedIndex
     std::shared_ptr<ui::ViewController> selectedViewController() const;
     ui::EdgeInsets indicatorInsets() const { return indicatorInsets_; }
     void scrollToViewWithIndex(long index, bool animated);
@@ -101,8 +103,6 @@ public:
     static ui::Color highlightColor();
 
     void userNewsLisenter(const base::Notification& notification);
-    // Dismisses the container's navigation controller (for presenting callers' left button).
-    void back();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -3,6 +3,7 @@
 #include "ui/View.h"
 
 // One component of a view's frame at a time; each setter keeps the other components.
+// kept-uncalled: one frame component at a time for any view; each screen uses the few it needs
 namespace AdjustFrame {
 
 double x(const ui::View& view);

@@ -12,6 +12,7 @@
 #include <string>
 
 // View, image, bar item, text field and table helpers shared by the screens.
+// kept-uncalled: the view, image and field helpers as a set; each screen uses the few it needs
 namespace HNPExtension {
 
 // Frame and centre components; each setter keeps the rest. Setting right or bottom moves the view.

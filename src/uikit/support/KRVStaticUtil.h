@@ -12,6 +12,7 @@ public:
     using Complete = std::function<void(const std::shared_ptr<KrvUserPm>& userPm)>;
 
     // Starts a request and answers at once with the model kept so far (null before any reply).
+    // kept-uncalled: the shared permission fetch; the screens send their own request and read its reply
     static std::shared_ptr<KrvUserPm> getUserPm();
     // The block runs with the new model when the reply reports success.
     static void getUserPmWithComplete(Complete complete);

@@ -14,9 +14,11 @@ gfx::Image imageWithTintColor(const gfx::Image& image, const gfx::Color& color, 
 // A flat silhouette in the colour.
 gfx::Image imageWithTintColor(const gfx::Image& image, const gfx::Color& color);
 // The colour over the image's own shading (overlay).
+// kept-uncalled: one of the tint set; every icon of ours is a flat silhouette
 gfx::Image imageWithGradientTintColor(const gfx::Image& image, const gfx::Color& color);
 // The same two in the community's theme colour, orange (255, 102, 0) when it sets none.
 gfx::Image imageWithDodurThemeColor(const gfx::Image& image);
+// kept-uncalled: one of the tint set; every icon of ours is a flat silhouette
 gfx::Image imageWithGradientDodurThemeColor(const gfx::Image& image);
 
 // The theme colour the two above paint in.

@@ -36,6 +36,7 @@ public:
 // A label whose text carries tappable link strings. Set the text first, then add the links; each
 // occurrence gets the attributes and a link record. A touch on a link runs its block at once, on
 // touch-down; every other touch goes on to the view behind, so the label never blocks its row.
+// kept-uncalled: the link label's whole interface; the screens add their links in one call
 class HFLabel : public ui::Label {
 public:
     static constexpr size_t kNotFound = std::numeric_limits<size_t>::max();

@@ -13,7 +13,6 @@
 #include "core/util/BrintUtil.h"
 #include "core/util/HudUtil.h"
 #include "core/util/QLLocalizable.h"
-#include "uikit/screens/FirstScreen.h"
 #include "uikit/screens/ScreenRouter.h"
 #include "web/KRHtmlToApp.h"
 #include "web/Routes.h"
@@ -385,9 +384,4 @@ void MyIntegralViewController::integralDetail()
     detail->hidesBottomBarWhenPushed = false;
     if (auto navigation = navigationController())
         navigation->pushViewController(detail, true);
-}
-
-void MyIntegralViewController::back()
-{
-    FirstScreen::leave(*this);
 }

@@ -49,8 +49,6 @@ public:
     void lookForRecord();
     void commonQues();
     void integralDetail();
-    // Pops the page, or closes it when it was presented.
-    void back();
 
     // Take replies as the network's answers (tests, fuzzing).
     void handleInfoReply(const ActionResult<accountactions::AccountInfoReply>& result);

@@ -30,7 +30,6 @@ public:
     void viewDidLoad() override;
     void clickCharge();
     void clickSelectBtn(bool wasSelected) override;
-    void back();
     const std::shared_ptr<ui::Button>& payButton() const { return payButton_; }
     // "12.50元".
     std::string priceText() const;
@@ -77,6 +76,7 @@ public:
     void exchangeGift();
     // kept-uncalled
     void clickAliCharge();
+    // kept-uncalled: closes the charge flow the page is in; the page has no control that calls it
     void back();
     // The replies of the page's charge order and of the Alipay charge order.
     void orderCreated(const ActionResult<formactions::RechargeOrder>& result);

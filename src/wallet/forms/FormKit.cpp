@@ -150,7 +150,7 @@ void setWaiting(ui::Button& button, bool waiting)
         spinner->stopAnimating();
 }
 
-bool isWaiting(ui::Button& button)
+bool isWaitingForTesting(ui::Button& button)
 {
     auto spinner = waitingSpinner(button);
     return spinner && spinner->isAnimating() && !button.isUserInteractionEnabled();

@@ -74,7 +74,7 @@ void setButtonActive(ui::Button& button, bool active);
 // button its green and its touches back.
 void setWaiting(ui::Button& button, bool waiting);
 // Whether the button shows that its request is on its way.
-bool isWaiting(ui::Button& button);
+bool isWaitingForTesting(ui::Button& button);
 // The "当前总数:" line of a page's first header: caption at x 12, the balance right after it.
 std::shared_ptr<ui::View> balanceHeader(double pageWidth, const std::string& caption, double captionWidth,
     const std::string& balance, double balanceWidth, double height = 32);

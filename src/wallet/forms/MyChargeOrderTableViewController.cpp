@@ -122,12 +122,3 @@ void MyChargeOrderTableViewController::clickCharge()
             params_.chargeOrder.pay_money->text()},
         payButton_);
 }
-
-void MyChargeOrderTableViewController::back()
-{
-    auto navigation = navigationController();
-    if (navigation)
-        navigation->popViewController(true);
-    else
-        dismissViewController(true);
-}

@@ -519,17 +519,12 @@ void HNPNoEnoughGifeVc::inAppPayOrder(const web::OrderMembers& charged, long who
     manager->actionView = spinner_;
     spinner_->startAnimating();
 
-    web::OrderMembers record = charged;
+    const web::OrderMembers record = QMTransactionOrder::inAppMembers(charged, apple);
     std::string action;
-    std::string payMoney;
     for (const auto& [key, value] : record) {
         if (key == "action")
             action = value;
-        if (key == "pay_money")
-            payMoney = value;
     }
-    record.emplace_back("pay_money", payMoney);
-    record.emplace_back("apple_money", apple);
     const std::string json = web::orderText(record);
     std::optional<std::string> field = web::orderField(json);
     if (!field || field->empty()) {

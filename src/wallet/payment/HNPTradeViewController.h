@@ -28,6 +28,7 @@ public:
     // Goes on to the payment password with the trade.
     void clickPayBtn();
 
+    // kept-uncalled: the page's sheet; nothing outside the page reads it yet
     std::shared_ptr<HNPTradeAnimaView> tradeView() const;
 
 private:

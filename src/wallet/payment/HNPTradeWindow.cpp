@@ -179,7 +179,7 @@ void HNPTradeWindow::presentFullScreenWithVc(const std::shared_ptr<ui::ViewContr
         root->presentViewController(controller, true);
 }
 
-std::shared_ptr<ui::ViewController> HNPTradeWindow::noDellocVc() const
+std::shared_ptr<ui::ViewController> HNPTradeWindow::noDellocVcForTesting() const
 {
     if (standIn_)
         return standIn_;
@@ -188,7 +188,7 @@ std::shared_ptr<ui::ViewController> HNPTradeWindow::noDellocVc() const
     return nav_;
 }
 
-void HNPTradeWindow::setNoDellocVc(std::shared_ptr<ui::ViewController> controller)
+void HNPTradeWindow::setNoDellocVcForTesting(std::shared_ptr<ui::ViewController> controller)
 {
     standIn_ = std::move(controller);
     if (!standIn_) {

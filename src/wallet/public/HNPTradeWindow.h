@@ -51,9 +51,9 @@ public:
     // The window's root, holding the sheet and what it pushed; empty between payments.
     const std::shared_ptr<ui::NavigationController>& nav() const { return nav_; }
 
-    // Tests and the post page: the navigation controller on show, or a controller put in its place.
-    std::shared_ptr<ui::ViewController> noDellocVc() const;
-    void setNoDellocVc(std::shared_ptr<ui::ViewController> controller);
+    // The navigation controller on show, or a controller a test puts in its place.
+    std::shared_ptr<ui::ViewController> noDellocVcForTesting() const;
+    void setNoDellocVcForTesting(std::shared_ptr<ui::ViewController> controller);
     std::shared_ptr<ui::View> backgroundView() const { return bgView(); }
 
 private:

@@ -29,8 +29,6 @@ struct QMTransactionOrder {
     std::string order_alipay_from;
     std::string pay_order_alipay_from;
     std::string pay_money;
-    // The App Store price of an in-app charge.
-    std::string apple_money;
 
     // The record of "transaction/create_order" (19 keys).
     base::Json createJson() const;
@@ -38,8 +36,9 @@ struct QMTransactionOrder {
     web::OrderMembers payMembers() const;
     // "transaction/pay_order" of the charge-and-pay sheet (23 keys).
     web::OrderMembers chargeAndPayMembers() const;
-    // "transaction/ios_pay_order": the charge-and-pay keys, "pay_money" again and "apple_money" (25).
-    web::OrderMembers inAppMembers() const;
+    // "transaction/ios_pay_order": the charge-and-pay record as it was sent, then its "pay_money" again
+    // and "apple_money", the App Store price (25 keys).
+    static web::OrderMembers inAppMembers(web::OrderMembers chargedAndPaid, const std::string& appleMoney);
 
     // The post's page on the community site.
     static std::string detailUrl(const std::string& postId);

@@ -73,12 +73,17 @@ web::OrderMembers QMTransactionOrder::chargeAndPayMembers() const
         {"to_user_meg_content", to_user_meg_content}};
 }
 
-web::OrderMembers QMTransactionOrder::inAppMembers() const
+web::OrderMembers QMTransactionOrder::inAppMembers(
+    web::OrderMembers chargedAndPaid, const std::string& appleMoney)
 {
-    web::OrderMembers members = chargeAndPayMembers();
-    members.emplace_back("pay_money", pay_money);
-    members.emplace_back("apple_money", apple_money);
-    return members;
+    std::string payMoney;
+    for (const auto& [key, value] : chargedAndPaid) {
+        if (key == "pay_money")
+            payMoney = value;
+    }
+    chargedAndPaid.emplace_back("pay_money", payMoney);
+    chargedAndPaid.emplace_back("apple_money", appleMoney);
+    return chargedAndPaid;
 }
 
 std::string QMTransactionOrder::detailUrl(const std::string& postId)

@@ -47,6 +47,7 @@ struct QMOrder {
 
     static QMOrder modelWithDic(const base::Json& dic);
     // An order of the four named values; no integral.
+    // kept-uncalled: the order's own factory; every order of ours comes from the service's reply
     static QMOrder ProductWithorder_sn(
         std::string order_sn, Money pay_money, std::string order_name, std::string order_detail);
 };

@@ -197,12 +197,6 @@ long TRMDepositDetailViewController::numberOfRowsInSection(ui::TableView&, long)
     return static_cast<long>(dataArray_.size());
 }
 
-bool TRMDepositDetailViewController::haloShown(
-    const std::vector<TRMTimeLineModel>& steps, long row, bool before)
-{
-    return halo(steps, row).value_or(before);
-}
-
 std::optional<bool> TRMDepositDetailViewController::halo(const std::vector<TRMTimeLineModel>& steps, long row)
 {
     const TRMTimeLineModel* step = rowAt(steps, row);

@@ -53,9 +53,7 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
 
-    // Whether the halo of row `row` shows, `before` being what the cell showed (a new cell shows it).
-    static bool haloShown(const std::vector<TRMTimeLineModel>& steps, long row, bool before = true);
-    // The same, none where the halo stays as the cell showed it.
+    // Whether the halo of row `row` shows; none where the halo stays as the cell showed it.
     static std::optional<bool> halo(const std::vector<TRMTimeLineModel>& steps, long row);
 
 private:

@@ -272,7 +272,7 @@ web::BridgeHandler& KRHtmlToApp::bridgeHandler()
     return *installedHandler();
 }
 
-void KRHtmlToApp::setBridgeHandler(std::shared_ptr<web::BridgeHandler> handler)
+void KRHtmlToApp::setBridgeHandlerForTesting(std::shared_ptr<web::BridgeHandler> handler)
 {
     installedHandler() = handler ? std::move(handler) : std::make_shared<web::BridgeHandler>();
 }

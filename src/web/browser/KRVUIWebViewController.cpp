@@ -637,11 +637,6 @@ void KRVUIWebViewController::clickedButtonAtIndex(ui::AlertView& alertView, long
     });
 }
 
-void KRVUIWebViewController::payJifen()
-{
-    payJifen(KRHtmlToApp::sharedKRHtmlToApp().urlStr());
-}
-
 void KRVUIWebViewController::payJifen(const std::string& address)
 {
     const std::string decoded = base::percentDecode(address).value_or(std::string());

@@ -73,6 +73,7 @@ public:
     void failBtnClick();
     void clickMore();
     void clickedKrvManagerBtn();
+    // kept-uncalled: the address entry of the title bar; no control of the browser opens it yet
     void toInputModel();
     void toNormalModel();
     void clearInputField();
@@ -101,8 +102,7 @@ public:
     void filterUrl(const std::string& url, const ui::WebFrame& asking);
     // The bridge's confirmation: button 1 pays the address the alert was shown for.
     void clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
-    // Pays the address the bridge stored last.
-    void payJifen();
+    // Pays the shop address `address`.
     void payJifen(const std::string& address);
     // Reads the purchase after `head` in the (percent-decoded) address and pays it.
     void getResultStr(const std::string& address, std::string_view head);

@@ -82,12 +82,6 @@ void KRVSuperPVWebVC::backVC()
         dismissViewController(true);
 }
 
-void KRVSuperPVWebVC::back()
-{
-    if (auto navigation = navigationController())
-        navigation->dismissViewController(true);
-}
-
 void KRVSuperPVWebVC::postManagerView(PostManagerView&, const std::string& selectedButtonTitle)
 {
     if (selectedButtonTitle == localized("截图评论")) {

@@ -41,8 +41,6 @@ public:
     void clickedWebBackBtn();
     // Close: pops the page, or dismisses it when nothing is below it.
     void backVC();
-    // Dismisses the navigation controller holding the page.
-    void back();
 
     // The whole window as the member sees it, also saved into the photo album and as "screenShow.png"
     // in the documents folder.
@@ -50,6 +48,7 @@ public:
     // Shares the last screenshot with the page's address.
     void shareScreen();
     // The post's address on the community site.
+    // kept-uncalled: part of the page's face; its share and copy use the address it shows instead
     std::string url() const;
     // Gives a service's share edit screen the theme colour on its bar buttons.
     static void viewOnWillDisplay(ui::ViewController& editScreen, kits::Sharing::Service shareType);
