@@ -9,6 +9,7 @@
 #include "ui/ViewRenderer.h"
 #include "ui/Window.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -295,6 +296,120 @@ TEST_F(WindowDrawingTest, AChangedRectangleIsToldInScreenPoints)
     EXPECT_FALSE(asked[1]);
     window->setVisible(false);
     ui::Screen::setDisplayHook(nullptr);
+}
+
+// Fills that reach a bitmap, counted, and the bitmap's bytes.
+class CountedBitmap {
+public:
+    CountedBitmap(int width, int height, double scale)
+        : image_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))
+        , observer_(cairo_surface_create_observer(image_, CAIRO_SURFACE_OBSERVER_NORMAL))
+    {
+        cairo_surface_observer_add_fill_callback(
+            observer_, [](cairo_surface_t*, cairo_surface_t*, void* fills) { ++*static_cast<int*>(fills); },
+            &fills);
+        cairo_t* cairo = cairo_create(observer_);
+        cairo_scale(cairo, scale, scale);
+        painter_ = std::make_unique<gfx::Painter>(cairo);
+        cairo_destroy(cairo);
+    }
+    ~CountedBitmap()
+    {
+        painter_.reset();
+        cairo_surface_destroy(observer_);
+        cairo_surface_destroy(image_);
+    }
+    CountedBitmap(const CountedBitmap&) = delete;
+    CountedBitmap& operator=(const CountedBitmap&) = delete;
+
+    gfx::Painter& painter() { return *painter_; }
+    std::vector<unsigned char> bytes()
+    {
+        cairo_surface_flush(image_);
+        const unsigned char* data = cairo_image_surface_get_data(image_);
+        return {data, data + cairo_image_surface_get_stride(image_) * cairo_image_surface_get_height(image_)};
+    }
+    int fills = 0;
+
+private:
+    cairo_surface_t* image_;
+    cairo_surface_t* observer_;
+    std::unique_ptr<gfx::Painter> painter_;
+};
+
+// A list's background under rows that cover it is not filled: the rows' own fills replace every pixel.
+// Where any pixel of it could show (a gap, a see-through or rounded row, an edge through a pixel, a
+// clip through a pixel), it is filled, and every picture is the one drawn with the background first.
+TEST_F(WindowDrawingTest, ABackgroundUnderOpaqueRowsIsNotFilledAndThePictureStaysTheSame)
+{
+    struct Row {
+        ui::Rect frame;
+        ui::Color colour = ui::Color::white(1);
+        double alpha = 1;
+        double radius = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        double scale = 2;
+        std::optional<ui::Rect> clip;
+        bool listClips = true;
+        bool filled; // the list's background
+    };
+    const ui::Color see = ui::Color::rgb(255, 255, 255).withAlpha(0.5);
+    const std::vector<Case> cases = {
+        {"two rows", {{{0, 0, 100, 50}}, {{0, 50, 100, 50}}}, 2, {}, true, false},
+        {"rows past the list's ends", {{{0, -20, 100, 70}}, {{0, 50, 100, 80}}}, 2, {}, true, false},
+        {"one wide row, the list not clipping", {{{-10, -10, 120, 120}}}, 2, {}, false, false},
+        {"half a point, whole pixels at 2", {{{0, 0, 100, 49.5}}, {{0, 49.5, 100, 50.5}}}, 2, {}, true,
+            false},
+        {"a clip in whole pixels", {{{0, 0, 100, 30}}}, 2, ui::Rect{0, 0, 100, 25.5}, true, false},
+        {"a gap", {{{0, 0, 100, 40}}, {{0, 50, 100, 50}}}, 2, {}, true, true},
+        {"a row short of the width", {{{0, 0, 100, 50}}, {{10, 50, 90, 50}}}, 2, {}, true, true},
+        {"an edge through a pixel", {{{0, 0, 100, 49.75}}, {{0, 49.75, 100, 50.25}}}, 2, {}, true, true},
+        {"half a point at 1", {{{0, 0, 100, 49.5}}, {{0, 49.5, 100, 50.5}}}, 1, {}, true, true},
+        {"a clip through a pixel", {{{0, 0, 100, 100}}}, 2, ui::Rect{0, 0, 100, 25.25}, true, true},
+        {"a see-through row", {{{0, 0, 100, 50}}, {{0, 50, 100, 50}, ui::Color::white(1), 0.5}}, 2, {}, true,
+            true},
+        {"a see-through colour", {{{0, 0, 100, 50}}, {{0, 50, 100, 50}, see}}, 2, {}, true, true},
+        {"a rounded row", {{{0, 0, 100, 50}}, {{0, 50, 100, 50}, ui::Color::white(1), 1, 6}}, 2, {}, true,
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&c](bool backgroundFirst) {
+            auto list = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
+            list->setClipsToBounds(c.listClips);
+            if (!backgroundFirst)
+                list->setBackgroundColor(ui::Color::rgb(30, 90, 200));
+            for (const Row& row : c.rows) {
+                auto view = std::make_shared<ui::View>(row.frame);
+                view->setBackgroundColor(row.colour);
+                view->setAlpha(row.alpha);
+                view->setCornerRadius(row.radius);
+                list->addSubview(view);
+            }
+            auto bitmap = std::make_unique<CountedBitmap>(
+                static_cast<int>(110 * c.scale), static_cast<int>(110 * c.scale), c.scale);
+            gfx::Painter& painter = bitmap->painter();
+            painter.translate(5, 5);
+            if (c.clip)
+                painter.clipToRect(*c.clip);
+            if (backgroundFirst) {
+                // What drawing the list's background amounts to, done by hand.
+                painter.setFillColor(ui::Color::rgb(30, 90, 200));
+                painter.fillRect(list->bounds());
+                bitmap->fills = 0;
+            }
+            ui::ViewRenderer::drawSubview(*list, painter);
+            return bitmap;
+        };
+        auto drawn = draw(false);
+        auto reference = draw(true);
+        const int rowFills = reference->fills;
+        EXPECT_EQ(drawn->fills, rowFills + (c.filled ? 1 : 0));
+        EXPECT_TRUE(drawn->bytes() == reference->bytes());
+    }
 }
 
 } // namespace
