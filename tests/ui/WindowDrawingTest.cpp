@@ -412,4 +412,44 @@ TEST_F(WindowDrawingTest, ABackgroundUnderOpaqueRowsIsNotFilledAndThePictureStay
     }
 }
 
+// Whatever a view draws, the painter comes back as it was: what is drawn after it (its siblings, the
+// rest of the screen) lands where it should and in its own colour.
+TEST_F(WindowDrawingTest, DrawingAViewLeavesThePainterAsItFoundIt)
+{
+    const auto label = [](ui::Rect frame, const std::string& text) {
+        auto shown = std::make_shared<ui::Label>(frame);
+        shown->setText(text);
+        shown->setTextColor(ui::Color::rgb(200, 0, 0));
+        return shown;
+    };
+    std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> views;
+    auto plain = std::make_shared<ui::View>(ui::Rect{12.5, 30, 100, 40});
+    plain->setBackgroundColor(ui::Color::rgb(0, 200, 0));
+    plain->addSubview(label({5, 5, 80, 20}, "频道"));
+    views.emplace_back("a plain view with a label", plain);
+    auto clipping = std::make_shared<ui::View>(ui::Rect{10, 10, 50, 50});
+    clipping->setClipsToBounds(true);
+    clipping->setCornerRadius(6);
+    clipping->addSubview(label({0, 0, 50, 20}, "社区"));
+    views.emplace_back("a rounded clipping view", clipping);
+    auto faded = std::make_shared<ui::View>(ui::Rect{10, 10, 50, 50});
+    faded->setAlpha(0.5);
+    faded->addSubview(label({0, 0, 50, 20}, "post"));
+    views.emplace_back("a faded view", faded);
+    // Lower than its line: drawn clipped.
+    views.emplace_back("a label cut at its edges", label({10, 10, 100, 6}, "音乐 reply"));
+    views.emplace_back("a label", label({10, 10, 100, 30}, "音乐 reply"));
+    for (const auto& [name, view] : views) {
+        SCOPED_TRACE(name);
+        gfx::BitmapCanvas canvas({200, 200}, 2);
+        gfx::Painter& painter = canvas.painter();
+        painter.translate(3, 4);
+        painter.setFillColor(ui::Color::rgb(0, 0, 255));
+        const gfx::AffineTransform before = painter.transform();
+        ui::ViewRenderer::drawSubview(*view, painter);
+        EXPECT_TRUE(painter.transform() == before);
+        EXPECT_TRUE(painter.fillColor() == ui::Color::rgb(0, 0, 255));
+    }
+}
+
 } // namespace

@@ -41,6 +41,23 @@ void Painter::restore()
     saved_.pop_back();
 }
 
+Painter::Mark Painter::mark() const
+{
+    Mark mark;
+    mark.transform_ = transform();
+    mark.state_ = state_;
+    return mark;
+}
+
+void Painter::backTo(const Mark& mark)
+{
+    const AffineTransform& t = mark.transform_;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_set_matrix(cairo_, &matrix);
+    state_ = mark.state_;
+}
+
 // cairo stops drawing for good after a singular or non-finite matrix: such transforms are ignored.
 void Painter::translate(double dx, double dy)
 {

@@ -132,6 +132,17 @@ private:
     cairo_t* cairo_;
     State state_;
     std::vector<State> saved_;
+
+public:
+    // The transform and drawing state (colours, blend, alpha, shadow) to come back to, without the clip
+    // or line style: for drawing that changes no more than those, far cheaper than save and restore.
+    class Mark {
+        friend class Painter;
+        AffineTransform transform_;
+        State state_;
+    };
+    Mark mark() const;
+    void backTo(const Mark& mark);
 };
 
 } // namespace gfx

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -204,6 +205,16 @@ void ViewRenderer::drawSubview(View& view, gfx::Painter& painter, double alpha)
 {
     if (view.isHidden() || view.alpha() <= 0)
         return;
+    if (typeid(view) == typeid(View) && !view.clipsToBounds() && view.borderWidth() <= 0
+        && (view.alpha() >= 1 || view.subviews().empty())) {
+        // A plain view (a cell's content view) draws at most its background: only the transform and
+        // the colours need putting back, not the whole state.
+        const gfx::Painter::Mark mark = painter.mark();
+        painter.concat(view.transformToSuperview());
+        drawContent(view, painter, alpha * view.alpha());
+        painter.backTo(mark);
+        return;
+    }
     painter.save();
     painter.concat(view.transformToSuperview());
     double own = view.alpha();
