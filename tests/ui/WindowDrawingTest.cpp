@@ -9,6 +9,7 @@
 #include "ui/ViewRenderer.h"
 #include "ui/Window.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -295,6 +296,160 @@ TEST_F(WindowDrawingTest, AChangedRectangleIsToldInScreenPoints)
     EXPECT_FALSE(asked[1]);
     window->setVisible(false);
     ui::Screen::setDisplayHook(nullptr);
+}
+
+// Fills that reach a bitmap, counted, and the bitmap's bytes.
+class CountedBitmap {
+public:
+    CountedBitmap(int width, int height, double scale)
+        : image_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))
+        , observer_(cairo_surface_create_observer(image_, CAIRO_SURFACE_OBSERVER_NORMAL))
+    {
+        cairo_surface_observer_add_fill_callback(
+            observer_, [](cairo_surface_t*, cairo_surface_t*, void* fills) { ++*static_cast<int*>(fills); },
+            &fills);
+        cairo_t* cairo = cairo_create(observer_);
+        cairo_scale(cairo, scale, scale);
+        painter_ = std::make_unique<gfx::Painter>(cairo);
+        cairo_destroy(cairo);
+    }
+    ~CountedBitmap()
+    {
+        painter_.reset();
+        cairo_surface_destroy(observer_);
+        cairo_surface_destroy(image_);
+    }
+    CountedBitmap(const CountedBitmap&) = delete;
+    CountedBitmap& operator=(const CountedBitmap&) = delete;
+
+    gfx::Painter& painter() { return *painter_; }
+    std::vector<unsigned char> bytes()
+    {
+        cairo_surface_flush(image_);
+        const unsigned char* data = cairo_image_surface_get_data(image_);
+        return {data, data + cairo_image_surface_get_stride(image_) * cairo_image_surface_get_height(image_)};
+    }
+    int fills = 0;
+
+private:
+    cairo_surface_t* image_;
+    cairo_surface_t* observer_;
+    std::unique_ptr<gfx::Painter> painter_;
+};
+
+// A list's background under rows that cover it is not filled: the rows' own fills replace every pixel.
+// Where any pixel of it could show (a gap, a see-through or rounded row, an edge through a pixel, a
+// clip through a pixel), it is filled, and every picture is the one drawn with the background first.
+TEST_F(WindowDrawingTest, ABackgroundUnderOpaqueRowsIsNotFilledAndThePictureStaysTheSame)
+{
+    struct Row {
+        ui::Rect frame;
+        ui::Color colour = ui::Color::white(1);
+        double alpha = 1;
+        double radius = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        double scale = 2;
+        std::optional<ui::Rect> clip;
+        bool listClips = true;
+        bool filled; // the list's background
+    };
+    const ui::Color see = ui::Color::rgb(255, 255, 255).withAlpha(0.5);
+    const std::vector<Case> cases = {
+        {"two rows", {{{0, 0, 100, 50}}, {{0, 50, 100, 50}}}, 2, {}, true, false},
+        {"rows past the list's ends", {{{0, -20, 100, 70}}, {{0, 50, 100, 80}}}, 2, {}, true, false},
+        {"one wide row, the list not clipping", {{{-10, -10, 120, 120}}}, 2, {}, false, false},
+        {"half a point, whole pixels at 2", {{{0, 0, 100, 49.5}}, {{0, 49.5, 100, 50.5}}}, 2, {}, true,
+            false},
+        {"a clip in whole pixels", {{{0, 0, 100, 30}}}, 2, ui::Rect{0, 0, 100, 25.5}, true, false},
+        {"a gap", {{{0, 0, 100, 40}}, {{0, 50, 100, 50}}}, 2, {}, true, true},
+        {"a row short of the width", {{{0, 0, 100, 50}}, {{10, 50, 90, 50}}}, 2, {}, true, true},
+        {"an edge through a pixel", {{{0, 0, 100, 49.75}}, {{0, 49.75, 100, 50.25}}}, 2, {}, true, true},
+        {"half a point at 1", {{{0, 0, 100, 49.5}}, {{0, 49.5, 100, 50.5}}}, 1, {}, true, true},
+        {"a clip through a pixel", {{{0, 0, 100, 100}}}, 2, ui::Rect{0, 0, 100, 25.25}, true, true},
+        {"a see-through row", {{{0, 0, 100, 50}}, {{0, 50, 100, 50}, ui::Color::white(1), 0.5}}, 2, {}, true,
+            true},
+        {"a see-through colour", {{{0, 0, 100, 50}}, {{0, 50, 100, 50}, see}}, 2, {}, true, true},
+        {"a rounded row", {{{0, 0, 100, 50}}, {{0, 50, 100, 50}, ui::Color::white(1), 1, 6}}, 2, {}, true,
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&c](bool backgroundFirst) {
+            auto list = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
+            list->setClipsToBounds(c.listClips);
+            if (!backgroundFirst)
+                list->setBackgroundColor(ui::Color::rgb(30, 90, 200));
+            for (const Row& row : c.rows) {
+                auto view = std::make_shared<ui::View>(row.frame);
+                view->setBackgroundColor(row.colour);
+                view->setAlpha(row.alpha);
+                view->setCornerRadius(row.radius);
+                list->addSubview(view);
+            }
+            auto bitmap = std::make_unique<CountedBitmap>(
+                static_cast<int>(110 * c.scale), static_cast<int>(110 * c.scale), c.scale);
+            gfx::Painter& painter = bitmap->painter();
+            painter.translate(5, 5);
+            if (c.clip)
+                painter.clipToRect(*c.clip);
+            if (backgroundFirst) {
+                // What drawing the list's background amounts to, done by hand.
+                painter.setFillColor(ui::Color::rgb(30, 90, 200));
+                painter.fillRect(list->bounds());
+                bitmap->fills = 0;
+            }
+            ui::ViewRenderer::drawSubview(*list, painter);
+            return bitmap;
+        };
+        auto drawn = draw(false);
+        auto reference = draw(true);
+        const int rowFills = reference->fills;
+        EXPECT_EQ(drawn->fills, rowFills + (c.filled ? 1 : 0));
+        EXPECT_TRUE(drawn->bytes() == reference->bytes());
+    }
+}
+
+// Whatever a view draws, the painter comes back as it was: what is drawn after it (its siblings, the
+// rest of the screen) lands where it should and in its own colour.
+TEST_F(WindowDrawingTest, DrawingAViewLeavesThePainterAsItFoundIt)
+{
+    const auto label = [](ui::Rect frame, const std::string& text) {
+        auto shown = std::make_shared<ui::Label>(frame);
+        shown->setText(text);
+        shown->setTextColor(ui::Color::rgb(200, 0, 0));
+        return shown;
+    };
+    std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> views;
+    auto plain = std::make_shared<ui::View>(ui::Rect{12.5, 30, 100, 40});
+    plain->setBackgroundColor(ui::Color::rgb(0, 200, 0));
+    plain->addSubview(label({5, 5, 80, 20}, "频道"));
+    views.emplace_back("a plain view with a label", plain);
+    auto clipping = std::make_shared<ui::View>(ui::Rect{10, 10, 50, 50});
+    clipping->setClipsToBounds(true);
+    clipping->setCornerRadius(6);
+    clipping->addSubview(label({0, 0, 50, 20}, "社区"));
+    views.emplace_back("a rounded clipping view", clipping);
+    auto faded = std::make_shared<ui::View>(ui::Rect{10, 10, 50, 50});
+    faded->setAlpha(0.5);
+    faded->addSubview(label({0, 0, 50, 20}, "post"));
+    views.emplace_back("a faded view", faded);
+    // Lower than its line: drawn clipped.
+    views.emplace_back("a label cut at its edges", label({10, 10, 100, 6}, "音乐 reply"));
+    views.emplace_back("a label", label({10, 10, 100, 30}, "音乐 reply"));
+    for (const auto& [name, view] : views) {
+        SCOPED_TRACE(name);
+        gfx::BitmapCanvas canvas({200, 200}, 2);
+        gfx::Painter& painter = canvas.painter();
+        painter.translate(3, 4);
+        painter.setFillColor(ui::Color::rgb(0, 0, 255));
+        const gfx::AffineTransform before = painter.transform();
+        ui::ViewRenderer::drawSubview(*view, painter);
+        EXPECT_TRUE(painter.transform() == before);
+        EXPECT_TRUE(painter.fillColor() == ui::Color::rgb(0, 0, 255));
+    }
 }
 
 } // namespace

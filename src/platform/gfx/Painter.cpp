@@ -41,6 +41,23 @@ void Painter::restore()
     saved_.pop_back();
 }
 
+Painter::Mark Painter::mark() const
+{
+    Mark mark;
+    mark.transform_ = transform();
+    mark.state_ = state_;
+    return mark;
+}
+
+void Painter::backTo(const Mark& mark)
+{
+    const AffineTransform& t = mark.transform_;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_set_matrix(cairo_, &matrix);
+    state_ = mark.state_;
+}
+
 // cairo stops drawing for good after a singular or non-finite matrix: such transforms are ignored.
 void Painter::translate(double dx, double dy)
 {
@@ -75,6 +92,15 @@ AffineTransform Painter::transform() const
     cairo_matrix_t m;
     cairo_get_matrix(cairo_, &m);
     return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+AffineTransform Painter::pixelTransform() const
+{
+    cairo_surface_t* target = cairo_get_group_target(cairo_);
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    return transform().concat({sx, 0, 0, sy, dx, dy});
 }
 
 void Painter::setLineWidth(double width)
@@ -380,6 +406,22 @@ Rect Painter::clipBounds() const
     double x0, y0, x1, y1;
     cairo_clip_extents(cairo_, &x0, &y0, &x1, &y1);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<std::vector<Rect>> Painter::pixelClipRectangles() const
+{
+    // cairo gives the clip as rectangles only when they are whole device pixels.
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cairo_);
+    std::optional<std::vector<Rect>> out;
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+        out.emplace();
+        for (int i = 0; i < list->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            out->push_back({r.x, r.y, r.width, r.height});
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return out;
 }
 
 namespace {

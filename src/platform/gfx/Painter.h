@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     void concat(const AffineTransform& transform);
     // The transform from points to the context's device pixels.
     AffineTransform transform() const;
+    // The transform from points to the pixels of the surface drawn on (its own scale and offset too).
+    AffineTransform pixelTransform() const;
 
     void setFillColor(const Color& color) { state_.fill = color; }
     void setStrokeColor(const Color& color) { state_.stroke = color; }
@@ -80,6 +83,15 @@ public:
     void clipToRect(const Rect& rect);
     // The clip's bounding box in points.
     Rect clipBounds() const;
+    // The clip as rectangles in points when it is made of whole device pixels; nullopt when it is a
+    // path or an edge cuts through a pixel.
+    std::optional<std::vector<Rect>> pixelClipRectangles() const;
+    // Whether a fill in an opaque colour now replaces what it covers: the normal blend, no shadow and
+    // full alpha.
+    bool fillsReplace() const
+    {
+        return state_.blend == BlendMode::Normal && state_.shadowColor.alpha <= 0 && state_.alpha >= 1;
+    }
 
     // Draws the image scaled into the rectangle; a stretchable image keeps its caps.
     void drawImage(
@@ -120,6 +132,17 @@ private:
     cairo_t* cairo_;
     State state_;
     std::vector<State> saved_;
+
+public:
+    // The transform and drawing state (colours, blend, alpha, shadow) to come back to, without the clip
+    // or line style: for drawing that changes no more than those, far cheaper than save and restore.
+    class Mark {
+        friend class Painter;
+        AffineTransform transform_;
+        State state_;
+    };
+    Mark mark() const;
+    void backTo(const Mark& mark);
 };
 
 } // namespace gfx

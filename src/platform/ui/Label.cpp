@@ -262,9 +262,12 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
         return;
     const Placement placed = place(rect);
     const Rect& box = placed.box;
-    painter.save();
-    if (placed.clipped)
+    // Only a clip needs the whole state saved; else the colour is put back.
+    const Color colour = painter.fillColor();
+    if (placed.clipped) {
+        painter.save();
         painter.clipToRect(rect);
+    }
     if (attributed_) {
         painter.setFillColor(textColor_);
         // Drawn with the lines it was measured with: a truncating text ends on its last line.
@@ -273,7 +276,10 @@ void Label::drawRect(gfx::Painter& painter, const Rect& rect)
         painter.setFillColor(highlighted && highlightedTextColor ? *highlightedTextColor : textColor_);
         painter.drawText(laidOutText(), box, fittedFont(), options());
     }
-    painter.restore();
+    if (placed.clipped)
+        painter.restore();
+    else
+        painter.setFillColor(colour);
 }
 
 std::optional<View::DrawnText> Label::drawnText() const

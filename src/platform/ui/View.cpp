@@ -369,8 +369,11 @@ void View::layoutIfNeeded()
             if (controller)
                 controller->viewDidLayoutSubviews();
         }
-        // Layout may add subviews; index so that the vector may grow.
+        // Layout may add subviews; index so that the vector may grow. A subtree with nothing to lay
+        // out (most rows of a scrolled list) is passed over without being held.
         for (size_t i = 0; i < subviews_.size(); ++i) {
+            if (!subviews_[i]->subtreeNeedsLayout_)
+                continue;
             auto child = subviews_[i];
             child->layoutIfNeeded();
         }

@@ -9,7 +9,8 @@ class View;
 
 // Draws view trees: background, clip, the view's own drawing, subviews (with their transforms and
 // alpha), border. Layout that is pending runs first. An intermediate surface is used only where alpha
-// has to cover overlapping subviews.
+// has to cover overlapping subviews. A background that opaque subviews cover in whole pixels (a list
+// under its rows) is not filled.
 class ViewRenderer {
 public:
     // Draws `view` in its own bounds coordinates onto the painter's current transform.
