@@ -134,9 +134,9 @@ struct TextLayout::Impl {
     Size size;
     bool truncated = false;
     bool linesLeftOut = false;
-    // Stretches have colours of their own. Colours change no line and cost pango time: lines,
-    // runs and carets come from blocks shaped without them, and a block is shaped again with them
-    // only to be drawn.
+    // Stretches have colours of their own. Colours change no line and cost pango time: lines come
+    // from blocks shaped without them (most texts are measured more often than drawn); a block
+    // shaped again is shaped with them, and one kept without them is shaped again to be drawn.
     bool coloured = false;
 
     struct Shaped {
@@ -242,11 +242,12 @@ struct TextLayout::Impl {
         shaped.erase(oldest);
     }
 
-    // `forDrawing`: the line must carry the text's colours.
+    // `forDrawing`: the line must carry the text's colours. A block shaped again is shaped with them:
+    // the lines asked for are mostly about to be drawn.
     PangoLayoutLine* pangoLine(const LineRecord& line, bool forDrawing = false) const
     {
         auto found = shaped.find(line.block);
-        const bool withColours = forDrawing && coloured;
+        const bool withColours = coloured && (forDrawing || found == shaped.end());
         if (found == shaped.end() || (withColours && !found->second.withColours)) {
             const Block& block = blocks[line.block];
             keep(line.block, makeLayout(block.start, block.end, withColours), withColours);
