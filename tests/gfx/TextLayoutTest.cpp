@@ -408,6 +408,18 @@ TEST_F(TextLayoutTest, AColouredBlockShapedForItsRunsIsNotShapedAgainToBeDrawn)
     BitmapCanvas canvas({345, 60});
     canvas.painter().drawTextLayout(layout, {0, -top});
     EXPECT_EQ(laidOutTextCount() - before, forRuns) << "shaped again to be drawn";
+
+    // Laid out to be drawn, the first block is shaped with its colours at once; only measured, it is
+    // shaped again to be drawn.
+    for (const bool toDraw : {true, false}) {
+        SCOPED_TRACE(toDraw);
+        const TextLayout drawn = TextLayoutBuilder(text, {345, 0}, 0, toDraw).layout();
+        const size_t laidOut = laidOutTextCount();
+        canvas.painter().drawTextLayout(drawn, {0, 0});
+        EXPECT_EQ(laidOutTextCount() - laidOut, toDraw ? 0u : 1u);
+        EXPECT_EQ(drawn.lineCount(), layout.lineCount());
+        EXPECT_EQ(drawn.line(3, false).range, layout.line(3, false).range);
+    }
 }
 
 // Where coloured stretches cut one pango item, a run's edges are pango's own caret positions on the
