@@ -21,15 +21,14 @@ base::Regex compiled(const char* source)
 
 constexpr const char* kLinkPattern
     = R"(((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?)|(www.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?))";
-constexpr const char* kFacePattern = R"((\[f[0-1]{1}[0-9]{1}[0-9]{1}\]))";
 // What a face code becomes: one blank, which the layout wraps like any character since it carries the
 // face's box.
 constexpr const char* kFaceCharacter = " ";
 constexpr const char* kTelephonePattern
     = R"(\d{3}-\d{8}(?![0-9])|\d{4}-\d{7,8}(?![0-9])|1[358]\d{9}(?![0-9]))";
 
-// Whether the link pattern can match at all: each of its links holds "://" or "www" (in any case). Most
-// texts hold neither, and the pattern costs a try at every character.
+// Whether a stretch may hold a link: each of the link pattern's matches holds "://" or "www" (in any
+// case).
 bool mayHoldLink(std::string_view text)
 {
     if (text.find("://") != std::string_view::npos)
@@ -53,6 +52,46 @@ bool mayHoldTelephone(std::string_view text)
         if (text[at + 1] == '3' || text[at + 1] == '5' || text[at + 1] == '8')
             return true;
     return false;
+}
+
+// Characters no link or telephone number can hold: Han ideographs, kana and the CJK marks
+// (U+3000-U+9FFF: no digit, no case form of a Latin letter), and the full-width marks that are no
+// digit.
+bool isCjkMark(char32_t c)
+{
+    return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20);
+}
+
+// A link holds only its letters, digits and marks, and after "www" any one character.
+bool outsideLinks(std::string_view text, size_t at, char32_t c)
+{
+    if (at >= 3 && (text[at - 1] | 0x20) == 'w' && (text[at - 2] | 0x20) == 'w'
+        && (text[at - 3] | 0x20) == 'w')
+        return false;
+    if (c < 0x80) {
+        const char ascii = static_cast<char>(c);
+        const bool alphanumeric
+            = (ascii >= '0' && ascii <= '9') || ((ascii | 0x20) >= 'a' && (ascii | 0x20) <= 'z');
+        return !alphanumeric && std::string_view(".-~!@#$%^&*+?:_/=<>").find(ascii) == std::string_view::npos;
+    }
+    return isCjkMark(c);
+}
+
+// A telephone number holds only digits and "-".
+bool outsideTelephones(std::string_view, size_t, char32_t c)
+{
+    if (c < 0x80)
+        return !(c == '-' || (c >= '0' && c <= '9'));
+    return isCjkMark(c);
+}
+
+// Whether a face code "[f" digit (0 or 1) digit digit "]" ("F" in any case) starts at byte `at`.
+bool faceCodeAt(std::string_view text, size_t at)
+{
+    const auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    return at + 6 <= text.size() && text[at] == '[' && (text[at + 1] | 0x20) == 'f'
+        && (text[at + 2] == '0' || text[at + 2] == '1') && digit(at + 3) && digit(at + 4)
+        && text[at + 5] == ']';
 }
 
 } // namespace
@@ -135,13 +174,15 @@ void under(gfx::TextAttributes& attributes, const gfx::TextAttributes& base)
         attributes.custom.try_emplace(name, value);
 }
 
-template <typename Run> KRRichTextRun::Runs matches(const std::string& text, const char* pattern)
+// The pattern's matches, searched only in the stretches that may hold one.
+template <typename Run, typename Outside, typename MayHold>
+KRRichTextRun::Runs matches(const std::string& text, const char* pattern, Outside outside, MayHold mayHold)
 {
     // One compiled pattern per kind of run.
     static const base::Regex regex = compiled(pattern);
     KRRichTextRun::Runs runs;
     ByteCursor cursor(text);
-    for (const base::RegexMatch& match : regex.allMatches(text)) {
+    for (const base::RegexMatch& match : regex.allMatchesBetween(text, outside, mayHold)) {
         auto run = std::make_shared<Run>();
         run->range = match.range();
         run->text = cursor.text(run->range);
@@ -162,7 +203,8 @@ KRRichTextRun::Runs KRRichTextRun::runsInText(
     const gfx::Font font = text.attributesAt(0).font.value_or(gfx::Font::systemFont(12));
 
     // Links, at their places in the text as given.
-    Runs linkRuns = links && mayHoldLink(given) ? matches<KRRichTextRunURL>(given, kLinkPattern) : Runs();
+    Runs linkRuns
+        = links ? matches<KRRichTextRunURL>(given, kLinkPattern, outsideLinks, mayHoldLink) : Runs();
     // Faces, each code shrinking to one character: their places count the codes before them as one.
     struct Code {
         size_t location; // in the text as given
@@ -172,32 +214,36 @@ KRRichTextRun::Runs KRRichTextRun::runsInText(
     std::vector<Code> codes;
     Runs faceRuns;
     std::string shown;
-    // A face code starts with "[".
+    // A face code starts with "["; the text is well-formed UTF-8 (an attributed string's always is), so
+    // its UTF-16 index counts the bytes that start a character, two for one of four bytes.
     if (faces && given.find('[') != std::string::npos) {
-        static const base::Regex face = compiled(kFacePattern);
-        ByteCursor cursor(given);
-        size_t shift = 0, copied = 0;
-        for (const base::RegexMatch& match : face.allMatches(given)) {
-            gfx::Range code = match.range();
-            const size_t start = cursor.at(code.location);
-            const size_t end = cursor.at(code.end());
+        size_t shift = 0, copied = 0, index = 0, counted = 0;
+        for (size_t start = given.find('['); start != std::string::npos; start = given.find('[', start + 1)) {
+            if (!faceCodeAt(given, start))
+                continue;
+            for (; counted < start; ++counted) {
+                const auto byte = static_cast<unsigned char>(given[counted]);
+                index += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+            }
+            constexpr size_t kCodeLength = 6;
             auto run = std::make_shared<KRRichTextRunEmoji>();
-            run->text = given.substr(start, end - start);
-            run->range = {code.location - shift, 1};
+            run->text = given.substr(start, kCodeLength);
+            run->range = {index - shift, 1};
             run->drawSelf = true;
-            codes.push_back({code.location, code.length, code.location - shift});
+            codes.push_back({index, kCodeLength, index - shift});
             shown.append(given, copied, start - copied).append(kFaceCharacter);
-            copied = end;
-            shift += code.length - 1;
+            copied = start + kCodeLength;
+            shift += kCodeLength - 1;
             faceRuns.push_back(std::move(run));
+            start += kCodeLength - 1;
         }
         shown.append(given, copied, std::string::npos);
     } else {
         shown = given;
     }
     // Telephone numbers in the text with its faces shrunk.
-    Runs telephoneRuns = telephones && mayHoldTelephone(shown)
-        ? matches<KRRichTextRunTelephone>(shown, kTelephonePattern)
+    Runs telephoneRuns = telephones
+        ? matches<KRRichTextRunTelephone>(shown, kTelephonePattern, outsideTelephones, mayHoldTelephone)
         : Runs();
 
     // Every run's characters in the shortened text, in the order the runs decorate them.

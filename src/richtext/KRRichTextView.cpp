@@ -415,7 +415,7 @@ void KRRichTextView::prepare(double width, double bottom)
         layout_ = layoutCache().find(laidOut_, lookHash(laidOut_), width - 1, width);
         if (!layout_) {
             // The view's own layout holds its text.
-            builder_.emplace(std::move(laidOut_), gfx::Size{width, 0});
+            builder_.emplace(std::move(laidOut_), gfx::Size{width, 0}, 0, true);
             layout_ = std::make_shared<const gfx::TextLayout>(builder_->layoutSoFar());
             inLayout_ = true;
         }

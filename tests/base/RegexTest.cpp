@@ -8,6 +8,7 @@
 namespace {
 
 using base::Regex;
+using base::RegexMatch;
 using base::Utf16Range;
 
 class RegexTest : public velmora::test::VelmoraTest { };
@@ -117,6 +118,45 @@ TEST_F(RegexTest, CopiesShareOneCompiledPattern)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->range(), (Utf16Range{1, 2}));
     EXPECT_EQ(second->range(), (Utf16Range{0, 2}));
+}
+
+TEST_F(RegexTest, SearchingBetweenCharactersNoMatchHoldsFindsWhatTheWholeSearchFinds)
+{
+    // Blanks and Han characters split the text; the pattern looks one character past its match.
+    auto pattern = Regex::compile(R"(1\d{2}(?![0-9])|a.b)");
+    ASSERT_TRUE(pattern);
+    auto outside = [](std::string_view text, size_t at, char32_t c) {
+        // After "a" any one character may be in a match.
+        return (c == ' ' || (c >= 0x4E00 && c <= 0x9FFF)) && !(at > 0 && text[at - 1] == 'a');
+    };
+    auto holdsAnything = [](std::string_view) { return true; };
+    const char* const texts[] = {
+        "", " ", "123 145 1678", "大123大1234大", "a b a大b a  b", "𝟘123 𝟘 1𝟘𝟘 145", "123", "x123 ", "大",
+        "a", "1２3 456 123",
+        "\xff"
+        "123 \xc3"
+        "145", // not well-formed: searched whole
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<std::vector<Utf16Range>> whole, between;
+        for (const RegexMatch& match : pattern->allMatches(text))
+            whole.push_back(match.ranges);
+        for (const RegexMatch& match : pattern->allMatchesBetween(text, outside, holdsAnything))
+            between.push_back(match.ranges);
+        EXPECT_EQ(between, whole);
+    }
+
+    // Only the stretches let through are searched.
+    std::vector<std::string> asked;
+    const auto found = pattern->allMatchesBetween("123 大145 a大b", outside, [&](std::string_view stretch) {
+        asked.emplace_back(stretch);
+        return stretch != "145";
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"123", "145", "a大b"}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].range(), (Utf16Range{0, 3}));
+    EXPECT_EQ(found[1].range(), (Utf16Range{9, 3}));
 }
 
 } // namespace

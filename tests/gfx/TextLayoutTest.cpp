@@ -386,6 +386,42 @@ TEST_F(TextLayoutTest, ColoursAreDrawnAfterTheGeometryWasAskedFor)
     }
 }
 
+// A block of a coloured text shaped again for its runs is shaped with its colours, ready to be drawn.
+TEST_F(TextLayoutTest, AColouredBlockShapedForItsRunsIsNotShapedAgainToBeDrawn)
+{
+    std::string paragraphs;
+    for (int i = 0; i < 40; ++i)
+        paragraphs += "一段有颜色的文字，链接和号码都有自己的颜色。Velmora photo reply\n";
+    AttributedString text = withFont(paragraphs, Font::systemFont(14));
+    text.addForegroundColor(Color::rgb(255, 0, 0), Range{0, 3});
+    text.addForegroundColor(Color::rgb(0, 0, 255), Range{3, 2});
+    const TextLayout layout(text, {345, 0});
+    // A band far below the first block, which alone keeps its shape.
+    const double top = 1000;
+    auto [first, end] = layout.linesBetween(top, top + 60);
+    ASSERT_LT(first, end);
+    const size_t before = laidOutTextCount();
+    for (size_t i = first; i < end; ++i)
+        EXPECT_FALSE(layout.line(i).runs.empty());
+    const size_t forRuns = laidOutTextCount() - before;
+    EXPECT_GT(forRuns, 0u);
+    BitmapCanvas canvas({345, 60});
+    canvas.painter().drawTextLayout(layout, {0, -top});
+    EXPECT_EQ(laidOutTextCount() - before, forRuns) << "shaped again to be drawn";
+
+    // Laid out to be drawn, the first block is shaped with its colours at once; only measured, it is
+    // shaped again to be drawn.
+    for (const bool toDraw : {true, false}) {
+        SCOPED_TRACE(toDraw);
+        const TextLayout drawn = TextLayoutBuilder(text, {345, 0}, 0, toDraw).layout();
+        const size_t laidOut = laidOutTextCount();
+        canvas.painter().drawTextLayout(drawn, {0, 0});
+        EXPECT_EQ(laidOutTextCount() - laidOut, toDraw ? 0u : 1u);
+        EXPECT_EQ(drawn.lineCount(), layout.lineCount());
+        EXPECT_EQ(drawn.line(3, false).range, layout.line(3, false).range);
+    }
+}
+
 // Where coloured stretches cut one pango item, a run's edges are pango's own caret positions on the
 // same plain text, in either direction.
 TEST_F(TextLayoutTest, RunEdgesInsideOneItemArePangosCarets)

@@ -2,6 +2,9 @@
 #include "richtext/public/KRRichTextView.h"
 #include "support/VelmoraTest.h"
 
+#include "base/Regex.h"
+#include "base/Utf16.h"
+
 #include <typeinfo>
 
 using namespace velmora::test;
@@ -71,6 +74,9 @@ TEST_F(KRRichTextRunTest, FindsLinksFacesAndTelephoneNumbersInTheirOrder)
         {"FTP://Files.Example.org:21/a ftp://x.y www.b.cn", 1,
             "FTP://Files.Example.org:21/a ftp://x.y www.b.cn",
             {"link FTP://Files.Example.org:21/a@0+28", "link www.b.cn@39+8"}},
+        // After "www" any one character belongs to the link; a full-width digit is a digit.
+        {"看www例abc.com，号13８12345678。", 5, "看www例abc.com，号13８12345678。",
+            {"link www例abc.com@1+11", "tel 13８12345678@14+11"}},
         // Positions count UTF-16 units: an emoji before a face is two.
         {"😀[f003]😀", 2, "😀 😀", {"face [f003]@2+1"}},
         {"", 7, "", {}},
@@ -87,6 +93,50 @@ TEST_F(KRRichTextRunTest, FindsLinksFacesAndTelephoneNumbersInTheirOrder)
                 EXPECT_EQ(KRRichTextRun::runIn(text.attributesAt(run->range.location)), run);
             }
         }
+    }
+}
+
+TEST_F(KRRichTextRunTest, LinksAndNumbersAreThoseOfOneSearchOfTheWholeText)
+{
+    // The finders search only around what may start a link or a number; each CJK character and
+    // full-width mark stands once inside a would-be link and number, among Latin look-alikes (the
+    // Kelvin sign and the long s read as k and s without case), astral digits and line breaks.
+    std::string text = "http://a.\u212Aom httpſ://b.cn ftp://c.de:８0/x www\nd.com www.e.fg:𝟘1 "
+                       "0755-1234567８ 010-12345678-1 1581234567890 138-12345678\n";
+    // Every CJK mark, kana and full-width mark, and one ideograph in 61.
+    for (char32_t c = 0x3000; c <= 0xFF20; c += c < 0x3400 || c >= 0xFF00 ? 1 : 61) {
+        if (c >= 0xA000 && c < 0xFF01)
+            c = 0xFF01;
+        std::string mark;
+        base::utf8::append(mark, c);
+        text += "13" + mark + "12345678 http://a" + mark + "b.com/p" + mark + "q www" + mark + "x.cn 0755-"
+            + mark + "1234567\n";
+    }
+    struct Kind {
+        uint32_t runType;
+        const char* pattern;
+        size_t atLeast; // matches of the whole search
+    };
+    const Kind kinds[] = {
+        {1, R"(((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?)|(www.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?))",
+            1000},
+        {4, R"(\d{3}-\d{8}(?![0-9])|\d{4}-\d{7,8}(?![0-9])|1[358]\d{9}(?![0-9]))", 5},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.runType);
+        auto pattern = base::Regex::compile(kind.pattern, {.caseInsensitive = true});
+        ASSERT_TRUE(pattern);
+        std::vector<std::string> whole;
+        for (const base::RegexMatch& match : pattern->allMatches(text))
+            whole.push_back(match.text(text) + "@" + std::to_string(match.range().location) + "+"
+                + std::to_string(match.range().length));
+        ASSERT_GT(whole.size(), kind.atLeast);
+        gfx::AttributedString attributed = make(text);
+        std::vector<std::string> found
+            = describe(KRRichTextView::createTextRunsWithAttString(attributed, kind.runType));
+        for (std::string& run : found)
+            run = run.substr(run.find(' ') + 1);
+        EXPECT_EQ(found, whole);
     }
 }
 

@@ -83,6 +83,12 @@ TEST_F(SplitterTest, CutsTextIntoTextAndTagElements)
             {{0, "("}, {3, link}, {0, ") "}, {3, link}, {0, "? "}, {3, link}, {0, ", "}, {3, link},
                 {0, "...\n"}, {3, link}, {0, "你好"}}},
         {"https://" + link.substr(7), {{0, "https://" + link.substr(7)}}},
+        // Marks the link's end looks past, up to a Chinese mark or a blank; tags among Chinese marks.
+        {link + "...x " + link + "...。x " + link + "... x",
+            {{0, link + "...x "}, {3, link}, {0, "...。x "}, {3, link}, {0, "... x"}}},
+        {"图[img:5]，听[yy:1:2]。\t[file:3:4]好",
+            {{0, "图"}, {1, "[img:5]"}, {0, "，听"}, {2, "[yy:1:2]"}, {0, "。\t"}, {4, "[file:3:4]"},
+                {0, "好"}}},
     };
     for (const Case& c : cases) {
         KRCoreTextArray array = Match::arrayFromString(c.text);

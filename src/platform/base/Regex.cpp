@@ -75,6 +75,18 @@ std::vector<RegexMatch> Regex::allMatches(std::string_view text, Utf16Range sear
     return all;
 }
 
+void Regex::searchStretch(std::string_view stretch, size_t index, std::vector<RegexMatch>& all) const
+{
+    search(*state_->pattern, stretch, {0, kNotFound}, [&](RegexMatch match) {
+        for (Utf16Range& range : match.ranges) {
+            if (range.location != kNotFound)
+                range.location += index;
+        }
+        all.push_back(std::move(match));
+        return true;
+    });
+}
+
 bool Regex::matches(std::string_view text) const
 {
     return state_->pattern->matches(toUtf16(text));

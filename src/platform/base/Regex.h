@@ -49,6 +49,47 @@ public:
     std::optional<RegexMatch> firstMatch(
         std::string_view text, Utf16Range searchRange = {0, kNotFound}) const;
     std::vector<RegexMatch> allMatches(std::string_view text, Utf16Range searchRange = {0, kNotFound}) const;
+    // The matches allMatches finds in the whole text, found by searching only the stretches between
+    // characters that no match can hold (`outside(text, byte, codePoint)`), and of those only the
+    // ones `mayHold(stretch)` lets through. The pattern must match no empty string, and what it
+    // looks at past a match must read the same on any character outside as at the end of the text:
+    // then no match spans such a character, and a long text costs a fraction of a whole search.
+    // Text that is not well-formed UTF-8 is searched whole.
+    template <typename Outside, typename MayHold>
+    std::vector<RegexMatch> allMatchesBetween(std::string_view text, Outside outside, MayHold mayHold) const
+    {
+        std::vector<RegexMatch> all;
+        size_t start = 0, startIndex = 0, index = 0;
+        for (size_t at = 0; at < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            utf8::Sequence sequence{byte, 1};
+            if (byte >= 0xE1 && byte <= 0xEF && byte != 0xED && at + 2 < text.size()
+                && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80
+                && (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80) {
+                // Three bytes, the most of a Chinese text: well-formed for these leads.
+                sequence = {static_cast<char32_t>((byte & 0x0Fu) << 12
+                                | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu) << 6
+                                | (static_cast<unsigned char>(text[at + 2]) & 0x3Fu)),
+                    3};
+            } else if (byte >= 0x80) {
+                sequence = utf8::read(text, at);
+                if (sequence.length == 0)
+                    return allMatches(text);
+            }
+            const size_t units = sequence.codePoint > 0xFFFF ? 2 : 1;
+            if (outside(text, at, sequence.codePoint)) {
+                if (at > start && mayHold(text.substr(start, at - start)))
+                    searchStretch(text.substr(start, at - start), startIndex, all);
+                start = at + sequence.length;
+                startIndex = index + units;
+            }
+            at += sequence.length;
+            index += units;
+        }
+        if (start < text.size() && mayHold(text.substr(start)))
+            searchStretch(text.substr(start), startIndex, all);
+        return all;
+    }
     // Whether the whole text matches.
     bool matches(std::string_view text) const;
     // Replaces every match with `templ` ($0, $1 … refer to groups; \ escapes). On a bad template the
@@ -56,6 +97,8 @@ public:
     std::string replaceAll(std::string_view text, std::string_view templ) const;
 
 private:
+    // Adds the matches in `stretch`, which starts at UTF-16 index `index` of the whole text.
+    void searchStretch(std::string_view stretch, size_t index, std::vector<RegexMatch>& all) const;
     explicit Regex(std::shared_ptr<detail::RegexState> state)
         : state_(std::move(state))
     {

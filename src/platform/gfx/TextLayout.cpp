@@ -134,9 +134,10 @@ struct TextLayout::Impl {
     Size size;
     bool truncated = false;
     bool linesLeftOut = false;
-    // Stretches have colours of their own. Colours change no line and cost pango time: lines,
-    // runs and carets come from blocks shaped without them, and a block is shaped again with them
-    // only to be drawn.
+    // Stretches have colours of their own. Colours change no line and cost pango time: lines come
+    // from blocks shaped without them (most texts are measured more often than drawn), but for the
+    // first block of a layout made to be drawn; a block shaped again is shaped with them, and one
+    // kept without them is shaped again to be drawn.
     bool coloured = false;
 
     struct Shaped {
@@ -242,11 +243,12 @@ struct TextLayout::Impl {
         shaped.erase(oldest);
     }
 
-    // `forDrawing`: the line must carry the text's colours.
+    // `forDrawing`: the line must carry the text's colours. A block shaped again is shaped with them:
+    // the lines asked for are mostly about to be drawn.
     PangoLayoutLine* pangoLine(const LineRecord& line, bool forDrawing = false) const
     {
         auto found = shaped.find(line.block);
-        const bool withColours = forDrawing && coloured;
+        const bool withColours = coloured && (forDrawing || found == shaped.end());
         if (found == shaped.end() || (withColours && !found->second.withColours)) {
             const Block& block = blocks[line.block];
             keep(line.block, makeLayout(block.start, block.end, withColours), withColours);
@@ -365,6 +367,8 @@ struct TextLayoutBuilder::State {
     // Blocks by a hash of their bytes and attributes: one that equals an earlier block takes its
     // lines instead of being laid out again.
     bool reuse = false;
+    // Made to be drawn: a coloured first block is shaped with its colours.
+    bool toDraw = false;
     std::unordered_map<uint64_t, std::vector<uint32_t>> seen;
 
     uint64_t hashOf(uint32_t start, uint32_t end, bool piece, bool last) const;
@@ -501,7 +505,9 @@ bool TextLayoutBuilder::State::layOutBlock()
         }
     }
 
-    PangoLayout* layout = impl->makeLayout(block.start, block.end, false);
+    const bool kept = impl->shaped.size() < (impl->coloured ? 1 : kKeptBlocks);
+    const bool withColours = kept && impl->coloured && toDraw;
+    PangoLayout* layout = impl->makeLayout(block.start, block.end, withColours);
     spacing = pango_layout_get_spacing(layout);
     std::vector<LineRecord> lines;
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
@@ -541,8 +547,8 @@ bool TextLayoutBuilder::State::layOutBlock()
     // A coloured text keeps only its first block's shape (enough for a one-block text's runs and
     // carets): a long one would hold the shapes of blocks that are mostly only measured, and
     // holding them costs more than shaping the few that are asked for again.
-    if (impl->shaped.size() < (impl->coloured ? 1 : kKeptBlocks))
-        impl->keep(static_cast<uint32_t>(impl->blocks.size()), layout, !impl->coloured);
+    if (kept)
+        impl->keep(static_cast<uint32_t>(impl->blocks.size()), layout, !impl->coloured || withColours);
     else
         g_object_unref(layout);
     if (reuse)
@@ -591,7 +597,7 @@ void TextLayoutBuilder::State::finish()
     impl->size = size;
 }
 
-TextLayoutBuilder::TextLayoutBuilder(AttributedString text, Size box, int lineLimit)
+TextLayoutBuilder::TextLayoutBuilder(AttributedString text, Size box, int lineLimit, bool toDraw)
     : state_(std::make_unique<State>())
 {
     auto impl = std::make_shared<TextLayout::Impl>();
@@ -651,6 +657,7 @@ TextLayoutBuilder::TextLayoutBuilder(AttributedString text, Size box, int lineLi
     state_->pieces
         = style.lineBreakMode != LineBreakMode::Clip && box.width > 0 && !isTruncating(style.lineBreakMode);
     state_->reuse = string.size() > kBlockBytes;
+    state_->toDraw = toDraw;
     state_->impl = std::move(impl);
     if (string.empty())
         state_->finish();

@@ -100,7 +100,9 @@ private:
 // main loop; the finished layout is the one the TextLayout constructor makes.
 class TextLayoutBuilder {
 public:
-    TextLayoutBuilder(AttributedString text, Size box, int lineLimit = 0);
+    // `toDraw`: the layout is made to be drawn, so a coloured text's first block is shaped with its
+    // colours as it is laid out (a text only measured is laid out without them).
+    TextLayoutBuilder(AttributedString text, Size box, int lineLimit = 0, bool toDraw = false);
     ~TextLayoutBuilder();
     TextLayoutBuilder(TextLayoutBuilder&&) noexcept;
     TextLayoutBuilder& operator=(TextLayoutBuilder&&) noexcept;

@@ -6,6 +6,7 @@
 #include "base/Utf16.h"
 #include "base/WholeNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 #include <string>
@@ -57,6 +58,8 @@ std::optional<base::Regex> anchored(std::string_view pattern)
 // the host, between cases).
 struct HostPatterns {
     std::string host;
+    // The host holds no blank, control or non-ASCII character, so none of those is in a match.
+    bool plainHost = false;
     std::optional<base::Regex> split;
     std::optional<base::Regex> shortLink;
 };
@@ -75,6 +78,9 @@ std::shared_ptr<const HostPatterns> hostPatterns()
                 + ")|(" + link + ")|(" + std::string(kFile) + ")",
             kOptions);
         patterns->shortLink = anchored(link);
+        patterns->plainHost = std::all_of(host.begin(), host.end(), [](char c) {
+            return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80;
+        });
         patterns->host = std::move(host);
         current = std::move(patterns);
     }
@@ -87,6 +93,20 @@ const base::Regex* fixedPattern(int kind)
         = {anchored(kPicture), anchored(kVoice), anchored(kFile)};
     const auto& pattern = patterns[kind == KRCoreTextRegularMatch::File ? 2 : kind - 1];
     return pattern ? &*pattern : nullptr;
+}
+
+// Characters no tag or site link holds, nor the marks a link's end looks at: blanks, controls, Han
+// ideographs, kana and CJK marks, and the full-width marks that are no digit.
+bool outsideTags(std::string_view, size_t, char32_t c)
+{
+    return c <= 0x20 || (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF0F)
+        || (c >= 0xFF1A && c <= 0xFF20);
+}
+
+// Every tag starts with "[", every site link holds "://".
+bool mayHoldTag(std::string_view stretch)
+{
+    return stretch.find('[') != std::string_view::npos || stretch.find("://") != std::string_view::npos;
 }
 
 std::shared_ptr<KRCoreText> element(std::string string, int kind, int tag)
@@ -109,7 +129,10 @@ KRCoreTextArray KRCoreTextRegularMatch::arrayFromString(std::string_view text)
     size_t cursor = 0; // UTF-16
     size_t cursorByte = 0;
     int tag = 0;
-    for (const base::RegexMatch& match : patterns->split->allMatches(text)) {
+    const std::vector<base::RegexMatch> matches = patterns->plainHost
+        ? patterns->split->allMatchesBetween(text, outsideTags, mayHoldTag)
+        : patterns->split->allMatches(text);
+    for (const base::RegexMatch& match : matches) {
         const base::Utf16Range whole = match.range();
         const size_t startByte
             = cursorByte + base::utf8OffsetForUtf16(text.substr(cursorByte), whole.location - cursor);
