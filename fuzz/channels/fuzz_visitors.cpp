@@ -30,7 +30,7 @@ VELMORA_FUZZ_ENTRY
     auto table = list->tableView();
     for (int page = 0; page < 2; ++page) {
         const size_t before = list->dataList().size();
-        list->handleUsersReply(*json);
+        list->handleUsersReplyForTesting(*json);
         if (list->dataList().size() < before)
             __builtin_trap();
     }
@@ -44,12 +44,14 @@ VELMORA_FUZZ_ENTRY
 
     // Without a pressed row no reply opens the dialog.
     list->handlePermissionReply(ActionRequest::read<FetchUserPm>(*json));
-    if (list->dialogWindow())
+    if (list->dialogWindowForTesting())
         __builtin_trap();
     list->showDialog(json->is_object() ? base::stringValue(*json, "name") : std::string());
     list->handleMuteReply(ActionRequest::read<channelactions::MuteMember>(*json));
-    list->closeDialog();
-    if (list->dialogWindow())
+    // Closed as a member closes it: its close button.
+    if (auto close = list->closeButtonForTesting())
+        close->sendActionsForControlEvents(ui::TouchUpInside);
+    if (list->dialogWindowForTesting())
         __builtin_trap();
     kits::ImageCache::shared().cancelAll();
     return 0;
