@@ -112,12 +112,13 @@ public:
         }
     }
 
-    void clear()
+    // Seams for the tests, which start each case from an empty cache and count what it holds.
+    void clearForTesting()
     {
         entries_.clear();
         bytes_ = 0;
     }
-    size_t size() const { return entries_.size(); }
+    size_t sizeForTesting() const { return entries_.size(); }
 
 private:
     struct Entry {
@@ -340,12 +341,12 @@ std::shared_ptr<const gfx::TextLayout> KRRichTextView::layoutWithText(
 
 void KRRichTextView::clearLayoutCacheForTesting()
 {
-    layoutCache().clear();
+    layoutCache().clearForTesting();
 }
 
 size_t KRRichTextView::layoutCacheSizeForTesting()
 {
-    return layoutCache().size();
+    return layoutCache().sizeForTesting();
 }
 
 KRRichTextView::MeasureLayout::MeasureLayout(

@@ -72,9 +72,9 @@ public:
     BackgroundTaskId bgTaskId() const { return bgTaskId_; }
     void remoteControlReceivedWithEvent(const ui::RemoteControlEvent& event) override;
 
-    // kept-uncalled
+    // kept-uncalled: the start-up event record; nothing at start-up queues it
     void startAppEvent();
-    // kept-uncalled
+    // kept-uncalled: the share platforms' hand-over; the local sharing client has none to take
     void initializePlatForTrusteeship();
     // Opens the chat socket anew (the old connection is cut off): only `--chat` and a tour step
     // call it.

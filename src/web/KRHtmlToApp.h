@@ -123,7 +123,7 @@ public:
     void successWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
     void cancelWithUIWebView(const WebViewRef& webView, const std::string& shareKey);
     // Straight to WeChat moments, answering nobody.
-    // kept-uncalled
+    // kept-uncalled: the older share to moments; pages share through the bridge's share call
     static void shareImageToWechatMomentsWithImageUrl(const std::string& imageUrl, const std::string& title,
         const std::string& text, const std::string& url);
 
@@ -149,7 +149,7 @@ public:
     // Uploads a picture the bridge wrote and answers 'uploadImage' with its id; `showBar` puts a
     // progress bar over `vc`.
     static void uploadImageWithAddress(bool showBar, const std::string& address, const Screen& vc);
-    // kept-uncalled
+    // kept-uncalled: the progress HUD's answer; no HUD of the bridge names the bridge as its delegate
     void hudWasHidden(kits::ProgressHUD& hud);
 
     // (end of pictures)
@@ -229,7 +229,7 @@ public:
     static Screen channelHome(const base::Json& record, const std::string& pindaoId);
     static void toPindaoVCWithPindaoId(long long pindaoId, const Screen& vc);
     static void toPostVCWithPostId(long long postId, const Screen& vc);
-    // kept-uncalled
+    // kept-uncalled: a post presented over the root screen; the bridge opens posts with toPostVCWithPostId
     static void seePostbyPostId(const std::string& postId);
     static void jumpToMsgBox();
     static void toNewPostVCWithVC(const Screen& vc);

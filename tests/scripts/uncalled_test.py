@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Cases for scripts/uncalled's reading of names: which functions a `// kept-uncalled` line keeps, and
-the qualified name it makes of a demangled symbol. The linking itself needs a build and is not here."""
+"""Cases for scripts/uncalled's reading of names: which functions a `// kept-uncalled` line keeps, which
+markers it refuses for want of a reason, and the qualified name it makes of a demangled symbol. The
+linking itself needs a build and is not here."""
+import contextlib
 import importlib.machinery
 import importlib.util
+import io
 import os
 import tempfile
 import unittest
+from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "uncalled")
@@ -72,8 +76,9 @@ double x(const View& view);
 
 class UncalledTest(unittest.TestCase):
     def test_a_marker_keeps_the_declaration_under_it_in_its_class(self):
-        # The marker stands alone, with its reason after a colon, or with the reason on comment lines
-        # under it; a colon with nothing after it, or a longer word, is no marker.
+        # A marker keeps what is under it, comment lines skipped, with or without its reason (one
+        # without is refused before any listing); a colon with nothing after it, or a longer word, is
+        # no marker.
         with tempfile.TemporaryDirectory() as source:
             with open(os.path.join(source, "Hot.h"), "w", encoding="utf-8") as header:
                 header.write(HEADER)
@@ -105,6 +110,34 @@ class UncalledTest(unittest.TestCase):
         ]
         for name, expected in cases:
             self.assertEqual(uncalled.is_kept(name, kept), expected, name)
+
+    def test_a_marker_without_a_reason_stops_the_run_with_its_file_and_line(self):
+        with tempfile.TemporaryDirectory() as top:
+            files = {
+                "src/feature/Hot.h": HEADER,
+                "src/feature/Hot.cpp": "// kept-uncalled\nvoid notADeclaration();\n",
+                "app/Main.cpp": "int main()\n{\n    //kept-uncalled :  \n}\n",
+                # Outside src/ and app/, and not a source: not read.
+                "tools/Tool.h": "// kept-uncalled\nvoid tool();\n",
+                "src/feature/README.md": "// kept-uncalled\n",
+            }
+            for path, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(top, path)), exist_ok=True)
+                with open(os.path.join(top, path), "w", encoding="utf-8") as out:
+                    out.write(text)
+            printed = io.StringIO()
+            with mock.patch.object(uncalled, "root", top), mock.patch("sys.argv", ["uncalled"]), \
+                    mock.patch("subprocess.run", side_effect=AssertionError("built with a finding")), \
+                    contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()), \
+                    self.assertRaises(SystemExit) as stopped:
+                uncalled.main()
+        self.assertEqual(stopped.exception.code, 1)
+        self.assertEqual([line.split(": ")[0] for line in printed.getvalue().splitlines()],
+                         ["app/Main.cpp:3", "src/feature/Hot.cpp:1"] +
+                         ["src/feature/Hot.h:%d" % line for line in (5, 12, 16, 21, 34, 37)])
+
+    def test_every_marker_of_this_tree_gives_its_reason(self):
+        self.assertEqual(uncalled.reasonless_markers(os.path.join(HERE, "..", "..")), [])
 
     def test_a_symbol_is_named_without_return_type_parameters_or_template_arguments(self):
         cases = [

@@ -20,7 +20,7 @@ public:
     void modifyCancelAction();
     void pwdEditBegin();
     void pwdEditEnd();
-    // kept-uncalled
+    // kept-uncalled: the container's keyboard dismissal; a touch on the page resigns the fields itself
     void dismissKeyBoard();
     void touchesBegan(const ui::Touch& touch) override;
 

@@ -7,8 +7,7 @@
 #include <string>
 
 // Changes the bound phone with an SMS code (the code row hidden where the community asks for none).
-// Reached by no page of the client.
-// kept-uncalled
+// kept-uncalled: the phone change page, built whole; no page of the client opens it
 class UpdatePhoneTableViewController : public ui::TableViewController, public UpdatePhoneDelegate {
 public:
     // `phone`: the bound phone; `openerTable`: the opener's table, reloaded after a change.

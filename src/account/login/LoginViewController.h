@@ -12,7 +12,7 @@ class LoginViewController : public ui::ViewController {
 public:
     static constexpr const char* kScene = "LoginView";
 
-    // kept-uncalled
+    // kept-uncalled: the older login page's presenter; the app-wide login gate is the new login page
     static void tologinWithVC(const std::shared_ptr<ui::ViewController>& controller, bool animated = true);
 
     void viewDidLoad() override;

@@ -35,8 +35,7 @@ public:
     void login();
     void closePageBtn();
     void back();
-    // Reached by no control of the page.
-    // kept-uncalled
+    // kept-uncalled: the way back to the login page; no control of the page reaches it
     void toLoginPage();
 
     bool isOpenSMS() const { return openSMS_; }

@@ -51,7 +51,6 @@ public:
     void setSavePath(std::string path) { path_ = std::move(path); }
     const std::string& path() const { return path_; }
 
-    // kept-uncalled
     void deleteMp3Cache();
     void deleteCafCache();
 

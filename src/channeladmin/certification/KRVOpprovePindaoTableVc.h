@@ -43,7 +43,7 @@ public:
     void getUserPm();
     void makeBtnGray();
     void issuanceOrApply();
-    // kept-uncalled
+    // kept-uncalled: the direct way to the composer; the page's button checks the application first
     void creatPost();
     void editPindao(ui::Button& button);
 

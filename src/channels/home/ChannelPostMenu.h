@@ -37,7 +37,7 @@ public:
 
     void gestureLongPress(ui::GestureRecognizer& recognizer);
     // Builds and shows the menu for the last long press.
-    // kept-uncalled
+    // kept-uncalled: the menu from the pressed row alone; the long press builds it for the post it pressed
     void showTabPostManagerView(const KrvUserPm& pm, bool pinnedRow);
     void tabPostManagerView(TabPostManagerView& view, const std::string& selectedButtonTitle) override;
     void clickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;

@@ -68,7 +68,7 @@ public:
     // The community pager: channels of the community, nearby ones and, when allowed, creating one.
     void shequPindao();
     void searchPindao();
-    // kept-uncalled
+    // kept-uncalled: the member search from the pager; no control of the screen opens it
     void searchUser();
     // "换一换".
     void click();

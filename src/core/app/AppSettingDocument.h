@@ -67,21 +67,21 @@ std::string sd_focusName();
 std::string sd_unfocusName();
 // kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::string sd_pindaoName();
-// kept-uncalled
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::optional<gfx::Color> sd_themeColor();
-// kept-uncalled
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::optional<std::vector<KRTab>> sd_tabs();
-// kept-uncalled
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 base::Json sd_hotNaviList();
 // kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 long sd_naviCellStyle();
 bool sd_isOpenValidateCode();
 bool sd_isCreatePindaoLimit();
-// kept-uncalled
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::optional<KRAd> sd_ad();
 // kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 std::vector<std::string> sd_languages();
-// kept-uncalled
+// kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 bool sd_isOpenLanguages();
 // kept-uncalled: a stored-document twin of its reader; the screens read the parsed settings
 bool sd_isOpenAnonymity();

@@ -38,7 +38,7 @@ public:
     static KRAPPObject& shareObject();
 
     const FileList& fileModelArrM() const { return files_; }
-    // kept-uncalled
+    // kept-uncalled: the list's setter; the rescan swaps its new list in itself
     void setFileModelArrM(FileList files);
     // Changes of the list (main thread); a rescan running meanwhile keeps them.
     void addFileModel(std::shared_ptr<localAttachment> file);
@@ -53,7 +53,7 @@ public:
     // loop, swaps the new list in and calls `complete`. When it is not set nothing happens.
     static void updateFileModelArrayComplete(std::function<void()> complete = nullptr);
     // The rescan on the calling thread (main thread).
-    // kept-uncalled
+    // kept-uncalled: the index rescans in the background instead
     void updateFileCache();
 
     // The files of a folder, newest modification first, each with its MD5. Safe on any thread.

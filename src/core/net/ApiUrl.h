@@ -32,7 +32,7 @@ public:
     // "http://<push-token service>/", the instant-messaging server's token registry.
     static std::string baseIMUrlStr();
     // "<instant-messaging API host>/", no scheme.
-    // kept-uncalled
+    // kept-uncalled: the instant-messaging API host; the chat goes to the socket's host and port
     static std::string baseURLIMStr();
     // The chat socket's host, no scheme and no port.
     static std::string chatHost();
@@ -165,7 +165,7 @@ public:
     static std::string createPindaoUrlStr() { return "pindao/create_drunmel_pd"; }
     static std::string createNewPindaoUrlStr() { return "pindao/new_create_drunmel_pd"; }
     static std::string editPindaoUrlStr() { return "pindao/edit_drunmel_pd"; }
-    // kept-uncalled
+    // kept-uncalled: the navigation list's action; only its request, which no screen sends, names it
     static std::string navigationPindaoUrlStr() { return "pindao/pindao_navigation"; }
     static std::string get_auth_pindao() { return "pindao/get_auth_pindao"; }
     static std::string followGuideURL() { return "pindao/get_interest_kind"; }

@@ -18,12 +18,12 @@ public:
     bool save(const base::Json& object);
     // The archived object; nullopt when the file does not exist or cannot be read.
     std::optional<base::Json> query() const;
-    // kept-uncalled
+    // kept-uncalled: the query's second name, part of the cache's face
     std::optional<base::Json> queryArr() const { return query(); }
-    // kept-uncalled
+    // kept-uncalled: one value of the cached dictionary; the statistics read the whole object
     std::optional<base::Json> queryWithCondition(const std::string& key) const;
     // Stores the value under the key when the file holds a dictionary.
-    // kept-uncalled
+    // kept-uncalled: one value into the cached dictionary; the statistics save the whole object
     bool updateValue(const base::Json& value, const std::string& key);
     // Saves an empty dictionary.
     bool deleteData();

@@ -28,11 +28,10 @@ public:
 
     // Queues the event object; uploads the queue on "WIFI" or once it holds 3 or more.
     static void cacheInfoWithEventDic(const base::Json& eventDic);
-    // kept-uncalled
     static void cacheInfoWithEvent(const std::string& eventName, const base::Json& infoDic);
     // Replaces the use record queue by the array and uploads it.
     static void cacheEventInfo(const base::Json& array);
-    // kept-uncalled
+    // kept-uncalled: an event built and queued by name; no event of ours is queued by name yet
     static void collectInfoWithEventName(const std::string& eventName);
 
     // The main loop's clock in whole milliseconds since 1970.

@@ -38,7 +38,7 @@ public:
     base::Json collectDeviceInfo();
     const dataModel& dataInfomodel();
     // Today as "YYYY-MM-dd" (week-based year).
-    // kept-uncalled
+    // kept-uncalled: one of the device helpers; no record of ours carries the date as text
     std::string currentTime() const;
 
 private:

@@ -44,7 +44,6 @@ public:
     static std::shared_ptr<const base::Json> session();
 
     // The same on another file of the documents folder, with the same table.
-    // kept-uncalled
     bool createSQLWithPathName(const std::string& name);
     bool save(const base::Json& dictionary, const std::string& dbName);
     bool updateValue(std::string_view value, std::string_view key, const std::string& pathName);

@@ -33,7 +33,7 @@ public:
     // The start-up choice: "userLanguage" becomes "zh-Hans" when it is empty, then its bundle is loaded.
     static void initUserLanguageToChinese();
     // The same with the system's first preferred language ("AppleLanguages") as the default.
-    // kept-uncalled
+    // kept-uncalled: the start-up choice by the system's languages; the client starts in Chinese
     static void initUserLanguage();
     // The stored code, if any.
     static std::optional<std::string> userLanguage();

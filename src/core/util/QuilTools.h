@@ -41,7 +41,7 @@ public:
 
     static float getIOSVersion();
     static std::string getDeviceOs();
-    // kept-uncalled
+    // kept-uncalled: one of the device queries; no record of ours names the model
     static std::string getDeviceModel();
 
     // The first non-loopback interface's hardware address as "%02x:…"; else the failure text.

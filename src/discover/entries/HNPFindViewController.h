@@ -55,8 +55,8 @@ public:
     static std::optional<std::vector<HNPFindCellModel>> entriesFromResult(
         const ActionResult<discoveractions::FetchEntries::Data>& result, bool tradingAuth);
 
-    // The scan-or-create menu. No control of the tab opens it.
-    // kept-uncalled
+    // The scan-or-create menu.
+    // kept-uncalled: no control of the tab opens the menu
     void tagClick();
     // The menu's answer: the scanner when the camera may be used, else the HUD's error; the channel
     // form for the create entry.

@@ -29,7 +29,7 @@ public:
     void clickedScanBtn();
     void scanViewController(ScanScreen& scanner, const std::string& text) override;
     // Asks the service for the navigation list and applies a successful reply as the settings' list.
-    // kept-uncalled
+    // kept-uncalled: the screen never sends its own request; its list comes with the settings
     void requestNavigationPindao();
     // Applies the navigation list request's result (its completion, tests).
     void handleNavigationReply(const ActionResult<discoveractions::FetchNavigationChannels::Data>& result);

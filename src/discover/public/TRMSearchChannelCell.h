@@ -34,7 +34,7 @@ public:
     // word all the same).
     void configure(const FoundChannelRow& row);
     const std::optional<HNPFollowViewCellModel>& followModel() const { return followModel_; }
-    // kept-uncalled
+    // kept-uncalled: the row from a followed channel's record; the search list fills it from found channels
     void setFollowModel(const HNPFollowViewCellModel& model);
 
     const std::shared_ptr<TRMKeywordLabel>& pindaoNameLabel() const { return pindaoNameLabel_; }

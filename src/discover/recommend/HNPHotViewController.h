@@ -69,11 +69,11 @@ public:
     // The network's state as the list header shows it.
     void applyReachability(net::Reachability::Status status);
 
-    // The answer of a pop-up menu no control shows: the scanner or the channel form.
-    // kept-uncalled
+    // The answer of a pop-up menu: the scanner or the channel form.
+    // kept-uncalled: no control of the tab shows the menu it answers
     void postManagerView(const std::string& selectedButtonTitle);
-    // The followed channels again, with their news counts (kept, shown nowhere).
-    // kept-uncalled
+    // The followed channels again, with their news counts.
+    // kept-uncalled: the list it keeps is shown nowhere
     void requestData();
     void requestNEWS();
     void disposeData();
@@ -84,7 +84,7 @@ public:
     // Plays `post` as music: its detail is asked for and its voice clip joins the music list as the
     // current entry, which the streamer loads. A post without a clip, a refusal or a failure adds
     // nothing.
-    // kept-uncalled
+    // kept-uncalled: playing a post as music from this tab; no row of the tab starts it
     void getFmInfoFromPost(const Post& post);
 
     const std::shared_ptr<HotDotSlideView>& slideView() const { return slideView_; }

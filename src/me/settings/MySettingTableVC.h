@@ -37,8 +37,8 @@ public:
     void removeOtherCache();
     void removeFileCache();
     void selectLanguage();
-    // The App Store lookup against the bundle's version; no row calls it.
-    // kept-uncalled
+    // The App Store lookup against the bundle's version.
+    // kept-uncalled: the version check; no row of the page calls it
     void checkVersion();
     // What the lookup's reply shows.
     void handleVersionReply(const base::Json& reply);

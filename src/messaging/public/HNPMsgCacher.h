@@ -43,7 +43,7 @@ public:
     // Lowers the private-message count by `n`, not below 0, when the member has a record.
     static void subChatMsgCatch(int64_t n);
     // Five zeros for member `uid`, or for the current member when `uid` is shorter than 2 characters.
-    // kept-uncalled
+    // kept-uncalled: a member's five counts zeroed at once; the pages clear their own count alone
     static void removeAllMsgWithUid(const std::string& uid);
 
     // 0 without a record.

@@ -54,7 +54,7 @@ enum LoginLoinEnum : int32_t {
 // for the callers that pass it.
 struct ExtensionRegistry { };
 
-// kept-uncalled
+// kept-uncalled: the schema's registry root, for parse calls that take one; the schema has no extensions
 class InfoRoot {
 public:
     static const ExtensionRegistry& extensionRegistry();
@@ -187,7 +187,7 @@ class MsgInfoBuilder;
 class GroupUserBuilder;
 class GroupBuilder;
 
-// kept-uncalled
+// kept-uncalled: a message of the chat server's schema, whole; the socket reads a Group's kind alone
 class Login {
     VELMORA_CHAT_MESSAGE(Login, LoginBuilder)
 
@@ -197,7 +197,7 @@ public:
     LoginLoinEnum loginState() const;
 };
 
-// kept-uncalled
+// kept-uncalled: a builder of the chat server's schema, whole; the socket writes its login as JSON
 class LoginBuilder {
     using Self = LoginBuilder;
     VELMORA_CHAT_BUILDER(Login, LoginBuilder, resultLogin)
@@ -209,7 +209,7 @@ class LoginBuilder {
     LoginBuilder& clearLoginState();
 };
 
-// kept-uncalled
+// kept-uncalled: a message of the chat server's schema, whole; the socket reads a Group's kind alone
 class MsgInfo {
     VELMORA_CHAT_MESSAGE(MsgInfo, MsgInfoBuilder)
 
@@ -217,14 +217,14 @@ public:
     VELMORA_MSGINFO_STRINGS(VELMORA_CHAT_READ)
 };
 
-// kept-uncalled
+// kept-uncalled: a builder of the chat server's schema, whole; the socket writes its login as JSON
 class MsgInfoBuilder {
     using Self = MsgInfoBuilder;
     VELMORA_CHAT_BUILDER(MsgInfo, MsgInfoBuilder, resultMsgInfo)
     VELMORA_MSGINFO_STRINGS(VELMORA_CHAT_WRITE)
 };
 
-// kept-uncalled
+// kept-uncalled: a message of the chat server's schema, whole; the socket reads a Group's kind alone
 class GroupUser {
     VELMORA_CHAT_MESSAGE(GroupUser, GroupUserBuilder)
 
@@ -232,14 +232,14 @@ public:
     VELMORA_GROUPUSER_STRINGS(VELMORA_CHAT_READ)
 };
 
-// kept-uncalled
+// kept-uncalled: a builder of the chat server's schema, whole; the socket writes its login as JSON
 class GroupUserBuilder {
     using Self = GroupUserBuilder;
     VELMORA_CHAT_BUILDER(GroupUser, GroupUserBuilder, resultUser)
     VELMORA_GROUPUSER_STRINGS(VELMORA_CHAT_WRITE)
 };
 
-// kept-uncalled
+// kept-uncalled: the chat server's message, whole; the socket reads only the kind of what it is sent
 class Group {
     VELMORA_CHAT_MESSAGE(Group, GroupBuilder)
 
@@ -257,7 +257,7 @@ public:
     GroupUser userListAtIndex(size_t index) const;
 };
 
-// kept-uncalled
+// kept-uncalled: a builder of the chat server's schema, whole; the socket writes its login as JSON
 class GroupBuilder {
     VELMORA_CHAT_BUILDER(Group, GroupBuilder, resultGroup)
     bool hasMsgEnum() const;

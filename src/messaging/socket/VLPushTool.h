@@ -5,7 +5,7 @@
 // Local notices of the device: an alert with the default sound for a text, shown by the system.
 class VLPushTool {
 public:
-    // kept-uncalled
+    // kept-uncalled: the tool's one instance, which holds nothing; its operations are static
     static VLPushTool& sharedPush();
 
     // A notice of `text` (shown looked up in the member's language) now, in the device's time zone, with
@@ -14,6 +14,6 @@ public:
     // nothing cancels it.
     static void registerLocalNotification(const std::string& text);
     // Cancels the first scheduled notice whose user information has a value for `key`.
-    // kept-uncalled
+    // kept-uncalled: the cancel of a notice by key; every notice fires once and none is cancelled
     static void cancelLocalNotificationWithKey(const std::string& key);
 };

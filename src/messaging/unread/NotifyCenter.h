@@ -32,7 +32,7 @@ public:
 
     // Polls twice at once (the poll and the timer's first firing), then every 30 seconds.
     void startUserNewsNotify();
-    // kept-uncalled
+    // kept-uncalled: the poller runs as long as the process; nothing stops it
     void stopUserNewsNotify();
     // One poll: both requests, neither waiting for the other.
     void getUserNews();

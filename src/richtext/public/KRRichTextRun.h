@@ -32,7 +32,7 @@ public:
     gfx::Range range;
 
     // Marks the range with the run (its decoration) and takes the font.
-    // kept-uncalled
+    // kept-uncalled: one run's decoration of a text; the view marks all its runs in one pass
     void decorateToAttributedString(gfx::AttributedString& text, gfx::Range range);
     // What the run sets on its characters: itself; kinds add their look.
     virtual gfx::TextAttributes decoration();
@@ -76,7 +76,7 @@ public:
     // Replaces each code with one blank that carries the run and its box.
     // kept-uncalled: the runs of one kind alone; the view finds its kinds together
     static Runs runsForAttributedString(gfx::AttributedString& text);
-    // kept-uncalled
+    // kept-uncalled: a fixed list of four faces; the face runs find every face code by its pattern
     static std::vector<std::string> emojiStringArray();
 
     void drawRunWithRect(gfx::Painter& painter, const gfx::Rect& rect) override;

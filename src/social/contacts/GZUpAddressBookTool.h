@@ -42,13 +42,13 @@ class GZUpAddressBookTool {
 public:
     static constexpr const char* kAlreadyUpKey = "isAreadyUpAddressBook";
 
-    // kept-uncalled
+    // kept-uncalled: the tool's one instance, which holds nothing; its operations are static
     static GZUpAddressBookTool& sharedUpABTool();
 
     // True when access is granted; otherwise asks for it and answers false at once. A refusal, when
     // the answer comes, is told in an alert.
     static bool checkAddressBookAuthorizationStatus();
-    // kept-uncalled
+    // kept-uncalled: reading the address book, with its upload; no page starts it
     static void upAddressBook();
     static bool isAlreadyUp();
     // Reads every contact, asking for access first when it was never asked.

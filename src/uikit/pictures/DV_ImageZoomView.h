@@ -28,7 +28,7 @@ public:
     // Loads and shows the picture of an address (after the watermark rule).
     void uddateImageWithUrl(const std::string& url);
     // A picture of the bundle by name.
-    // kept-uncalled
+    // kept-uncalled: a bundle picture by name; every viewer shows pictures by address
     void updateImage(const std::string& name);
     // Shows a picture at its fitted size, upright and unzoomed.
     void setImageViewWithImg(const gfx::Image& image);

@@ -23,9 +23,9 @@ inline std::shared_ptr<ui::View> header(const ui::ScrollView& s)
 }
 
 // Held, not owned and not inserted.
-// kept-uncalled
+// kept-uncalled: the family's footer slot; list footers come from the pull-to-refresh control
 void setTRMCopyright_footer(ui::ScrollView& scrollView, const std::shared_ptr<ui::View>& footer);
-// kept-uncalled
+// kept-uncalled: the family's footer slot; list footers come from the pull-to-refresh control
 std::shared_ptr<ui::View> TRMCopyright_footer(const ui::ScrollView& scrollView);
 inline void setFooter(ui::ScrollView& s, const std::shared_ptr<ui::View>& f)
 {
@@ -42,7 +42,7 @@ long long TRMCopyright_totalDataCount(const ui::ScrollView& scrollView);
 // Runs after every reloadData of the table or collection view, with its item count.
 // kept-uncalled: the family's reload block; no list of ours sets one yet
 void setTRMCopyright_reloadDataBlock(ui::ScrollView& scrollView, std::function<void(long long)> block);
-// kept-uncalled
+// kept-uncalled: the family's reload call; the scroll view runs its reload block itself
 void executeReloadDataBlock(ui::ScrollView& scrollView);
 
 // Bold 14, RGB 90, 90, 90, flexible width, centred, clear.

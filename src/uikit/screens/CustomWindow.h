@@ -19,7 +19,7 @@ public:
     // Makes the dialog transparent; the caller hides the window itself.
     void close();
     // Takes the dialog apart and the window off its superview.
-    // kept-uncalled
+    // kept-uncalled: the dialog's teardown; a closed dialog is dropped by its owner
     void dialogIsRemoved();
     bool closed() const { return closed_; }
 

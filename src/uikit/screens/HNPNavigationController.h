@@ -19,7 +19,7 @@ public:
 
     explicit HNPNavigationController(std::shared_ptr<ui::ViewController> root = nullptr);
     // The process-wide bar background.
-    // kept-uncalled
+    // kept-uncalled: the class's bar background; the app delegate sets the process-wide bar at start
     static void initialize();
 
     // Closes the keyboard, then pops the top screen.

@@ -36,7 +36,6 @@ std::shared_ptr<ui::View> viewFromXib(const std::string& className);
 gfx::Image imageByTintColor(const gfx::Image& image, const ui::Color& color);
 // Clipped to its inscribed ellipse, scale 1.
 gfx::Image circleImage(const gfx::Image& image);
-// kept-uncalled
 std::optional<gfx::Image> circleImageNamed(const std::string& name);
 // The view as it is now, at screen scale; null for no view.
 gfx::Image createImageFromView(const std::shared_ptr<ui::View>& view);

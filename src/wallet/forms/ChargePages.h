@@ -74,7 +74,7 @@ public:
     void clickSelectBtn(bool wasSelected) override;
     void clickSelectRmbBtn(bool wasSelected) override;
     void exchangeGift();
-    // kept-uncalled
+    // kept-uncalled: the direct Alipay payment of the held order; no control of the page calls it
     void clickAliCharge();
     // kept-uncalled: closes the charge flow the page is in; the page has no control that calls it
     void back();

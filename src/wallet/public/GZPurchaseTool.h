@@ -52,7 +52,7 @@ public:
     void paymentWithParamters(const QMTransactionPayment& payment);
 
     // Buys the App Store product; the trade window closes and the HUD follows the purchase.
-    // kept-uncalled
+    // kept-uncalled: the purchase by product alone; the trade windows ask the payment manager themselves
     void IAP(const std::string& productId);
 
     // The confirmation's answer.
