@@ -384,6 +384,7 @@ TEST_F(CircleContentCellTest, TagsWrappingToASecondRowMoveTheTitle)
 {
     ui::Screen::main().setSize({320, 568});
     auto shown = circlePost(R"({"subject": "装备清单", "user_name": "老马", "user_level": 9, "pm": 1})");
+    shown->createTime = "12:30";
     auto cell
         = row(shown, Channel::Plain, circleTags({"装备顾问", "资深领队", "户外救援志愿者", "摄影达人"}));
     const auto& buttons = cell->tagBtnArrM();
@@ -393,8 +394,14 @@ TEST_F(CircleContentCellTest, TagsWrappingToASecondRowMoveTheTitle)
     EXPECT_GT(buttons[0]->frame().width(), buttons[0]->sizeThatFits({0, 0}).width + 4.9);
     const ui::Rect name = cell->nameLab()->frame();
     EXPECT_EQ(buttons[0]->center().y, cell->gradeLabel()->center().y);
-    EXPECT_EQ(cell->nextTagBtnCenterY(), buttons.back()->center().y);
-    EXPECT_EQ(buttons.back()->center().y, name.midY() + 15);
+    // Where the row ends the tags left out give way to the time; the rows below follow the last shown.
+    std::shared_ptr<KRVOpproveButton> last;
+    for (const auto& button : buttons)
+        if (!button->isHidden())
+            last = button;
+    ASSERT_TRUE(last);
+    EXPECT_EQ(cell->nextTagBtnCenterY(), last->center().y);
+    EXPECT_EQ(last->center().y, name.midY() + 15);
     EXPECT_EQ(cell->postTitleLab()->frame().minY(), cell->nextTagBtnCenterY() + 16);
 
     // The same row reused for a post without tags puts the title back under the avatar.
@@ -486,3 +493,91 @@ TEST_F(CircleContentCellTest, RowsAreOnePointShorterThanTheirSlot)
 }
 
 } // namespace
+
+// The time, or a paid post's price, at the head's right shows whole at every width, in every language
+// and with any number of tags: the name is cut short and the tags give way, left out from the first
+// that would reach it, never drawn over it.
+TEST_F(CircleContentCellTest, TagsGiveWayToTheTimeAndPriceAtAnyWidth)
+{
+    struct Case {
+        double width;
+        size_t tags;
+        Channel channel;
+        const char* name;
+        const char* time;
+        // Tags with room enough before the time or price.
+        size_t atLeast;
+    };
+    const Case cases[] = {
+        {320, 1, Channel::Plain, "阿木", "12-18 09:30", 1},
+        {320, 3, Channel::Plain, "阿木", "3 hours ago", 1},
+        {320, 6, Channel::Plain, "阿木", "ཆུ་ཚོད་གསུམ་གྱི་སྔོན་ལ།", 0},
+        {375, 2, Channel::Plain, "阿木", "ཆུ་ཚོད་གསུམ་གྱི་སྔོན་ལ།", 1},
+        {375, 6, Channel::Plain, "阿木", "2026-12-18 09:30", 1},
+        {414, 4, Channel::Plain, "阿木", "3 hours ago", 2},
+        {414, 6, Channel::Plain, "阿木", "ཆུ་ཚོད་གསུམ་གྱི་སྔོན་ལ།", 1},
+        {320, 2, Channel::Plain, "一个名字特别特别长的户外爱好者", "2026-12-18 09:30", 0},
+        {320, 3, Channel::Points, "阿木", "", 1},
+        {375, 6, Channel::Points, "一个名字特别特别长的户外爱好者", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::to_string(c.width) + " pt, " + std::to_string(c.tags) + " tags, " + c.name + ", " + c.time);
+        ui::Screen::main().setSize({c.width, 568});
+        auto shown = circlePost(std::string(R"({"subject": "周末去爬山", "user_level": 6, "pm": 1,
+            "pay_value": 123456, "user_name": ")")
+            + c.name + R"("})");
+        shown->createTime = c.time;
+        auto tags
+            = circleTags({"户外救援志愿者", "资深领队", "装备顾问", "摄影达人", "认证向导", "夜跑团长"});
+        tags.resize(c.tags);
+        auto cell = row(shown, c.channel, tags);
+
+        // What must show whole, and where its text falls.
+        std::vector<ui::Rect> whole;
+        for (const std::shared_ptr<ui::Label>& label : {cell->timeLabel(), cell->buyPriceLabel()}) {
+            if (label->isHidden() || label->text().empty())
+                continue;
+            const auto text = label->drawnText();
+            ASSERT_TRUE(text);
+            EXPECT_FALSE(text->cut) << label->text();
+            whole.push_back(label->convertRectTo(text->ink, cell.get()));
+        }
+        ASSERT_FALSE(whole.empty());
+        if (c.channel == Channel::Points)
+            whole.push_back(cell->buyPriceImageV()->frame());
+
+        std::vector<ui::Rect> before
+            = {cell->nameLab()->frame(), cell->gradeLabel()->frame(), cell->authorLabel()->frame()};
+        size_t shownTags = 0;
+        bool hiddenSeen = false;
+        for (const auto& tag : cell->tagBtnArrM()) {
+            if (tag->isHidden()) {
+                hiddenSeen = true;
+                continue;
+            }
+            // Left out from the first that does not fit: no later tag shows in its place.
+            EXPECT_FALSE(hiddenSeen) << tag->currentTitle();
+            ++shownTags;
+            for (const ui::Rect& other : before)
+                EXPECT_FALSE(tag->frame().intersects(other)) << tag->currentTitle();
+            before.push_back(tag->frame());
+        }
+        for (const ui::Rect& view : before)
+            for (const ui::Rect& kept : whole)
+                EXPECT_FALSE(view.intersects(kept))
+                    << view.x() << "," << view.y() << " " << view.width() << "x" << view.height() << " over "
+                    << kept.x() << "," << kept.y() << " " << kept.width() << "x" << kept.height();
+        // The tags that have room show; the first on the name's line, not moved down further than
+        // the row's height allows for.
+        EXPECT_GE(shownTags, c.atLeast);
+        if (shownTags > 0)
+            EXPECT_EQ(cell->tagBtnArrM().front()->center().y, cell->gradeLabel()->center().y);
+        // The title starts under the lowest tag shown.
+        double lowest = 0;
+        for (const auto& tag : cell->tagBtnArrM())
+            if (!tag->isHidden())
+                lowest = std::max(lowest, tag->center().y);
+        EXPECT_EQ(cell->postTitleLab()->frame().minY(), lowest != 0 ? lowest + 16 : 43);
+    }
+}

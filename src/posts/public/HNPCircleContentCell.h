@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ public:
 
 private:
     void initSubviews();
+    // The time or the price at the head's right, by the channel's kind; the time ends above `titleTop`.
+    void placeHeadRight(double titleTop);
+    // Where the time's or price's text shows at the head's right, or nothing when none shows.
+    std::optional<ui::Rect> headRightInk() const;
 
     std::shared_ptr<Post> post_;
     bool buyMoneyPostChannel_ = false;

@@ -49,8 +49,12 @@ public:
         // width less its own width runs past the next x, and every wrap goes to one second row right
         // of the grade badge, 15 below its centre line.
         bool wrapsUnderGrade = false;
+        // What the tags must leave readable on their lines (a row's time or price, in the host's
+        // coordinates): the first tag that would reach it, or land on a tag already placed, stays
+        // hidden with every tag after it.
+        std::optional<ui::Rect> keepClear;
     };
-    // Places the tags; without tags both positions become 0.
+    // Places the tags; without tags both positions become 0. The positions follow the last tag shown.
     void layout(const Anchors& anchors);
 
     // Left edge and centre line for the next tag; the last tag's centre line is where the rows below

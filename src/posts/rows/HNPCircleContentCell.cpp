@@ -274,8 +274,24 @@ void HNPCircleContentCell::layoutSubviews()
 
     headBtn_->setFrame({10, 15, 22, 22});
     const ui::Rect head = headBtn_->frame();
+    const ui::Rect untagged = {10, head.maxY() + 6, width - 20, 0};
+
+    // The time or the price at the right of the head shows whole: the name and the tags before it
+    // give way, the name cut short, the tags that would reach it left out.
+    placeHeadRight(untagged.minY());
+    const std::optional<ui::Rect> headRight = headRightInk();
+
     nameLab_->setFrame({head.maxX() + 5, 15, 120, head.height()});
     nameLab_->sizeToFit();
+    const bool hasAuthority = authorLabel_->authority() != -1;
+    if (headRight) {
+        // Room for the name with its grade and authority badges ahead of what must stay whole.
+        const double badges = 5 + 28 + (hasAuthority ? 5 + authorLabel_->frame().width() : 0);
+        const double room = headRight->minX() - 5 - badges - nameLab_->frame().minX();
+        ui::Rect fitted = nameLab_->frame();
+        fitted.size.width = std::max(0.0, std::min(fitted.width(), room));
+        nameLab_->setFrame(fitted);
+    }
     const ui::Rect name = nameLab_->frame();
     gradeLabel_->setFrame({name.maxX() + 5, 0, 28, 14});
     gradeLabel_->setCenter({gradeLabel_->frame().midX(), name.midY()});
@@ -283,16 +299,20 @@ void HNPCircleContentCell::layoutSubviews()
     authorLabel_->setFrame({gradeLabel_->frame().maxX() + 5, name.midY() - authority.height() / 2,
         authority.width(), authority.height()});
 
-    tags_.layout({name, gradeLabel_->frame(), authorLabel_->frame(), authorLabel_->authority() != -1, sw});
+    OpproveTagButtons::Anchors anchors{name, gradeLabel_->frame(), authorLabel_->frame(), hasAuthority, sw};
+    anchors.keepClear = headRight;
+    tags_.layout(anchors);
 
     const float titleHeight = post_ ? getPostTitleHeightByPost(*post_) : 0;
-    // Under the lowest row of tags, not the row a next tag would take: tags that fit the name's line
-    // leave the title there.
+    // Under the lowest row of tags shown, not the row a next tag would take: tags that fit the name's
+    // line leave the title there.
     double lowestTag = 0;
     for (const auto& tag : tags_.tagBtnArrM())
-        lowestTag = std::max(lowestTag, tag->frame().midY());
-    const double titleTop = lowestTag != 0 ? lowestTag + 16 : head.maxY() + 6;
+        if (!tag->isHidden())
+            lowestTag = std::max(lowestTag, tag->frame().midY());
+    const double titleTop = lowestTag != 0 ? lowestTag + 16 : untagged.minY();
     postTitleLab_->setFrame({10, titleTop, width - 20, titleHeight});
+    placeHeadRight(titleTop);
 
     const bool pictures = post_ && !post_->imageList.empty();
     const bool buyChannel = buyMoneyPostChannel_ || buyGiftPostChannel_;
@@ -317,15 +337,24 @@ void HNPCircleContentCell::layoutSubviews()
     const ui::Rect praise = praiseBtn_->frame();
     replyBtn_->setFrame({praise.maxX(), praise.minY(), replyBtn_->buttonTitleWidth() + 5.0, praise.height()});
 
-    auto placePrice = [&] {
-        buyPriceLabel_->sizeToFit();
-        const double priceWidth = buyPriceLabel_->frame().width();
-        buyPriceLabel_->setFrame({sw - priceWidth - 10, 15, priceWidth, head.height()});
+    if (buyGiftPostChannel_ || (buyMoneyPostChannel_ && !priceLabelsRemoved_)) {
+        // The count follows the comment count.
         buyCountLabel_->sizeToFit();
         const ui::Rect count = buyCountLabel_->frame();
         const ui::Rect reply = replyBtn_->frame();
         buyCountLabel_->setFrame(
             {reply.maxX() + 5, reply.midY() - count.height() / 2, count.width(), count.height()});
+    }
+}
+
+void HNPCircleContentCell::placeHeadRight(double titleTop)
+{
+    const double sw = PostCellMetrics::screenWidth();
+    const ui::Rect head = headBtn_->frame();
+    auto placePrice = [&] {
+        buyPriceLabel_->sizeToFit();
+        const double priceWidth = buyPriceLabel_->frame().width();
+        buyPriceLabel_->setFrame({sw - priceWidth - 10, 15, priceWidth, head.height()});
     };
     if (buyGiftPostChannel_) {
         placePrice();
@@ -339,9 +368,26 @@ void HNPCircleContentCell::layoutSubviews()
     } else {
         // As high as its text and ending above the title, which may run under it.
         const double timeHeight = std::ceil(timeLabel_->sizeThatFits({0, 0}).height);
-        const double timeTop = std::min(28.0, postTitleLab_->frame().minY() - timeHeight);
+        const double timeTop = std::min(28.0, titleTop - timeHeight);
         timeLabel_->setFrame({sw - sw * 0.5 - 10, timeTop, sw * 0.5, timeHeight});
     }
+}
+
+std::optional<ui::Rect> HNPCircleContentCell::headRightInk() const
+{
+    std::optional<ui::Rect> ink;
+    auto add = [&](const ui::Rect& area) { ink = ink ? ink->united(area) : area; };
+    if (!timeLabel_->isHidden() && !timeLabel_->text().empty()) {
+        // Right-aligned: its text ends at the frame's right edge.
+        const ui::Rect frame = timeLabel_->frame();
+        const double textWidth = std::min(frame.width(), std::ceil(timeLabel_->sizeThatFits({0, 0}).width));
+        add({frame.maxX() - textWidth, frame.minY(), textWidth, frame.height()});
+    }
+    if (!priceLabelsRemoved_ && !buyPriceLabel_->isHidden() && !buyPriceLabel_->text().empty())
+        add(buyPriceLabel_->frame());
+    if (!buyPriceImageV_->isHidden() && buyGiftPostChannel_)
+        add(buyPriceImageV_->frame());
+    return ink;
 }
 
 void HNPCircleContentCell::setOpproveArray(const std::vector<KRVMineOpproveTagModel>& records)

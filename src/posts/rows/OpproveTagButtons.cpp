@@ -4,6 +4,8 @@
 
 #include "gfx/Font.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kTagHeight = 13;
@@ -69,13 +71,37 @@ void OpproveTagButtons::layout(const Anchors& a)
     const float wrapX = static_cast<float>(right(a.name) + kGap);
     const float firstWrapX = static_cast<float>(right(rowAnchor) + kGap);
     const float wrapCenterY = static_cast<float>(centerY(rowAnchor) + kSecondRowDrop);
+    // Whether a tag at `frame` would crowd what must stay readable, or a tag shown before it.
+    std::vector<ui::Rect> placedFrames;
+    auto crowds = [&](const ui::Rect& frame) {
+        if (!a.keepClear)
+            return false;
+        if (frame.inset({0, 0, 0, -kGap}).intersects(*a.keepClear))
+            return true;
+        return std::any_of(placedFrames.begin(), placedFrames.end(),
+            [&](const ui::Rect& other) { return frame.intersects(other); });
+    };
+    nextTagBtnX_ = 0;
+    nextTagBtnCenterY_ = 0;
+    bool givingWay = false;
     for (size_t i = 0; i < tagBtnArrM_.size(); ++i) {
         auto& button = *tagBtnArrM_[i];
+        button.setHidden(givingWay);
+        if (givingWay)
+            continue;
         const ui::Rect fitted = button.frame();
         const double x = i == 0 ? startX : nextTagBtnX_;
         const double cy = i == 0 ? centerY(a.grade) : nextTagBtnCenterY_;
-        button.setFrame({x, cy - fitted.height() / 2, fitted.width(), fitted.height()});
+        const ui::Rect due{x, cy - fitted.height() / 2, fitted.width(), fitted.height()};
+        // Not moved to another row: the row's height is fixed before its tags are known.
+        if (crowds(due)) {
+            givingWay = true;
+            button.setHidden(true);
+            continue;
+        }
+        button.setFrame(due);
         const ui::Rect placed = button.frame();
+        placedFrames.push_back(placed);
         nextTagBtnX_ = static_cast<float>(right(placed) + kGap);
         nextTagBtnCenterY_ = static_cast<float>(centerY(placed));
         // The test decides where the following tag goes; this one stays where it was due.
