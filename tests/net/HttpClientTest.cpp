@@ -663,6 +663,30 @@ TEST_F(HttpClientTest, ADownloadReportsOnlyBytesAlreadyInItsFile)
     EXPECT_TRUE(readFile(path) == served);
 }
 
+TEST_F(HttpClientTest, AFastDownloadWakesTheMainLoopForItsProgressOnlyNowAndThen)
+{
+    // Every report wakes the main loop: a download arriving in many rounds of reading within a few
+    // milliseconds is told in about one report per 20 ms, not one per round, and the last report
+    // still counts every byte.
+    const std::string served = randomBytes(4 * 1024 * 1024, 11);
+    server().serveFile("/files/fast.bin", served, "application/octet-stream");
+    HttpRequest request = HttpRequest::download(url("/files/fast.bin"), home() + "/fast.bin");
+    int reports = 0;
+    int64_t last = 0;
+    request.onDownloadProgress = [&](int64_t written, int64_t) {
+        ++reports;
+        last = written;
+    };
+    std::optional<HttpResponse> result;
+    const auto started = std::chrono::steady_clock::now();
+    net::HttpTask task = start(std::move(request), result);
+    ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(result->ok()) << result->error->message;
+    EXPECT_EQ(last, static_cast<int64_t>(served.size()));
+    EXPECT_LE(reports, 2 + took / std::chrono::milliseconds(20)) << "in " << took.count() << " ns";
+}
+
 TEST_F(HttpClientTest, PausedAndResumedDownloadIsByteIdentical)
 {
     const std::string served = randomBytes(4 * 1024 * 1024, 11);

@@ -96,6 +96,10 @@ struct Transfer {
     // at a time, and they go to the file once per round of reading.
     bool unflushed = false;
     bool writeFailed = false;
+    // A download's reports wake the main loop at most once per interval: bytes flushed before the
+    // next one is due wait in `written` and go out when it is.
+    SteadyClock::time_point nextReport;
+    bool reportHeld = false;
 
     // Only bytes that moved count as activity: curl's first progress call, which may come well after
     // the request went out, must not restart the inactivity time-out.
@@ -173,8 +177,11 @@ private:
     void releaseEasy(CURL* easy);
     static void chooseSink(Transfer& transfer);
     static void publishProgress(Transfer& transfer);
-    // Puts what the rounds of reading left in the file's buffer into the file and reports it.
-    static void flushDownload(Transfer& transfer);
+    // Puts what the rounds of reading left in the file's buffer into the file and reports it, or holds
+    // the report until it is due.
+    static void flushDownload(Transfer& transfer, SteadyClock::time_point now);
+    // Sends a held report that has come due; returns when the next one is due, or max() for none.
+    static SteadyClock::time_point releaseHeldReport(Transfer& transfer, SteadyClock::time_point now);
     static size_t onWrite(char* data, size_t size, size_t count, void* user);
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static int onTransferInfo(

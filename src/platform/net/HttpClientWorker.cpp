@@ -17,6 +17,9 @@ constexpr size_t kIdleEasyHandles = 8;
 // A download's file buffer: as much as one round of reading brings (the piece curl reads at once).
 constexpr size_t kDownloadBuffer = 128 * 1024;
 constexpr long kMaxPollMs = 1000;
+// A download's progress reaches the main loop at most this often: a fast download arrives in one
+// report and its completion, instead of waking the main loop for each round of reading.
+constexpr auto kReportInterval = std::chrono::milliseconds(20);
 // After a transfer ends the next request usually follows within microseconds (the completion
 // sends it); waiting that long awake saves the cost of waking a sleeping thread.
 constexpr auto kIdleSpin = std::chrono::microseconds(300);
@@ -54,8 +57,12 @@ void HttpClientCore::run()
 
         int running = 0;
         curl_multi_perform(multi_, &running);
-        for (auto& entry : transfers_)
-            flushDownload(*entry.second);
+        auto now = SteadyClock::now();
+        auto reportDue = SteadyClock::time_point::max();
+        for (auto& entry : transfers_) {
+            flushDownload(*entry.second, now);
+            reportDue = std::min(reportDue, releaseHeldReport(*entry.second, now));
+        }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
             if (message->msg != CURLMSG_DONE)
@@ -76,8 +83,15 @@ void HttpClientCore::run()
             watching_.store(false);
         }
         // Commands first; the wake-up they left makes a later poll return at once, which is harmless.
-        if (!hasCommands_.load())
-            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(kMaxPollMs), nullptr);
+        if (!hasCommands_.load()) {
+            long waitMs = kMaxPollMs;
+            if (reportDue != SteadyClock::time_point::max()) {
+                const auto left
+                    = std::chrono::ceil<std::chrono::milliseconds>(reportDue - SteadyClock::now());
+                waitMs = std::clamp<long>(static_cast<long>(left.count()), 0, kMaxPollMs);
+            }
+            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(waitMs), nullptr);
+        }
     }
     for (auto& entry : transfers_)
         dispose(*entry.second);
@@ -251,7 +265,7 @@ size_t HttpClientCore::onWrite(char* data, size_t size, size_t count, void* user
     return length;
 }
 
-void HttpClientCore::flushDownload(Transfer& t)
+void HttpClientCore::flushDownload(Transfer& t, SteadyClock::time_point now)
 {
     if (!t.unflushed || !t.file)
         return;
@@ -262,8 +276,22 @@ void HttpClientCore::flushDownload(Transfer& t)
         return;
     }
     t.shared->written = t.written;
-    if (t.reportDownload)
-        publishProgress(t);
+    if (!t.reportDownload)
+        return;
+    t.reportHeld = true;
+    releaseHeldReport(t, now);
+}
+
+SteadyClock::time_point HttpClientCore::releaseHeldReport(Transfer& t, SteadyClock::time_point now)
+{
+    if (!t.reportHeld)
+        return SteadyClock::time_point::max();
+    if (now < t.nextReport)
+        return t.nextReport;
+    t.reportHeld = false;
+    t.nextReport = now + kReportInterval;
+    publishProgress(t);
+    return SteadyClock::time_point::max();
 }
 
 size_t HttpClientCore::onHeader(char* data, size_t size, size_t count, void* user)
