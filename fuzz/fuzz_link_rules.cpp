@@ -80,7 +80,7 @@ void setUp()
           };
     handlers.musicChannel = [](const std::string& id) { opened = opened + id.size(); };
     // The bridge's families would reach the network and the pickers: the rules are what is fuzzed here.
-    KRHtmlToApp::setBridgeHandler(std::make_shared<IdleBridge>());
+    KRHtmlToApp::setBridgeHandlerForTesting(std::make_shared<IdleBridge>());
     // Page views also go to a bounded log: full from the start, each input's replace older ones instead
     // of growing it, which libFuzzer's leak check would take for a leak to look for.
     for (size_t i = 0; i < kits::Analytics::kMaxRecords; ++i)

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto children = page->view()->subviews();
     for (const auto& child : children)
         child->removeFromSuperview();
-    HNPTradeWindow::shareWindow()->setNoDellocVc(nullptr);
+    HNPTradeWindow::shareWindow()->setNoDellocVcForTesting(nullptr);
     if (page->presentedViewController())
         page->dismissViewController(false);
     sink = n;
