@@ -1,6 +1,7 @@
 // Any bytes as the replies of a list-style channel home: a page or the pinned posts into posts and
 // their tags (row for row), a posting template into the composer's post, a permission reply into the
 // long-press menu and the edit and create rules, and a channel record into the header and the fans rows.
+#include "channels/home/ChannelHomeRecord.h"
 #include "channels/home/ChannelHomeRules.h"
 #include "channels/home/HNPCircleHeaderView.h"
 #include "channels/home/HNPPindaoFansCell.h"
@@ -120,7 +121,9 @@ void permission(const base::Json& reply)
         if (pm.pmValue() < 0)
             require(!edit && !create && channelhome::managerCount(pm, channel) == 0);
     }
-    require(channelhome::managerMenuItems(reply, "频道").size() >= 1);
+    // The manager menu as the channel page builds it from the record it read.
+    const auto record = ChannelHomeRecord::modelWithDict(reply);
+    require(channelhome::managerMenuItems(record && record->creator, "频道").size() >= 1);
 }
 
 void recordRows(const base::Json& record)

@@ -492,8 +492,6 @@ TEST_F(CircleContentCellTest, RowsAreOnePointShorterThanTheirSlot)
     EXPECT_EQ(cell.frame(), (ui::Rect{0, 50, 375, 119}));
 }
 
-} // namespace
-
 // The time, or a paid post's price, at the head's right shows whole at every width, in every language
 // and with any number of tags: the name is cut short and the tags give way, left out from the first
 // that would reach it, never drawn over it.
@@ -571,8 +569,9 @@ TEST_F(CircleContentCellTest, TagsGiveWayToTheTimeAndPriceAtAnyWidth)
         // The tags that have room show; the first on the name's line, not moved down further than
         // the row's height allows for.
         EXPECT_GE(shownTags, c.atLeast);
-        if (shownTags > 0)
+        if (shownTags > 0) {
             EXPECT_EQ(cell->tagBtnArrM().front()->center().y, cell->gradeLabel()->center().y);
+        }
         // The title starts under the lowest tag shown.
         double lowest = 0;
         for (const auto& tag : cell->tagBtnArrM())
@@ -581,3 +580,5 @@ TEST_F(CircleContentCellTest, TagsGiveWayToTheTimeAndPriceAtAnyWidth)
         EXPECT_EQ(cell->postTitleLab()->frame().minY(), lowest != 0 ? lowest + 16 : 43);
     }
 }
+
+} // namespace
